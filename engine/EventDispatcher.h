@@ -1,0 +1,48 @@
+// Delivers touches and keys to listeners in scene-graph order: the node drawn on top is asked first.
+// Listeners of nodes that are not on the stage are skipped; a listener removed during dispatch is not
+// called again; a listener whose node is destroyed is dropped.
+#pragma once
+
+#include <vector>
+
+#include "engine/Geometry.h"
+#include "engine/KeyCode.h"
+
+namespace engine {
+
+class EventListener;
+class Node;
+class Touch;
+
+class EventDispatcher {
+public:
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForNode(Node* node);
+    // How many listeners of either kind are bound to the node.
+    size_t getListenerCount(const Node* node) const;
+
+    // The single touch, from the platform's input. Ends of touches that no listener claimed are ignored.
+    void dispatchTouchBegan(int id, const Point2D& location);
+    void dispatchTouchMoved(int id, const Point2D& location);
+    void dispatchTouchEnded(int id, const Point2D& location);
+    void dispatchTouchCancelled(int id, const Point2D& location);
+    void dispatchKeyPressed(KeyCode code);
+    void dispatchKeyReleased(KeyCode code);
+    // Forgets a touch in progress without telling anyone (used while a transition runs).
+    void dropTouches();
+
+    ~EventDispatcher();
+
+private:
+    // Listeners bound to nodes of the running scene, the topmost node first.
+    std::vector<EventListener*> listenersInPriorityOrder(int type) const;
+    void purgeRemoved();
+
+    std::vector<EventListener*> listeners_;
+    std::vector<EventListener*> claimingListeners_;
+    Touch* touch_ = nullptr;
+    int dispatchDepth_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+// An action with a duration. Time is advanced exactly: an action of duration d ends at d with its end
+// value, and the time past its end is handed back so that a sequence carries it into the next step.
+#pragma once
+
+#include "engine/Action.h"
+
+namespace engine {
+
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return duration_; }
+
+    // Advances the action by dt seconds and returns the time left over once it has finished
+    // (0 while it still runs). A zero or negative duration ends at once with the end value.
+    virtual double advance(double dt);
+    // Applies the action at progress t in [0, 1].
+    virtual void update(float t);
+    // A new action that undoes this one, where that is defined (move-by); none otherwise.
+    virtual FiniteTimeAction* reverse() const;
+
+    void startWithTarget(Node* target) override;
+    bool isDone() const override { return done_; }
+    void step(float dt) override;
+
+protected:
+    explicit FiniteTimeAction(float duration) : duration_(duration) {}
+
+    double elapsed_ = 0.0;
+    bool done_ = false;
+
+private:
+    float duration_;
+};
+
+}  // namespace engine

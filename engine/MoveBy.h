@@ -1,0 +1,26 @@
+// Moves a node by a displacement. Moves add up: each applies its own displacement on top of whatever
+// else moves the node, so several moves started together carry it by their sum.
+#pragma once
+
+#include "engine/FiniteTimeAction.h"
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class MoveBy : public FiniteTimeAction {
+public:
+    static MoveBy* create(float duration, const Point2D& displacement);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+    FiniteTimeAction* reverse() const override;
+
+protected:
+    MoveBy(float duration, const Point2D& displacement);
+
+    Point2D displacement_;
+
+private:
+    Point2D applied_;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// The key-value store: bool, integer and string values by key. Every setter is durable when it returns
+// (a crash or kill a moment later loses nothing); a damaged store never crashes the game.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class KeyValueStore;
+
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    // A stored value as its type wrote it, for the headless dump and tests.
+    struct Value {
+        enum class Type { BOOL, INTEGER, STRING } type;
+        std::string text;
+    };
+    std::map<std::string, Value> getAll();
+
+    // Called with every key and value whose setter has returned (the kill test reports them).
+    using SetObserver = void (*)(const std::string& key, const std::string& value);
+    void setObserver(SetObserver observer) { observer_ = observer; }
+
+    // Where the store lives; opened lazily at the first access. Set before the game starts.
+    static void setStorePath(const std::string& path);
+    static const std::string& getStorePath();
+    // Closes the store (tests reopen it on another path).
+    static void closeStore();
+
+private:
+    UserDefault() = default;
+    KeyValueStore& store();
+    SetObserver observer_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+// The base of every screen and overlay of the star game, the shell and the 2048 screen: touch and
+// back-key listeners, the touched-sprite slot of press-and-release buttons, the star game's message
+// bus and two optional full-screen backgrounds.
+#pragma once
+
+#include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/KeyCode.h"
+#include "engine/LayerColor.h"
+#include "framework/BaseSprite.h"
+#include "framework/MessageEvent.h"
+#include "framework/MessageHandler.h"
+#include "host/GlobalBaseLayer.h"
+
+namespace engine {
+class Event;
+class Touch;
+}  // namespace engine
+
+class BaseLayer : public GlobalBaseLayer, public MessageHandler {
+public:
+    virtual void registerTouchListener();
+    virtual void removeTouchListener();
+    virtual void registerKeyListener();
+    virtual void removeKeyListener();
+    virtual bool onTouchBegin(engine::Touch* touch, engine::Event* event);
+    void onMessageHandler(MessageEvent* event) override;
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    virtual void onKeyReleased(engine::KeyCode code, engine::Event* event);
+
+    void registerMessage();
+    void removeMessage();
+    void sendMessage(MessageEvent event, bool toAll);
+    void showBackgroundColorLayer();
+    void showBackgroundLayer();
+
+    BaseSprite* getTouchedSprite() const { return touchedSprite; }
+    void setTouchedSprite(BaseSprite* sprite) { touchedSprite = sprite; }
+
+protected:
+    BaseLayer() = default;
+    ~BaseLayer() override;
+
+    engine::EventListenerTouchOneByOne* touchListener = nullptr;
+    engine::EventListenerKeyboard* keyListener = nullptr;
+    BaseSprite* touchedSprite = nullptr;
+    engine::LayerColor* backgroundColorLayer = nullptr;
+    BaseSprite* backgroundSprite = nullptr;
+};

@@ -1,0 +1,27 @@
+// The number-path game's message bus, apart from the star game's: a message on one never reaches the
+// other.
+#pragma once
+
+#include <vector>
+
+#include "framework/G2MessageEvent.h"
+
+class G2MessageHandler;
+
+class G2MessagePool {
+public:
+    static G2MessagePool* getInstance();
+
+    void registerLayerMessage(G2MessageHandler* handler);
+    void removeLayerMessage(G2MessageHandler* handler);
+    void registerSpriteMessage(G2MessageHandler* handler);
+    void removeSpriteMessage(G2MessageHandler* handler);
+    void sendLayerMessage(G2MessageEvent event);
+    void sendSpriteMessage(G2MessageEvent event);
+    void sendAllMessage(G2MessageEvent event);
+
+private:
+    G2MessagePool() = default;
+    std::vector<G2MessageHandler*> layerHandlers;
+    std::vector<G2MessageHandler*> spriteHandlers;
+};

@@ -1,0 +1,10 @@
+// Splitting a text at a separator; every field is returned, empty ones included.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class StringUtil {
+public:
+    static std::vector<std::string> split(std::string text, std::string separator);
+};

@@ -1,0 +1,13 @@
+// The colour of a star; the values are stored, so they never change.
+#pragma once
+
+#include <cstdint>
+
+enum class StarType : int32_t {
+    None = 0,
+    Red = 1,
+    Blue = 2,
+    Yellow = 3,
+    Green = 4,
+    Purple = 5,
+};

@@ -1,0 +1,33 @@
+// The host-aware base of every layer: it takes the host bridge's listener slot on stage entry, asks
+// whether the star game may be shown while it is hidden, forwards the screens' requests and stores
+// the host's points reports.
+#pragma once
+
+#include <string>
+
+#include "engine/Layer.h"
+#include "host/PersonalJniListener.h"
+
+class GlobalBaseLayer : public engine::Layer, public PersonalJniListener {
+public:
+    void onJniCall(int code, std::string value) override;
+
+    void onEnter() override;
+    void onExit() override;
+
+    void registerJniListener();
+    void unRegisterJniListener();
+    void addWallScore(int points);
+    void addWallScore(std::string points);
+    void askAndroid(std::string type, std::string code);
+    void onEvent(std::string event);
+    void onPageStart(std::string page);
+    void onPageEnd(std::string page);
+    void showBanner();
+    void getWallScore();
+    // 0.1 s later, removes the layer from its parent with clean-up.
+    void removeSelf();
+
+protected:
+    GlobalBaseLayer() = default;
+};
