@@ -6,6 +6,9 @@
 #include <map>
 #include <string>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace engine {
 
 class KeyValueStore {
@@ -15,6 +18,7 @@ public:
         std::string text;
     };
 
+    // An empty path keeps the store in memory only, without a word (unit tests use that).
     explicit KeyValueStore(const std::string& path);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -27,14 +31,29 @@ public:
     bool isPersistent() const { return db_ != nullptr; }
 
 private:
+    enum class OpenResult { Opened, Damaged, Unwritable };
+
     bool open();
-    void reportOnce(const std::string& message);
+    OpenResult tryOpen();
+    // Reads what an unwritable store holds, so the game starts from it.
+    void loadReadOnly();
+    // Moves the damaged file (and its journal files) to "<path>.damaged-<n>"; returns the new name.
+    std::string moveAside();
+    // The SQLite result of writing one entry.
+    int writeEntry(const std::string& key, const Entry& entry);
+    bool writeAll();
+    void close();
+    void reportOnce(const std::string& message, bool& reported);
+    void reportUnwritable();
 
     std::string path_;
-    void* db_ = nullptr;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* putStatement_ = nullptr;
     std::map<std::string, Entry> memory_;
     bool reportedRead_ = false;
     bool reportedWrite_ = false;
+    // Some value in memory has not reached the file.
+    bool unsaved_ = false;
 };
 
 }  // namespace engine

@@ -28,11 +28,13 @@ public:
     };
     std::map<std::string, Value> getAll();
 
-    // Called with every key and value whose setter has returned (the kill test reports them).
+    // Called with every key and value whose setter has returned with the value safely on disk (the kill
+    // test reports them).
     using SetObserver = void (*)(const std::string& key, const std::string& value);
     void setObserver(SetObserver observer) { observer_ = observer; }
 
-    // Where the store lives; opened lazily at the first access. Set before the game starts.
+    // Where the store lives; opened lazily at the first access. Set before the game starts. The empty
+    // path (the default) keeps the store in memory only.
     static void setStorePath(const std::string& path);
     static const std::string& getStorePath();
     // Closes the store (tests reopen it on another path).
@@ -41,6 +43,7 @@ public:
 private:
     UserDefault() = default;
     KeyValueStore& store();
+    void set(const std::string& key, Value::Type type, const std::string& text);
     SetObserver observer_ = nullptr;
 };
 
