@@ -1,0 +1,49 @@
+// The number-path game's menu: logo, start and quit dropping in, and the links into the other games once
+// the star game is unlocked.
+#pragma once
+
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "framework/G2BaseLayer.h"
+#include "framework/G2BaseSprite.h"
+
+class G2MenuLayer : public G2BaseLayer {
+public:
+    static G2MenuLayer* create();
+
+    void onEnter() override;
+    void onExit() override;
+    bool onTouchBegin(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
+
+    void initBackground();
+    void initLayout();
+    void showGlimmoSprite();
+    void showZinqSprite();
+    void startBtnAction();
+    void onStartBtnClicked();
+    void onQuitBtnClicked();
+    void onGlimmoClicked();
+    void onZinqGameClicked(float dt);
+
+protected:
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
+    G2MenuLayer() = default;
+
+private:
+    // Makes the link's sprite once, sizes it to a fifth of the screen width, puts it at x on the start
+    // button's row and starts its pulse.
+    void placeLinkSprite(G2BaseSprite*& link, const char* picture, bool atLeftEdge);
+
+    engine::LayerColor* backdrop = nullptr;
+    G2BaseSprite* backgroundTop = nullptr;
+    G2BaseSprite* backgroundBottom = nullptr;
+    G2BaseSprite* logoSprite = nullptr;
+    G2BaseSprite* startButton = nullptr;
+    G2BaseSprite* quitButton = nullptr;
+    engine::Label* to2048TipLabel = nullptr;
+    G2BaseSprite* glimmoButton = nullptr;
+    G2BaseSprite* zinqButton = nullptr;
+};
