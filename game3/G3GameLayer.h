@@ -1,0 +1,62 @@
+// The 2048 game screen: the board and its header, swipes turned into moves, the score and top score
+// refreshed five times a second, the game-over overlay and the back key to the game it came from.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Geometry.h"
+#include "framework/BaseLayer.h"
+
+namespace engine {
+class Event;
+class Label;
+class Touch;
+}  // namespace engine
+
+class BaseSprite;
+class G3Map2048;
+
+class G3GameLayer : public BaseLayer {
+public:
+    // Opened from the number-path game's menu; any other entry leads back to the star game.
+    static constexpr int kFromNumberPathGame = 50000;
+
+    static G3GameLayer* create();
+
+    ~G3GameLayer() override;
+    void onEnter() override;
+    void onExit() override;
+    bool init() override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
+
+    void setGameIndex(int index) { gameIndex = index; }
+    void addMapBg();
+    void addScore();
+    void updateScore(float dt);
+    void startNewGame(float dt);
+
+protected:
+    G3GameLayer();
+
+private:
+    // Turns the swipe from touchStart to touchEnd into a move, if it is long and clear enough.
+    void swipe();
+
+    engine::Size winSize;
+    G3Map2048* map = nullptr;
+    char scoreText[16] = {};
+    engine::Label* bestScoreLabel = nullptr;
+    engine::Label* scoreLabel = nullptr;
+    BaseSprite* newGameButton = nullptr;
+    engine::Point2D touchStart;
+    engine::Point2D touchEnd;
+    // Wall-clock milliseconds since the last accepted swipe began; 64 bits, as the clock is.
+    int64_t touchIdleMs = 0;
+    // The touch in progress began on the new-game button, so it is never a swipe.
+    bool touchBeganOnButton = false;
+    bool gameOver = false;
+    int gameIndex = 0;
+};

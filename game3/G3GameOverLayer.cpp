@@ -1,0 +1,103 @@
+// The 2048 game-over overlay: veil, title, two plates with their menu items, and a touch swallower.
+#include "game3/G3GameOverLayer.h"
+
+#include <new>
+#include <string>
+
+#include "engine/Director.h"
+#include "engine/DrawNode.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemLabel.h"
+#include "framework/ShowChineseUtil.h"
+#include "game3/G3Map2048.h"
+#include "shell/G3PageTransaction.h"
+#include "shell/GlobalPageTransaction.h"
+
+namespace {
+
+const char* const kFont = "fonts/minijz.ttf";
+const engine::Color4B kVeilColor(255, 255, 255, 150);
+const engine::Color4B kTitleColor(121, 110, 100, 255);
+const engine::Color4B kItemColor(250, 246, 241, 255);
+const engine::Color4F kPlateColor(147 / 255.0f, 122 / 255.0f, 98 / 255.0f, 1.0f);
+// Font sizes as fractions of the visible width.
+constexpr float kTitleFontDivisor = 7.0f;
+constexpr float kItemFontDivisor = 17.0f;
+
+// A plate vw / 3 wide and half a tile high, centred on its position.
+engine::DrawNode* createPlate(float visibleWidth, const engine::Point2D& centre) {
+    engine::DrawNode* plate = engine::DrawNode::create();
+    const engine::Point2D halfExtent(visibleWidth / 6, g_tileSize / 4);
+    plate->drawSolidRect(engine::Point2D() - halfExtent, halfExtent, kPlateColor);
+    plate->setPosition(centre);
+    return plate;
+}
+
+engine::MenuItemLabel* createItem(const std::string& text, float fontSize, const engine::Point2D& centre,
+                                  const engine::MenuItemLabel::Callback& callback) {
+    engine::Label* label = engine::Label::createWithTTF(text, kFont, fontSize);
+    label->setTextColor(kItemColor);
+    engine::MenuItemLabel* item = engine::MenuItemLabel::create(label, callback);
+    item->setPosition(centre);
+    return item;
+}
+
+}  // namespace
+
+G3GameOverLayer* G3GameOverLayer::create() {
+    G3GameOverLayer* layer = new (std::nothrow) G3GameOverLayer();
+    if (layer != nullptr && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+bool G3GameOverLayer::init() {
+    if (!initWithColor(kVeilColor)) {
+        return false;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+        return onTouchBegan(touch, event);
+    };
+    director->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+
+    const engine::Size visible = director->getVisibleSize();
+    const float vw = visible.width;
+    const float vh = visible.height;
+    ShowChineseUtil* texts = ShowChineseUtil::getInstance();
+
+    engine::Label* title =
+        engine::Label::createWithTTF(texts->getG3GameOverTitle(), kFont, vw / kTitleFontDivisor);
+    title->setTextColor(kTitleColor);
+    title->setPosition(vw / 2, vh / 2);
+    addChild(title);
+
+    const engine::Point2D leftCentre(vw / 4, vh / 4);
+    const engine::Point2D rightCentre(vw - vw / 4, vh / 4);
+    addChild(createPlate(vw, leftCentre));
+    addChild(createPlate(vw, rightCentre));
+
+    const float itemFontSize = vw / kItemFontDivisor;
+    engine::Menu* menu =
+        engine::Menu::createWithItems({createItem(texts->getG3NewGameTitle(), itemFontSize, leftCentre,
+                                                  [this](engine::Ref* sender) { startNewGame(sender); }),
+                                       createItem(texts->getG3QuitGameTitle(), itemFontSize, rightCentre,
+                                                  [this](engine::Ref* sender) { startTween(sender); })});
+    menu->setPosition(0.0f, 0.0f);
+    addChild(menu);
+    return true;
+}
+
+bool G3GameOverLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+
+void G3GameOverLayer::startNewGame(engine::Ref*) { G3PageTransaction::ReplayGame(); }
+
+void G3GameOverLayer::startTween(engine::Ref*) { GlobalPageTransaction::gotoGlimmo(); }

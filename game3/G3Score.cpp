@@ -1,0 +1,26 @@
+// The 2048 top score, kept under "topscore" in the engine's key-value store.
+#include "game3/G3Score.h"
+
+#include "engine/UserDefault.h"
+
+namespace {
+const char* const kTopScoreKey = "topscore";
+}  // namespace
+
+G3Score* G3Score::getInstance() {
+    static G3Score* instance = new G3Score();
+    return instance;
+}
+
+int G3Score::getTopScore() {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const int topScore = store->getIntegerForKey(kTopScoreKey, 0);
+    if (topScore == 0) {
+        store->setIntegerForKey(kTopScoreKey, 0);
+    }
+    return topScore;
+}
+
+void G3Score::setTopScore(int score) {
+    engine::UserDefault::getInstance()->setIntegerForKey(kTopScoreKey, score);
+}
