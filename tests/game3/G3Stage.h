@@ -1,0 +1,34 @@
+// A running scene with a 2048 board container in it, so tiles enter the stage and their actions run
+// frame by frame as in the game.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "game3/G3Map2048.h"
+
+namespace engine {
+class Scene;
+}  // namespace engine
+
+namespace g3test {
+
+constexpr float kFrameSeconds = 0.016666668f;
+
+class G3Stage : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Runs n frames of the engine's loop.
+    void frames(int n);
+    // A fresh map on the board, its cells placed at cellCentre().
+    void newMap();
+
+    static constexpr uint64_t kSeed = 20480;
+    std::unique_ptr<G3Map2048> map;
+    engine::Scene* scene = nullptr;
+};
+
+}  // namespace g3test
