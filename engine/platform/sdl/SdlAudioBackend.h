@@ -1,0 +1,29 @@
+// Plays sound effects through SDL_mixer; sounds are decoded once per file.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/AudioBackend.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class SdlAudioBackend : public AudioBackend {
+public:
+    // None when no audio device can be opened; the game then plays silently.
+    static std::unique_ptr<SdlAudioBackend> create();
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    void play(const std::string& fullPath, bool loop, float volume) override;
+
+private:
+    SdlAudioBackend() = default;
+    std::map<std::string, Mix_Chunk*> chunks_;
+};
+
+}  // namespace engine

@@ -1,0 +1,197 @@
+// SDL_Renderer drawing: y-flipped batched geometry, textures from files and pixels, render targets,
+// read-back and PNG output.
+#include "engine/platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGBA32;  // R, G, B, A bytes in memory
+constexpr int kBytesPerPixel = 4;
+constexpr int kVerticesPerQuad = 4;
+constexpr int kIndicesPerQuad = 6;
+constexpr int kQuadIndices[kIndicesPerQuad] = {0, 1, 2, 0, 2, 3};
+
+SDL_Texture* finishTexture(SDL_Texture* texture) {
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+}  // namespace
+
+struct SdlRenderer::Batch {
+    SDL_Texture* texture = nullptr;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, int width, int height) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) return nullptr;
+    SDL_RenderSetLogicalSize(renderer, width, height);
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, window, width, height));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
+    if (surface == nullptr) return nullptr;
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, nullptr, width, height));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window, int width,
+                         int height)
+    : renderer_(renderer),
+      surface_(surface),
+      window_(window),
+      width_(width),
+      height_(height),
+      batch_(std::make_unique<Batch>()),
+      targetHeight_(height) {}
+
+SdlRenderer::~SdlRenderer() {
+    SDL_DestroyRenderer(renderer_);
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+}
+
+Size SdlRenderer::getOutputSize() const {
+    return Size(static_cast<float>(width_), static_cast<float>(height_));
+}
+
+void* SdlRenderer::loadTexture(const std::string& fullPath, int& width, int& height) {
+    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
+    if (loaded == nullptr) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) return nullptr;
+    SDL_Texture* texture = finishTexture(SDL_CreateTextureFromSurface(renderer_, rgba));
+    if (texture != nullptr) {
+        width = rgba->w;
+        height = rgba->h;
+    }
+    SDL_FreeSurface(rgba);
+    return texture;
+}
+
+void* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    SDL_Texture* texture =
+        finishTexture(SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height));
+    if (texture != nullptr) SDL_UpdateTexture(texture, nullptr, rgba, width * kBytesPerPixel);
+    return texture;
+}
+
+void SdlRenderer::destroyTexture(void* texture) {
+    if (texture == nullptr) return;
+    if (batch_->texture == texture) flush();
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(texture));
+}
+
+void SdlRenderer::beginFrame(const Color4B& clearColor) {
+    batch_->vertices.clear();
+    batch_->indices.clear();
+    if (target_ == nullptr) drawCalls_ = 0;
+    SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
+    auto* sdlTexture = static_cast<SDL_Texture*>(texture);
+    if (sdlTexture != batch_->texture) {
+        flush();
+        batch_->texture = sdlTexture;
+    }
+    const int base = static_cast<int>(batch_->vertices.size());
+    const float flipHeight = static_cast<float>(targetHeight_);
+    for (int i = 0; i < kVerticesPerQuad; ++i) {
+        const Vertex& v = quad[i];
+        SDL_Vertex out;
+        out.position = {v.x, flipHeight - v.y};
+        out.color = {v.r, v.g, v.b, v.a};
+        out.tex_coord = {v.u, v.v};
+        batch_->vertices.push_back(out);
+    }
+    for (int index : kQuadIndices) batch_->indices.push_back(base + index);
+}
+
+void SdlRenderer::flush() {
+    if (batch_->vertices.empty()) return;
+    SDL_RenderGeometry(renderer_, batch_->texture, batch_->vertices.data(),
+                       static_cast<int>(batch_->vertices.size()), batch_->indices.data(),
+                       static_cast<int>(batch_->indices.size()));
+    ++drawCalls_;
+    batch_->vertices.clear();
+    batch_->indices.clear();
+}
+
+void SdlRenderer::endFrame() {
+    flush();
+    lastFrameDrawCalls_ = drawCalls_;
+    if (window_ == nullptr) return;
+    if (keepLastFrame_) readOutput(lastFrame_, lastFrameWidth_, lastFrameHeight_);
+    SDL_RenderPresent(renderer_);
+}
+
+void* SdlRenderer::createRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    return finishTexture(SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
+}
+
+void SdlRenderer::setRenderTarget(void* target) {
+    flush();
+    target_ = static_cast<SDL_Texture*>(target);
+    targetHeight_ = height_;
+    if (target_ != nullptr) SDL_QueryTexture(target_, nullptr, nullptr, nullptr, &targetHeight_);
+    SDL_SetRenderTarget(renderer_, target_);
+}
+
+bool SdlRenderer::readOutput(std::vector<uint8_t>& rgba, int& width, int& height) {
+    flush();
+    SDL_Texture* target = target_;
+    if (target != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
+    float scaleX = 1.0f, scaleY = 1.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    width = static_cast<int>(std::lround(width_ * scaleX));
+    height = static_cast<int>(std::lround(height_ * scaleY));
+    rgba.assign(static_cast<size_t>(width) * height * kBytesPerPixel, 0);
+    const bool ok =
+        SDL_RenderReadPixels(renderer_, nullptr, kPixelFormat, rgba.data(), width * kBytesPerPixel) == 0;
+    if (target != nullptr) SDL_SetRenderTarget(renderer_, target);
+    return ok;
+}
+
+bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (window_ == nullptr) return readOutput(rgba, width, height);
+    if (lastFrame_.empty()) return false;
+    rgba = lastFrame_;
+    width = lastFrameWidth_;
+    height = lastFrameHeight_;
+    return true;
+}
+
+bool SdlRenderer::savePng(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (!readPixels(rgba, width, height)) return false;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32,
+                                                              width * kBytesPerPixel, kPixelFormat);
+    if (picture == nullptr) return false;
+    const bool ok = IMG_SavePNG(picture, path.c_str()) == 0;
+    SDL_FreeSurface(picture);
+    return ok;
+}
+
+}  // namespace engine

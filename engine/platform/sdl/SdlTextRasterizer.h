@@ -1,0 +1,53 @@
+// Measures and renders text with SDL_ttf; fonts are opened once per file and whole pixel size.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/Label.h"
+
+#include "engine/TextRasterizer.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class SdlTextRasterizer : public TextRasterizer {
+public:
+    SdlTextRasterizer();
+    ~SdlTextRasterizer() override;
+    SdlTextRasterizer(const SdlTextRasterizer&) = delete;
+    SdlTextRasterizer& operator=(const SdlTextRasterizer&) = delete;
+
+    Size measure(const std::string& text, const std::string& fontPath, float fontSize,
+                 float maxLineWidth) override;
+    bool render(const std::string& text, const std::string& fontPath, float fontSize, float maxLineWidth,
+                TextHAlignment alignment, TextImage& out) override;
+
+private:
+    struct Rendered {
+        std::string text, fontPath;
+        int pixelSize = 0;
+        float maxLineWidth = 0;
+        TextHAlignment alignment;
+        TextImage image;
+    };
+
+    // Renders into out; the size of the result is what measure reports, so the two always agree.
+    bool rasterize(const std::string& text, const std::string& fontPath, float fontSize, float maxLineWidth,
+                   TextHAlignment alignment, TextImage& out);
+    // The picture of the text, from the last one drawn when it matches; none when the font is missing.
+    const TextImage* image(const std::string& text, const std::string& fontPath, float fontSize,
+                           float maxLineWidth, TextHAlignment alignment, bool anyAlignment);
+    // The font at lround(fontSize) pixels, or none when the file cannot be opened.
+    TTF_Font* font(const std::string& fontPath, float fontSize);
+
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    bool ready_ = false;
+    // The last text drawn: a label measures and then renders the same text.
+    Rendered last_;
+    bool haveLast_ = false;
+};
+
+}  // namespace engine

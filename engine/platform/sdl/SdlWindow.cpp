@@ -1,0 +1,130 @@
+// SDL window and event translation: left mouse button as the touch, Escape/Backspace/AC Back as the
+// back keys, arrows passed on, minimise and restore as background and foreground.
+#include "engine/platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/platform/sdl/SdlRenderer.h"
+
+namespace engine {
+
+namespace {
+
+KeyCode keyCodeOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::KEY_ESCAPE;
+        case SDLK_BACKSPACE:
+            return KeyCode::KEY_BACKSPACE;
+        case SDLK_LEFT:
+            return KeyCode::KEY_LEFT_ARROW;
+        case SDLK_RIGHT:
+            return KeyCode::KEY_RIGHT_ARROW;
+        case SDLK_UP:
+            return KeyCode::KEY_UP_ARROW;
+        case SDLK_DOWN:
+            return KeyCode::KEY_DOWN_ARROW;
+        case SDLK_RETURN:
+            return KeyCode::KEY_ENTER;
+        case SDLK_SPACE:
+            return KeyCode::KEY_SPACE;
+        default:
+            return KeyCode::KEY_NONE;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height, float zoom,
+                                             std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    const int shownWidth = static_cast<int>(std::lround(width * zoom));
+    const int shownHeight = static_cast<int>(std::lround(height * zoom));
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          shownWidth, shownHeight, SDL_WINDOW_SHOWN);
+    if (window == nullptr) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    std::unique_ptr<SdlWindow> created(new SdlWindow(window, width, height));
+    if (!created->renderer_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    return created;
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, int width, int height)
+    : window_(window), height_(height), renderer_(SdlRenderer::createForWindow(window, width, height)) {}
+
+SdlWindow::~SdlWindow() {
+    renderer_.reset();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        InputEvent input;
+        switch (event.type) {
+            case SDL_QUIT:
+                input.kind = InputEvent::Kind::Quit;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION: {
+                const bool motion = event.type == SDL_MOUSEMOTION;
+                if (motion ? !mouseDown_ : event.button.button != SDL_BUTTON_LEFT) continue;
+                // Mouse coordinates arrive in the renderer's logical size, y downwards.
+                const int x = motion ? event.motion.x : event.button.x;
+                const int y = motion ? event.motion.y : event.button.y;
+                input.location = Point2D(static_cast<float>(x), static_cast<float>(height_ - y));
+                if (motion) {
+                    input.kind = InputEvent::Kind::TouchMove;
+                } else {
+                    mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+                    input.kind = mouseDown_ ? InputEvent::Kind::TouchDown : InputEvent::Kind::TouchUp;
+                }
+                break;
+            }
+            case SDL_KEYUP:
+                input.kind = InputEvent::Kind::Key;
+                input.key = keyCodeOf(event.key.keysym.sym);
+                if (input.key == KeyCode::KEY_NONE) continue;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    input.kind = InputEvent::Kind::Background;
+                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    input.kind = InputEvent::Kind::Foreground;
+                } else {
+                    continue;
+                }
+                break;
+            default:
+                continue;
+        }
+        out.push_back(input);
+    }
+}
+
+double SdlWindow::now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlWindow::sleep(double seconds) {
+    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
+}
+
+}  // namespace engine
