@@ -8,8 +8,10 @@
 #include "engine/Touch.h"
 #include "framework/ShowChineseUtil.h"
 #include "framework/VisibleRect.h"
+#include "glimmo/ButtonPress.h"
 #include "glimmo/GameMenuLayer.h"
 #include "glimmo/GlimmoUserData.h"
+#include "glimmo/PictureScale.h"
 #include "shell/GlobalPageTransaction.h"
 #include "shell/GlobalUserData.h"
 #include "shell/PageNavigationUtil.h"
@@ -29,7 +31,6 @@ constexpr float kPulseSeconds = 2.0f;
 constexpr float kPulseLow = 0.95f;
 constexpr float kPulseHigh = 1.05f;
 constexpr float kTipFontSize = 18.0f;
-constexpr float kClickDelaySeconds = 0.1f;
 
 const char* const kFontFile = "glimmo/minijz.ttf";
 const char* const kTitlePicture = "glimmo/title_glimmo.png";
@@ -39,16 +40,6 @@ const char* const kRestoreGreyPicture = "glimmo/menu_restore_game_black.png";
 const char* const kQuitPicture = "glimmo/menu_quit.png";
 const char* const kZinqPicture = "glimmo/zinq.png";
 const char* const kZinq2Picture = "glimmo/zinq2.png";
-
-// A picture that failed to load has width 0; it then keeps scale 1 instead of dividing by zero.
-float scaleToWidth(const engine::Node* node, float width) {
-    float pictureWidth = node->getContentSize().width;
-    return pictureWidth > 0 ? width / pictureWidth : 1.0f;
-}
-
-bool hits(const engine::Node* node, const engine::Point2D& location) {
-    return node != nullptr && node->getBoundingBox().containsPoint(location);
-}
 
 }  // namespace
 
@@ -78,7 +69,7 @@ void GameMenuLayerPresenter::initTitleLayout() {
         titleSprite = BaseSprite::create(kTitlePicture);
         layer->addChild(titleSprite, kTitleZ);
     }
-    titleSprite->setScale(scaleToWidth(titleSprite, screen.width * kTitleWidthShare));
+    titleSprite->setScale(PictureScale::toWidth(titleSprite, screen.width * kTitleWidthShare));
     titleSprite->setPosition(screen.width / 2, screen.height * kTitleHeightShare);
 }
 
@@ -89,7 +80,7 @@ void GameMenuLayerPresenter::initMenuItemButton() {
     makeButton(restoreButton, saved ? kRestorePicture : kRestoreGreyPicture);
     makeButton(quitButton, kQuitPicture);
 
-    float k = scaleToWidth(startButton, screen.width * kButtonWidthShare);
+    float k = PictureScale::toWidth(startButton, screen.width * kButtonWidthShare);
     for (BaseSprite* button : {startButton, restoreButton, quitButton}) button->setScale(k);
 
     float x = screen.width / 2;
@@ -119,7 +110,7 @@ void GameMenuLayerPresenter::showZinqSprite() {
     if (!GlobalUserData::isCanShowGlimmoGame()) return;
     engine::Size screen = VisibleRect::getScreenSize();
     makeButton(zinqButton, kZinqPicture);
-    float k = scaleToWidth(zinqButton, screen.width * kLinkWidthShare);
+    float k = PictureScale::toWidth(zinqButton, screen.width * kLinkWidthShare);
     zinqButton->setScale(k);
     zinqButton->setPosition(screen.width - kLinkInsetWidths * zinqButton->getActualWidth(),
                             startButton->getPositionY() - kLinkInsetWidths * zinqButton->getActualHeight());
@@ -141,47 +132,28 @@ void GameMenuLayerPresenter::showZinq2Sprite() {
     if (!GlobalUserData::isCanShowGlimmoGame()) return;
     engine::Size screen = VisibleRect::getScreenSize();
     makeButton(zinq2Button, kZinq2Picture);
-    float k = scaleToWidth(zinq2Button, screen.width * kLinkWidthShare);
+    float k = PictureScale::toWidth(zinq2Button, screen.width * kLinkWidthShare);
     zinq2Button->setScale(k);
     zinq2Button->setPosition(kLinkInsetWidths * zinq2Button->getActualWidth(), restoreButton->getPositionY());
     runPulse(zinq2Button, k);
 }
 
 bool GameMenuLayerPresenter::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
-    engine::Point2D location = touch->getLocation();
-    touchedSprite = nullptr;
-    for (BaseSprite* button : {startButton, restoreButton, quitButton, zinqButton, zinq2Button}) {
-        if (hits(button, location)) touchedSprite = button;
-    }
-    if (touchedSprite == nullptr) return false;
-    touchedSprite->setTouchStatus(true);
-    return true;
+    return ButtonPress::press(touchedSprite, touch->getLocation(),
+                              {startButton, restoreButton, quitButton, zinqButton, zinq2Button});
 }
 
 void GameMenuLayerPresenter::onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
 
 void GameMenuLayerPresenter::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
-    if (touchedSprite == nullptr) return;
-    struct Route {
-        BaseSprite* button;
-        void (GameMenuLayerPresenter::*handler)(float);
-        const char* key;
-    };
-    const Route routes[] = {
-        {startButton, &GameMenuLayerPresenter::onStartGameClicked, "onStartGameClicked"},
-        {restoreButton, &GameMenuLayerPresenter::onReStoreGameClicked, "onReStoreGameClicked"},
-        {quitButton, &GameMenuLayerPresenter::onQuitGameClicked, "onQuitGameClicked"},
-        {zinqButton, &GameMenuLayerPresenter::onZinqGameClicked, "onZinqGameClicked"},
-        {zinq2Button, &GameMenuLayerPresenter::onZinq2GameClicked, "onZinq2GameClicked"},
-    };
-    for (const Route& route : routes) {
-        if (route.button == touchedSprite) {
-            auto handler = route.handler;
-            layer->scheduleOnce([this, handler](float dt) { (this->*handler)(dt); }, kClickDelaySeconds, route.key);
-        }
-    }
-    touchedSprite->setTouchStatus(false);
-    touchedSprite = nullptr;
+    ButtonPress::release(touchedSprite, layer,
+                         {
+                             {startButton, [this](float dt) { onStartGameClicked(dt); }, "onStartGameClicked"},
+                             {restoreButton, [this](float dt) { onReStoreGameClicked(dt); }, "onReStoreGameClicked"},
+                             {quitButton, [this](float dt) { onQuitGameClicked(dt); }, "onQuitGameClicked"},
+                             {zinqButton, [this](float dt) { onZinqGameClicked(dt); }, "onZinqGameClicked"},
+                             {zinq2Button, [this](float dt) { onZinq2GameClicked(dt); }, "onZinq2GameClicked"},
+                         });
 }
 
 void GameMenuLayerPresenter::onStartGameClicked(float /*dt*/) { PageNavigationUtil::NavigateToGameLayer(); }

@@ -1,0 +1,26 @@
+// The star game's game-over overlay: quit to the menu or restart.
+#pragma once
+
+#include "engine/Label.h"
+#include "framework/BaseLayer.h"
+
+class GameOverLayer : public BaseLayer {
+public:
+    static GameOverLayer* create();
+
+    void onEnter() override;
+    void onExit() override;
+    void showGameOver();
+    bool onTouchBegin(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onCancelGameClicked(float dt);
+    void onRestartGameClicked(float dt);
+
+protected:
+    GameOverLayer() = default;
+
+private:
+    engine::Label* titleLabel = nullptr;
+    BaseSprite* cancelButton = nullptr;
+    BaseSprite* restartButton = nullptr;
+};

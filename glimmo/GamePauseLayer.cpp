@@ -1,0 +1,71 @@
+// The star game's pause overlay.
+#include "glimmo/GamePauseLayer.h"
+
+#include <new>
+
+#include "engine/Touch.h"
+#include "framework/VisibleRect.h"
+#include "glimmo/ButtonPress.h"
+#include "glimmo/PictureScale.h"
+
+namespace {
+constexpr int kButtonZ = 1;
+constexpr float kButtonWidthShare = 0.4f;
+const char* const kCancelPicture = "glimmo/cancel_game.png";
+const char* const kContinuePicture = "glimmo/continue_game.png";
+}  // namespace
+
+GamePauseLayer* GamePauseLayer::create() {
+    auto* layer = new (std::nothrow) GamePauseLayer();
+    if (layer != nullptr && layer->init()) {
+        layer->autorelease();
+        return layer;
+    }
+    delete layer;
+    return nullptr;
+}
+
+void GamePauseLayer::onEnter() {
+    BaseLayer::onEnter();
+    showBackgroundColorLayer();
+    initGameSprite();
+    registerTouchListener();
+}
+
+void GamePauseLayer::onExit() {
+    BaseLayer::onExit();
+    removeTouchListener();
+}
+
+void GamePauseLayer::initGameSprite() {
+    engine::Size screen = VisibleRect::getScreenSize();
+    for (auto [field, picture] : {std::pair<BaseSprite**, const char*>{&cancelButton, kCancelPicture},
+                                  std::pair<BaseSprite**, const char*>{&continueButton, kContinuePicture}}) {
+        if (*field == nullptr) {
+            *field = BaseSprite::create(picture);
+            addChild(*field, kButtonZ);
+        }
+    }
+    float k = PictureScale::toWidth(cancelButton, screen.width * kButtonWidthShare);
+    cancelButton->setScale(k);
+    continueButton->setScale(k);
+    cancelButton->setPosition(screen.width / 2, screen.height / 2 - cancelButton->getActualHeight());
+    continueButton->setPosition(screen.width / 2, screen.height / 2 + continueButton->getActualHeight());
+}
+
+bool GamePauseLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
+    ButtonPress::press(touchedSprite, touch->getLocation(), {cancelButton, continueButton});
+    return true;
+}
+
+void GamePauseLayer::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
+    ButtonPress::release(touchedSprite, this,
+                         {
+                             {cancelButton, [this](float dt) { onCancelGameClicked(dt); }, "onCancelGameClicked"},
+                             {continueButton, [this](float dt) { onContinueGameClicked(dt); }, "onContinueGameClicked"},
+                         });
+}
+
+void GamePauseLayer::onCancelGameClicked(float /*dt*/) { sendMessage(MessageEvent(MSG_PAUSE_QUIT_GAME), true); }
+
+void GamePauseLayer::onContinueGameClicked(float /*dt*/) { removeFromParentAndCleanup(true); }

@@ -1,0 +1,24 @@
+// The star game's pause overlay: quit (the game saves and leaves) or continue.
+#pragma once
+
+#include "framework/BaseLayer.h"
+
+class GamePauseLayer : public BaseLayer {
+public:
+    static GamePauseLayer* create();
+
+    void onEnter() override;
+    void onExit() override;
+    void initGameSprite();
+    bool onTouchBegin(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onCancelGameClicked(float dt);
+    void onContinueGameClicked(float dt);
+
+protected:
+    GamePauseLayer() = default;
+
+private:
+    BaseSprite* cancelButton = nullptr;
+    BaseSprite* continueButton = nullptr;
+};

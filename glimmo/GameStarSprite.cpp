@@ -1,0 +1,80 @@
+// A star on the board and its short animations.
+#include "glimmo/GameStarSprite.h"
+
+#include <new>
+
+#include "engine/DelayTime.h"
+#include "engine/FadeIn.h"
+#include "engine/FadeOut.h"
+#include "engine/MoveBy.h"
+#include "engine/MoveTo.h"
+#include "engine/Repeat.h"
+#include "engine/Sequence.h"
+#include "framework/ResourcesUtil.h"
+
+namespace {
+
+const char* const kMarkerPicture = "glimmo/block_select.png";
+constexpr int kMarkerZ = 1;
+constexpr float kGlideSeconds = 0.15f;
+constexpr float kHopSeconds = 0.08f;
+constexpr float kHopHeightShare = 0.1f;
+constexpr float kBlinkFadeSeconds = 0.1f;
+constexpr unsigned kBlinkTimes = 3;
+
+}  // namespace
+
+GameStarSprite* GameStarSprite::create(StarModel* model) {
+    auto* star = new (std::nothrow) GameStarSprite();
+    if (star != nullptr && model != nullptr &&
+        star->initSprite(ResourcesUtil::getInstance()->getStarImage(model->getStarType()), "")) {
+        star->starModel = model;
+        star->autorelease();
+        return star;
+    }
+    delete star;
+    return nullptr;
+}
+
+int GameStarSprite::getRowIndex() const { return starModel->getStarPositionX(); }
+void GameStarSprite::setRowIndex(int row) { starModel->setStarPositionX(row); }
+int GameStarSprite::getColumnIndex() const { return starModel->getStarPositionY(); }
+void GameStarSprite::setColumnIndex(int column) { starModel->setStarPositionY(column); }
+
+void GameStarSprite::setSelected(bool isSelected) {
+    selected = isSelected;
+    if (selected) {
+        if (selectionMarker == nullptr) {
+            selectionMarker = BaseSprite::create(kMarkerPicture);
+            addChild(selectionMarker, kMarkerZ);
+        }
+        const engine::Size& markerSize = selectionMarker->getContentSize();
+        selectionMarker->setPosition(markerSize.width / 2, markerSize.height / 2);
+        selectionMarker->setVisible(true);
+        startSelectedAction();
+    } else if (selectionMarker != nullptr) {
+        selectionMarker->setVisible(false);
+    }
+}
+
+void GameStarSprite::startSelectedAction() {
+    auto* hop = engine::MoveBy::create(kHopSeconds, engine::Point2D(0, kHopHeightShare * getContentSize().height));
+    runAction(engine::Sequence::create({hop, hop->reverse()}));
+}
+
+void GameStarSprite::moveToTargetPosition(engine::Point2D target) { moveToTargetPosition(target, kGlideSeconds, 0); }
+
+void GameStarSprite::moveToTargetPosition(engine::Point2D target, float duration, float delay) {
+    runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::MoveTo::create(duration, target)}));
+}
+
+void GameStarSprite::startBlink() {
+    auto* once = engine::Sequence::create({engine::FadeOut::create(kBlinkFadeSeconds),
+                                           engine::FadeIn::create(kBlinkFadeSeconds)});
+    runAction(engine::Repeat::create(once, kBlinkTimes));
+}
+
+void GameStarSprite::stopCustomAction() {
+    stopAllActions();
+    setScale(getOriginScaleX(), getOriginScaleY());
+}

@@ -1,0 +1,13 @@
+// The sound button of the play screen: its picture shows the stored sound switch, a tap flips it.
+#pragma once
+
+#include "framework/BaseSprite.h"
+
+class MusicSprite : public BaseSprite {
+public:
+    static MusicSprite* create();
+    void onMusicClicked();
+
+protected:
+    MusicSprite() = default;
+};

@@ -1,0 +1,272 @@
+// The star board on screen.
+#include "glimmo/StarInstantiatePresenter.h"
+
+#include <cstdlib>
+
+#include "engine/Clock.h"
+#include "engine/ParticleSystemQuad.h"
+#include "engine/TextureCache.h"
+#include "framework/VisibleRect.h"
+#include "glimmo/GlimmoData.h"
+#include "glimmo/PictureScale.h"
+#include "glimmo/StarBoardRules.h"
+
+namespace {
+
+constexpr int kStarZ = 1;
+constexpr int kParticleZ = 3;
+constexpr float kBoardBottomDesign = 82.0f;
+constexpr float kDropSeconds = 0.5f;
+constexpr float kDropDelaySeconds = 0.2f;
+constexpr float kDropRowDelaySeconds = 0.1f;
+constexpr float kDropJitterSeconds = 0.1f;
+constexpr int kDropJitterSteps = 3;
+
+const char* const kParticlePicture = "glimmo/particle.png";
+constexpr int kParticleCount = 10;
+// The emitter bursts for a moment, then removes itself once its last particle has died.
+constexpr float kParticleEmitSeconds = 0.1f;
+constexpr float kParticleAngleDegrees = 90.0f;
+constexpr float kParticleAngleVarDegrees = 100.0f;
+constexpr float kParticleLifeSeconds = 3.0f;
+constexpr float kParticleGravity = -500.0f;
+constexpr float kParticleSpeed = 250.0f;
+constexpr float kParticleSpeedVar = 250.0f;
+constexpr float kParticleEmissionPerSecond = 1000.0f;
+
+// The colours of the random deal, by lrand48() mod 5.
+const StarType kDealColours[] = {StarType::Blue, StarType::Green, StarType::Purple, StarType::Red,
+                                 StarType::Yellow};
+
+struct ParticleColour {
+    StarType type;
+    engine::Color4F colour;
+};
+
+const ParticleColour kParticleColours[] = {
+    {StarType::Red, {0.87f, 0.27f, 0.43f, 1.0f}},  {StarType::Blue, {0.27f, 0.75f, 1.0f, 1.0f}},
+    {StarType::Yellow, {1.0f, 0.55f, 0.0f, 1.0f}}, {StarType::Green, {0.4f, 0.79f, 0.11f, 1.0f}},
+    {StarType::Purple, {0.75f, 0.24f, 1.0f, 1.0f}},
+};
+
+float cellSize() { return VisibleRect::getScreenSize().width / StarBoardRules::kColumns; }
+
+float starScale(const GameStarSprite* star) { return PictureScale::toWidth(star, cellSize()); }
+
+}  // namespace
+
+StarInstantiatePresenter::StarInstantiatePresenter(BaseLayer* gameLayer) : layer(gameLayer) {}
+
+StarInstantiatePresenter::~StarInstantiatePresenter() = default;
+
+engine::Point2D StarInstantiatePresenter::cellCentre(int row, int column) {
+    float cell = cellSize();
+    return {cell / 2 + column * cell, cell / 2 + row * cell + kBoardBottomDesign * VisibleRect::getScaleX()};
+}
+
+std::vector<StarModel*> StarInstantiatePresenter::boardModels() const {
+    std::vector<StarModel*> result;
+    result.reserve(levelStars.size());
+    for (GameStarSprite* star : levelStars) result.push_back(star->getStarModel());
+    return result;
+}
+
+void StarInstantiatePresenter::starLayoutStar(std::string savedStars) {
+    for (StarModel* model : instantiateStars(savedStars)) {
+        GameStarSprite* star = GameStarSprite::create(model);
+        if (star == nullptr) continue;
+        float scale = starScale(star);
+        star->setScale(scale);
+        star->setOriginScale(scale, scale);
+        star->setPosition(cellCentre(model->getStarPositionX(), model->getStarPositionY()));
+        levelStars.pushBack(star);
+    }
+    for (size_t i = levelStars.size(); i > 0; --i) layer->addChild(levelStars.at(i - 1), kStarZ);
+    moveStar();
+}
+
+std::vector<StarModel*> StarInstantiatePresenter::instantiateStars(std::string savedStars) {
+    if (!savedStars.empty()) {
+        std::vector<StarModel*> restored = instantiateStar(savedStars);
+        // A saved string without a single readable star would leave an empty, finished board.
+        if (!restored.empty()) return restored;
+    }
+    return instantiateStar(0);
+}
+
+std::vector<StarModel*> StarInstantiatePresenter::instantiateStar(int /*unused*/) {
+    models.clear();
+    srand48(static_cast<long>(engine::Clock::seconds()));
+    for (int row = 0; row < StarBoardRules::kRows; ++row) {
+        for (int column = 0; column < StarBoardRules::kColumns; ++column) {
+            auto* model = new StarModel(kDealColours[lrand48() % 5], row, column);
+            models.pushBack(model);
+            model->release();
+        }
+    }
+    return models.items();
+}
+
+std::vector<StarModel*> StarInstantiatePresenter::instantiateStar(std::string savedStars) {
+    models.clear();
+    std::vector<StarType> cells = StarBoardRules::parseSavedString(savedStars);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (cells[i] == StarType::None) continue;
+        int row = static_cast<int>(i) / StarBoardRules::kColumns;
+        int column = static_cast<int>(i) % StarBoardRules::kColumns;
+        auto* model = new StarModel(cells[i], row, column);
+        models.pushBack(model);
+        model->release();
+    }
+    return models.items();
+}
+
+void StarInstantiatePresenter::moveStar() {
+    float height = VisibleRect::getScreenSize().height;
+    for (size_t i = 0; i < levelStars.size(); ++i) {
+        GameStarSprite* star = levelStars.at(i);
+        engine::Point2D target = star->getPosition();
+        star->setPosition(target.x, target.y + height);
+        float delay = kDropDelaySeconds + kDropRowDelaySeconds * static_cast<float>(i / StarBoardRules::kColumns) +
+                      kDropJitterSeconds * static_cast<float>(lrand48() % kDropJitterSteps);
+        star->moveToTargetPosition(target, kDropSeconds, delay);
+    }
+}
+
+void StarInstantiatePresenter::moveStarHome(GameStarSprite* star) {
+    // Moves add up, so a drop still pending or under way would carry the star past its new cell.
+    star->stopAllActions();
+    float scale = starScale(star);
+    star->setScale(scale);
+    star->moveToTargetPosition(cellCentre(star->getRowIndex(), star->getColumnIndex()));
+}
+
+void StarInstantiatePresenter::reLayoutStar() {
+    for (GameStarSprite* star : levelStars) moveStarHome(star);
+}
+
+bool StarInstantiatePresenter::isStarSelected(engine::Point2D location) {
+    for (GameStarSprite* star : levelStars) {
+        if (star->getBoundingBox().containsPoint(location)) {
+            selectingStarSprite = star;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StarInstantiatePresenter::selectStarSprites() {
+    if (selectingStarSprite == nullptr) return false;
+    if (!selectedStars.empty() && selectedStars.contains(selectingStarSprite)) {
+        engine::RetainingVector<GameStarSprite> group = selectedStars;
+        for (GameStarSprite* star : group) removeStar(star);
+        selectedStars.clear();
+        selectingStarSprite = nullptr;
+        StarBoardRules::closeUp(boardModels());
+        reLayoutStar();
+        return true;
+    }
+    unSelectStarSprites();
+    searchQueue.pushBack(selectingStarSprite);
+    searchStarSprite(selectingStarSprite->getStarModel()->getStarType());
+    for (GameStarSprite* star : selectedStars) star->setSelected(true);
+    return false;
+}
+
+void StarInstantiatePresenter::unSelectStarSprites() {
+    for (GameStarSprite* star : selectedStars) star->setSelected(false);
+    selectedStars.clear();
+    searchQueue.clear();
+}
+
+GameStarSprite* StarInstantiatePresenter::getStarSprite(int row, int column) {
+    for (GameStarSprite* star : levelStars) {
+        if (star->getRowIndex() == row && star->getColumnIndex() == column) return star;
+    }
+    return nullptr;
+}
+
+void StarInstantiatePresenter::searchStarSprite(StarType colour) {
+    std::vector<StarModel*> queue;
+    for (GameStarSprite* star : searchQueue) queue.push_back(star->getStarModel());
+    searchQueue.clear();
+    std::vector<StarModel*> group;
+    for (GameStarSprite* star : selectedStars) group.push_back(star->getStarModel());
+    size_t known = group.size();
+    StarBoardRules::searchGroup(boardModels(), queue, colour, group);
+    for (size_t i = known; i < group.size(); ++i) {
+        selectedStars.pushBack(getStarSprite(group[i]->getStarPositionX(), group[i]->getStarPositionY()));
+    }
+}
+
+bool StarInstantiatePresenter::isGameOver() { return StarBoardRules::isGameOver(boardModels()); }
+
+void StarInstantiatePresenter::starBlink() {
+    for (GameStarSprite* star : levelStars) star->startBlink();
+}
+
+bool StarInstantiatePresenter::calculateExtraPoints(bool all) {
+    while (StarModel* next = StarBoardRules::nextBonusStar(boardModels())) {
+        removeStar(getStarSprite(next->getStarPositionX(), next->getStarPositionY()));
+        if (!all) return true;
+    }
+    return all;
+}
+
+void StarInstantiatePresenter::removeStar(GameStarSprite* star) {
+    star->retain();
+    showStarPopParticle(star->getPosition(), star->getStarModel()->getStarType());
+    levelStars.eraseObject(star);
+    selectedStars.eraseObject(star);
+    searchQueue.eraseObject(star);
+    if (selectingStarSprite == star) selectingStarSprite = nullptr;
+    layer->removeChild(star, true);
+    star->release();
+}
+
+void StarInstantiatePresenter::showStarPopParticle(engine::Point2D position, StarType colour) {
+    engine::ParticleSystemQuad* particles = engine::ParticleSystemQuad::createWithTotalParticles(kParticleCount);
+    if (particles == nullptr) return;
+    layer->addChild(particles, kParticleZ);
+    float width = VisibleRect::getScreenSize().width;
+    particles->setTexture(engine::TextureCache::getInstance().addImage(kParticlePicture));
+    particles->setAngle(kParticleAngleDegrees);
+    particles->setAngleVar(kParticleAngleVarDegrees);
+    particles->setLife(kParticleLifeSeconds);
+    particles->setGravity(engine::Point2D(0, kParticleGravity));
+    particles->setSpeed(kParticleSpeed);
+    particles->setSpeedVar(kParticleSpeedVar);
+    particles->setStartSize(width / 20);
+    particles->setEndSize(width / 40);
+    particles->setEmissionRate(kParticleEmissionPerSecond);
+    for (const ParticleColour& entry : kParticleColours) {
+        if (entry.type != colour) continue;
+        particles->setStartColor(entry.colour);
+        particles->setEndColor(entry.colour);
+    }
+    particles->setStartColorVar(engine::Color4F(0, 0, 0, 0));
+    particles->setEndColorVar(engine::Color4F(0, 0, 0, 0));
+    particles->setDuration(kParticleEmitSeconds);
+    particles->setAutoRemoveOnFinish(true);
+    particles->setPosition(position);
+}
+
+void StarInstantiatePresenter::saveLastStars() {
+    if (levelStars.empty()) return;
+    GlimmoData::getInstance()->setLastStars(StarBoardRules::toSavedString(boardModels()));
+}
+
+void StarInstantiatePresenter::clearSprites() {
+    for (GameStarSprite* star : levelStars) layer->removeChild(star, true);
+    levelStars.clear();
+    selectedStars.clear();
+    searchQueue.clear();
+    selectingStarSprite = nullptr;
+}
+
+GameStarSprite* StarInstantiatePresenter::getChangeColorStarSprite(engine::Point2D /*location*/, bool /*unused*/) {
+    if (selectingStarSprite == nullptr && !levelStars.empty()) {
+        selectingStarSprite = levelStars.at(levelStars.size() / 2);
+    }
+    return selectingStarSprite;
+}
