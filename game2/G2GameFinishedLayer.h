@@ -1,0 +1,27 @@
+// The overlay after the last level: a title and a button back to the menu.
+#pragma once
+
+#include "game2/G2OverlayLayer.h"
+
+class G2GameFinishedLayer : public G2OverlayLayer {
+public:
+    static G2GameFinishedLayer* create();
+
+    void onEnter() override;
+    void startUIAction(float dt);
+    void initUILayout();
+    void onFinishedCompleted();
+    void onGoBackClicked(float dt);
+
+protected:
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
+    G2GameFinishedLayer() = default;
+
+    std::vector<G2BaseSprite*> buttons() const override;
+    void onButtonReleased(G2BaseSprite* button) override;
+
+private:
+    G2BaseSprite* titleSprite = nullptr;
+    G2BaseSprite* goBackSprite = nullptr;
+};

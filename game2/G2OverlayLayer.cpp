@@ -1,0 +1,46 @@
+// Backdrop and button handling shared by the number-path game's overlays.
+#include "game2/G2OverlayLayer.h"
+
+#include "engine/Touch.h"
+
+namespace {
+constexpr uint8_t kBackdropAlpha = 220;
+constexpr int kBackdropZ = 0;
+}  // namespace
+
+void G2OverlayLayer::onExit() {
+    G2BaseLayer::onExit();
+    removeTouchListener();
+}
+
+void G2OverlayLayer::showBackdrop() {
+    if (backgroundColorLayer != nullptr) return;
+    backgroundColorLayer = engine::LayerColor::create(engine::Color4B(255, 255, 255, kBackdropAlpha));
+    if (backgroundColorLayer != nullptr) addChild(backgroundColorLayer, kBackdropZ);
+}
+
+G2BaseSprite* G2OverlayLayer::buttonAt(const engine::Point2D& point) const {
+    G2BaseSprite* hit = nullptr;
+    for (G2BaseSprite* button : buttons()) {
+        if (button != nullptr && button->getBoundingBox().containsPoint(point)) hit = button;
+    }
+    return hit;
+}
+
+bool G2OverlayLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
+    // A touch that never ended leaves its button pressed; release it so presses never add up.
+    if (touchedSprite != nullptr) touchedSprite->setTouchStatus(false);
+    touchedSprite = buttonAt(touch->getLocation());
+    if (touchedSprite != nullptr) touchedSprite->setTouchStatus(true);
+    return true;
+}
+
+void G2OverlayLayer::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
+    G2BaseSprite* button = touchedSprite;
+    if (button == nullptr) return;
+    touchedSprite = nullptr;
+    button->setTouchStatus(false);
+    onButtonReleased(button);
+}
+
+void G2OverlayLayer::sendOverlayMessage(G2MessageEventType type) { sendMessage(G2MessageEvent(type), true); }

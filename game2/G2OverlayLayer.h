@@ -1,0 +1,32 @@
+// The common ground of the number-path game's modal overlays: the translucent white backdrop, touches
+// that never reach the board below, and press-and-release picture buttons.
+#pragma once
+
+#include <vector>
+
+#include "engine/LayerColor.h"
+#include "framework/G2BaseLayer.h"
+#include "framework/G2MessageEvent.h"
+
+class G2OverlayLayer : public G2BaseLayer {
+public:
+    void onExit() override;
+    // Always claims the touch; the button under it, if any, is pressed.
+    bool onTouchBegin(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+
+protected:
+    G2OverlayLayer() = default;
+
+    // Made once: white at alpha 220 over the whole window, at z-order 0.
+    void showBackdrop();
+    // The overlay's buttons in the order their boxes are tested; absent ones may be null.
+    virtual std::vector<G2BaseSprite*> buttons() const = 0;
+    // Which of the buttons a touch at point presses: by default the last whose box holds it.
+    virtual G2BaseSprite* buttonAt(const engine::Point2D& point) const;
+    // A button was released over itself.
+    virtual void onButtonReleased(G2BaseSprite* button) = 0;
+    void sendOverlayMessage(G2MessageEventType type);
+
+    engine::LayerColor* backgroundColorLayer = nullptr;
+};
