@@ -1,0 +1,92 @@
+// Start-up and shut-down shared by the window and the headless runner.
+#include "app/AppEnvironment.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "app/CommandLine.h"
+#include "app/InProcessHost.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Label.h"
+#include "engine/Random.h"
+#include "engine/TextureCache.h"
+#include "engine/UserDefault.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kAppFolder = "glimmospecial";
+const char* const kStoreFile = "store.sqlite";
+const char* const kSystemFontFile = "fonts/minijz.ttf";
+
+int reportFd = -1;
+
+// One line per durable set, written straight to the descriptor so nothing waits in a buffer.
+void reportSet(const std::string& key, const std::string& value) {
+    const std::string line = "set\t" + key + "\t" + value + "\n";
+    size_t written = 0;
+    while (written < line.size()) {
+        ssize_t n = ::write(reportFd, line.data() + written, line.size() - written);
+        if (n <= 0) return;
+        written += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+std::string AppEnvironment::defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return (fs::path(xdg) / kAppFolder).string();
+    const char* home = std::getenv("HOME");
+    return (fs::path(home != nullptr ? home : ".") / ".local" / "share" / kAppFolder).string();
+}
+
+std::string AppEnvironment::defaultAssetsDir(const std::string& programPath) {
+    std::error_code ec;
+    fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) program = fs::absolute(programPath, ec);
+    return (program.parent_path() / "assets").string();
+}
+
+bool AppEnvironment::prepare(const CommandLine& options, const std::string& programPath, std::string& error) {
+    const std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    // A data folder that cannot be made still lets the game run: the store says so and keeps to memory.
+    engine::UserDefault::setStorePath((fs::path(dataDir) / kStoreFile).string());
+
+    const std::string assets = options.assetsDir.empty() ? defaultAssetsDir(programPath) : options.assetsDir;
+    if (!fs::is_directory(assets, ec)) {
+        error = "no assets folder at " + assets + " (use --assets DIR)";
+        return false;
+    }
+    std::vector<std::string> roots;
+    if (!options.lang.empty()) roots.push_back((fs::path(assets) / "lang" / options.lang).string());
+    roots.push_back(assets);
+    engine::FileUtils::getInstance()->setSearchPaths(roots);
+    engine::Label::setSystemFontFile(kSystemFontFile);
+    engine::Random::seed(options.seed);
+
+    InProcessHost& host = InProcessHost::getInstance();
+    host.configure(options.host == CommandLine::HostMode::Silent ? InProcessHost::Mode::Silent
+                                                                 : InProcessHost::Mode::Unlocked,
+                   options.hostPointsGiven, options.hostPoints);
+    host.install();
+
+    if (options.reportSetsFd >= 0) {
+        reportFd = options.reportSetsFd;
+        engine::UserDefault::getInstance()->setObserver(reportSet);
+    }
+    return true;
+}
+
+void AppEnvironment::shutdown() {
+    engine::Director::getInstance()->reset();
+    engine::TextureCache::getInstance().removeAllTextures();
+    engine::UserDefault::closeStore();
+}

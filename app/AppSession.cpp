@@ -1,0 +1,88 @@
+// The frame of a session: clock, host answers, input (held back during transitions), main loop.
+#include "app/AppSession.h"
+
+#include "app/InProcessHost.h"
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/GLView.h"
+#include "engine/platform/headless/HeadlessClock.h"
+
+namespace {
+
+constexpr int kTouchId = 0;
+
+}  // namespace
+
+AppSession::AppSession(engine::Application& app, engine::HeadlessClock* clock) : app_(app), clock_(clock) {}
+
+void AppSession::launch() {
+    if (launched_) return;
+    launched_ = true;
+    app_.initGLContextAttrs();
+    app_.applicationDidFinishLaunching();
+    if (engine::GLView* view = engine::Application::getOpenGLView()) {
+        view->setFrameSize(engine::Director::getInstance()->getWinSize());
+    }
+}
+
+void AppSession::runFrame(float dt, engine::Renderer* renderer) {
+    ++frames_;
+    if (clock_ != nullptr) clock_->advanceFrame();
+    std::vector<engine::InputEvent> due = input_.takeNextFrame();
+    engine::Director* director = engine::Director::getInstance();
+    if (inBackground_ || !director->isAnimating()) return;
+    InProcessHost::getInstance().deliverPendingAnswers();
+    for (const engine::InputEvent& event : due) dispatch(event);
+    director->mainLoop(dt, renderer);
+}
+
+void AppSession::dispatch(const engine::InputEvent& event) {
+    using Kind = engine::InputEvent::Kind;
+    engine::Director* director = engine::Director::getInstance();
+    engine::EventDispatcher& dispatcher = director->getEventDispatcher();
+    if (observer_) observer_(event, frames_);
+    if (director->isTransitionRunning()) {
+        // No screen takes input while scenes change; a touch begun before it is forgotten.
+        dispatcher.dropTouches();
+        return;
+    }
+    switch (event.kind) {
+        case Kind::TouchDown:
+            dispatcher.dispatchTouchBegan(kTouchId, event.location);
+            break;
+        case Kind::TouchMove:
+            dispatcher.dispatchTouchMoved(kTouchId, event.location);
+            break;
+        case Kind::TouchUp:
+            dispatcher.dispatchTouchEnded(kTouchId, event.location);
+            break;
+        case Kind::Key:
+            dispatcher.dispatchKeyPressed(event.key);
+            dispatcher.dispatchKeyReleased(event.key);
+            break;
+        case Kind::Background:
+        case Kind::Foreground:
+        case Kind::Quit:
+            // Lifecycle changes do not wait for a frame: the runners call the session for them.
+            break;
+    }
+}
+
+void AppSession::enterBackground() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    if (launched_) app_.applicationDidEnterBackground();
+}
+
+void AppSession::enterForeground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    if (launched_) app_.applicationWillEnterForeground();
+}
+
+bool AppSession::isEnded() const { return engine::Director::getInstance()->isEnded(); }
+
+double AppSession::elapsedSeconds() const {
+    return static_cast<double>(frames_) / engine::HeadlessClock::kFramesPerSecond;
+}

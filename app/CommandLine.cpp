@@ -1,0 +1,110 @@
+// Option parsing: each option, its value and its check.
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace {
+
+bool parseInt64(const std::string& text, int64_t& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = value;
+    return true;
+}
+
+bool parseIntIn(const std::string& text, int64_t low, int64_t high, int& out) {
+    int64_t value = 0;
+    if (!parseInt64(text, value) || value < low || value > high) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    constexpr int kMaxSidePixels = 16384;
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parseIntIn(text.substr(0, x), 1, kMaxSidePixels, width) &&
+           parseIntIn(text.substr(x + 1), 1, kMaxSidePixels, height);
+}
+
+bool parseZoom(const std::string& text, float& zoom) {
+    constexpr float kMaxZoom = 16.0f;
+    errno = 0;
+    char* end = nullptr;
+    float value = std::strtof(text.c_str(), &end);
+    if (text.empty() || errno != 0 || *end != '\0' || !(value > 0.0f) || value > kMaxZoom) return false;
+    zoom = value;
+    return true;
+}
+
+}  // namespace
+
+std::string CommandLine::usage() {
+    return "usage: glimmospecial [--headless] [--size WxH] [--zoom F] [--seed N] [--epoch SECONDS]\n"
+           "       [--data-dir DIR] [--assets DIR] [--lang en] [--script FILE] [--record FILE]\n"
+           "       [--host unlocked|silent] [--host-points N] [--report-sets FD]\n";
+}
+
+bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& o, std::string& error) {
+    using Setter = std::function<bool(const std::string&)>;
+    const std::map<std::string, Setter> withValue = {
+        {"--size", [&](const std::string& v) { return parseSize(v, o.width, o.height); }},
+        {"--zoom", [&](const std::string& v) { return parseZoom(v, o.zoom); }},
+        {"--seed",
+         [&](const std::string& v) {
+             int64_t seed = 0;
+             if (!parseInt64(v, seed) || seed < 0) return false;
+             o.seed = static_cast<uint64_t>(seed);
+             return true;
+         }},
+        {"--epoch",
+         [&](const std::string& v) {
+             o.epochGiven = parseInt64(v, o.epochSeconds) && o.epochSeconds >= 0;
+             return o.epochGiven;
+         }},
+        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--assets", [&](const std::string& v) { o.assetsDir = v; return !v.empty(); }},
+        {"--lang", [&](const std::string& v) { o.lang = v; return v == "en"; }},
+        {"--script", [&](const std::string& v) { o.scriptFile = v; return !v.empty(); }},
+        {"--record", [&](const std::string& v) { o.recordFile = v; return !v.empty(); }},
+        {"--host",
+         [&](const std::string& v) {
+             o.host = v == "silent" ? HostMode::Silent : HostMode::Unlocked;
+             return v == "silent" || v == "unlocked";
+         }},
+        {"--host-points",
+         [&](const std::string& v) {
+             o.hostPointsGiven = parseIntIn(v, INT32_MIN, INT32_MAX, o.hostPoints);
+             return o.hostPointsGiven;
+         }},
+        {"--report-sets", [&](const std::string& v) { return parseIntIn(v, 0, INT32_MAX, o.reportSetsFd); }},
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& name = args[i];
+        if (name == "--headless") {
+            o.headless = true;
+            continue;
+        }
+        auto setter = withValue.find(name);
+        if (setter == withValue.end()) {
+            error = "unknown option '" + name + "'";
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = "option '" + name + "' needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        if (!setter->second(value)) {
+            error = "bad value '" + value + "' for option '" + name + "'";
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+// The headless runner: no window and no sound device, a virtual clock from --epoch, a software renderer
+// that draws only when a script asks for a picture, and the script read line by line.
+#pragma once
+
+#include <iosfwd>
+
+struct CommandLine;
+
+namespace engine {
+class Application;
+}
+
+class HeadlessRunner {
+public:
+    explicit HeadlessRunner(const CommandLine& options) : options_(options) {}
+    // Plays the script against the game; the exit code.
+    int run(engine::Application& app, std::istream& script, std::ostream& out);
+
+private:
+    const CommandLine& options_;
+};

@@ -1,0 +1,24 @@
+// The runner's `dump` line: the running scene as a tree of nodes, the store, the host requests and
+// the sounds played, as one line of JSON with deterministic numbers.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Node;
+}
+
+class JsonDump {
+public:
+    // Everything, as one line without a line break.
+    static std::string line(double elapsedSeconds);
+
+    static nlohmann::ordered_json node(engine::Node& node);
+    // A float as a JSON number of at most six significant digits (whole numbers print without ".0");
+    // the same float always prints the same.
+    static nlohmann::ordered_json number(double value);
+    // The dynamic class of a node without the engine's namespace, e.g. "Sprite" or "GameMenuLayer".
+    static std::string className(const engine::Node& node);
+};

@@ -1,0 +1,115 @@
+// The script commands: time, input queued for the next frames, lifecycle, host answers, store seeding,
+// pictures and dumps.
+#include "app/ScriptDriver.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "app/AppSession.h"
+#include "app/InProcessHost.h"
+#include "app/JsonDump.h"
+#include "app/ScriptParser.h"
+#include "engine/UserDefault.h"
+#include "engine/platform/headless/HeadlessClock.h"
+
+namespace {
+
+constexpr int kTapFrames = 2;  // down in one frame, up in the next
+
+long framesFor(float seconds) { return std::lround(seconds * engine::HeadlessClock::kFramesPerSecond); }
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(AppSession& session, Hooks hooks, std::ostream& out)
+    : session_(session), hooks_(std::move(hooks)), out_(out) {}
+
+int ScriptDriver::run(std::istream& in) {
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!execute(line)) break;
+    }
+    return 0;
+}
+
+bool ScriptDriver::execute(const std::string& line) {
+    ScriptCommand command;
+    std::string error;
+    if (ScriptParser::parse(line, command, error)) {
+        perform(command);
+    } else {
+        out_ << error << '\n';
+    }
+    const bool ended = session_.isEnded();
+    if (ended) out_ << "main loop ended\n";
+    out_.flush();
+    return !ended && !quit_;
+}
+
+void ScriptDriver::runFrames(long count) {
+    // The game starts with the first command that lets time pass, so store seeding comes first.
+    session_.launch();
+    for (long i = 0; i < count && !session_.isEnded(); ++i) hooks_.runFrame();
+}
+
+void ScriptDriver::perform(const ScriptCommand& c) {
+    using Kind = ScriptCommand::Kind;
+    using Event = engine::InputEvent;
+    auto at = [&](size_t i) { return engine::Point2D(c.numbers[i], c.numbers[i + 1]); };
+    switch (c.kind) {
+        case Kind::Empty:
+            break;
+        case Kind::Wait:
+            runFrames(framesFor(c.numbers[0]));
+            break;
+        case Kind::Frames:
+            runFrames(c.count);
+            break;
+        case Kind::Tap:
+            session_.input().addTap(at(0));
+            runFrames(kTapFrames);
+            break;
+        case Kind::Down:
+            session_.input().add({Event::Kind::TouchDown, at(0), engine::KeyCode::KEY_NONE});
+            break;
+        case Kind::Move:
+            session_.input().add({Event::Kind::TouchMove, at(0), engine::KeyCode::KEY_NONE});
+            break;
+        case Kind::Up:
+            session_.input().add({Event::Kind::TouchUp, at(0), engine::KeyCode::KEY_NONE});
+            break;
+        case Kind::Swipe: {
+            const int span = session_.input().addSwipe(at(0), at(2), static_cast<int>(framesFor(c.numbers[4])));
+            runFrames(span);
+            break;
+        }
+        case Kind::Key:
+            session_.input().add({Event::Kind::Key, engine::Point2D(), static_cast<engine::KeyCode>(c.count)});
+            break;
+        case Kind::Background:
+            session_.enterBackground();
+            break;
+        case Kind::Foreground:
+            session_.enterForeground();
+            break;
+        case Kind::Host:
+            InProcessHost::getInstance().deliverAnswer(c.count, c.text);
+            break;
+        case Kind::StoreSet: {
+            engine::UserDefault* store = engine::UserDefault::getInstance();
+            if (c.storeType == ScriptCommand::StoreType::Bool) store->setBoolForKey(c.text, c.boolValue);
+            if (c.storeType == ScriptCommand::StoreType::Int) store->setIntegerForKey(c.text, c.intValue);
+            if (c.storeType == ScriptCommand::StoreType::String) store->setStringForKey(c.text, c.value);
+            break;
+        }
+        case Kind::Shot:
+            if (!hooks_.saveShot(c.text)) out_ << "error: shot: cannot write '" << c.text << "'\n";
+            break;
+        case Kind::Dump:
+            out_ << JsonDump::line(session_.elapsedSeconds()) << '\n';
+            break;
+        case Kind::Quit:
+            quit_ = true;
+            break;
+    }
+}

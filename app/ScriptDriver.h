@@ -1,0 +1,36 @@
+// Plays a runner script against a session: each line one command, errors reported and skipped, output
+// flushed after every command so another program can drive the game line by line.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+class AppSession;
+struct ScriptCommand;
+
+class ScriptDriver {
+public:
+    struct Hooks {
+        // One frame of 1/60 s, drawn or not as the runner likes.
+        std::function<void()> runFrame;
+        // Writes the current picture to a PNG file; false when it cannot.
+        std::function<bool(const std::string& path)> saveShot;
+    };
+
+    ScriptDriver(AppSession& session, Hooks hooks, std::ostream& out);
+
+    // Runs lines until `quit`, the end of input or the end of the game's main loop; the exit code.
+    int run(std::istream& in);
+    // Runs one line; false once the run is over.
+    bool execute(const std::string& line);
+
+private:
+    void runFrames(long count);
+    void perform(const ScriptCommand& command);
+
+    AppSession& session_;
+    Hooks hooks_;
+    std::ostream& out_;
+    bool quit_ = false;
+};

@@ -1,0 +1,154 @@
+// Script lines: the command word, then its arguments checked for count, type and range.
+#include "app/ScriptParser.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr int kBackKeyCode = 6;
+constexpr int kBackspaceKeyCode = 7;
+// One script line cannot ask for more than an hour of frames.
+constexpr float kMaxWaitSeconds = 3600.0f;
+constexpr int kMaxFrames = 3600 * 60;
+
+bool toFloat(const std::string& word, float& out) {
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtof(word.c_str(), &end);
+    return !word.empty() && errno == 0 && *end == '\0' && std::isfinite(out);
+}
+
+bool toInt(const std::string& word, int& out) {
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+// The words of the line after the command and what is left of the line after `skip` words.
+std::string restAfterWords(const std::string& line, int skip) {
+    size_t pos = 0;
+    for (int i = 0; i < skip; ++i) {
+        pos = line.find_first_not_of(" \t", pos);
+        if (pos == std::string::npos) return "";
+        pos = line.find_first_of(" \t", pos);
+        if (pos == std::string::npos) return "";
+    }
+    // One separator after the last word belongs to the syntax; the rest is the text.
+    return pos < line.size() ? line.substr(pos + 1) : "";
+}
+
+bool parseStoreSet(const std::vector<std::string>& words, const std::string& line, ScriptCommand& out,
+                   std::string& why) {
+    if (words.size() < 4) {
+        why = "needs a type, a key and a value";
+        return false;
+    }
+    out.text = words[2];
+    out.value = restAfterWords(line, 3);
+    const std::string& type = words[1];
+    if (type == "bool") {
+        out.storeType = ScriptCommand::StoreType::Bool;
+        if (out.value == "true" || out.value == "1") out.boolValue = true;
+        else if (out.value == "false" || out.value == "0") out.boolValue = false;
+        else return why = "a bool is true, false, 1 or 0", false;
+    } else if (type == "int") {
+        out.storeType = ScriptCommand::StoreType::Int;
+        if (!toInt(out.value, out.intValue)) return why = "the value is not an integer", false;
+    } else if (type == "string") {
+        out.storeType = ScriptCommand::StoreType::String;
+    } else {
+        return why = "the type is bool, int or string", false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ScriptParser::parse(const std::string& rawLine, ScriptCommand& out, std::string& error) {
+    out = ScriptCommand();
+    std::string line = rawLine;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    if (words.empty() || words[0][0] == '#') return true;
+
+    using Kind = ScriptCommand::Kind;
+    struct Shape {
+        Kind kind;
+        size_t minNumbers;
+        size_t maxNumbers;
+    };
+    static const std::map<std::string, Shape> numeric = {
+        {"wait", {Kind::Wait, 1, 1}},   {"tap", {Kind::Tap, 2, 2}}, {"down", {Kind::Down, 2, 2}},
+        {"move", {Kind::Move, 2, 2}},   {"up", {Kind::Up, 2, 2}},   {"swipe", {Kind::Swipe, 4, 5}},
+        {"background", {Kind::Background, 0, 0}}, {"foreground", {Kind::Foreground, 0, 0}},
+        {"dump", {Kind::Dump, 0, 0}},   {"quit", {Kind::Quit, 0, 0}},
+    };
+    const std::string& name = words[0];
+    std::string why;
+    bool ok = true;
+    auto shape = numeric.find(name);
+    if (shape != numeric.end()) {
+        out.kind = shape->second.kind;
+        const size_t given = words.size() - 1;
+        if (given < shape->second.minNumbers || given > shape->second.maxNumbers) {
+            ok = false;
+            why = "wrong number of arguments";
+        }
+        for (size_t i = 1; ok && i < words.size(); ++i) {
+            float value = 0;
+            ok = toFloat(words[i], value);
+            if (!ok) why = "'" + words[i] + "' is not a number";
+            out.numbers.push_back(value);
+        }
+        if (ok && out.kind == Kind::Wait && (out.numbers[0] < 0 || out.numbers[0] > kMaxWaitSeconds)) {
+            ok = false;
+            why = "seconds must be between 0 and 3600";
+        }
+        if (ok && out.kind == Kind::Swipe && out.numbers.size() < 5) out.numbers.push_back(kDefaultSwipeSeconds);
+        if (ok && out.kind == Kind::Swipe && (out.numbers[4] < 0 || out.numbers[4] > kMaxWaitSeconds)) {
+            ok = false;
+            why = "seconds must be between 0 and 3600";
+        }
+    } else if (name == "frames") {
+        out.kind = Kind::Frames;
+        ok = words.size() == 2 && toInt(words[1], out.count) && out.count >= 0 && out.count <= kMaxFrames;
+        if (!ok) why = "needs a frame count between 0 and 216000";
+    } else if (name == "key") {
+        out.kind = Kind::Key;
+        ok = words.size() == 2;
+        if (ok && words[1] == "back") out.count = kBackKeyCode;
+        else if (ok && words[1] == "backspace") out.count = kBackspaceKeyCode;
+        else ok = ok && toInt(words[1], out.count) && out.count >= 0;
+        if (!ok) why = "needs back, backspace or a key code";
+    } else if (name == "host") {
+        out.kind = Kind::Host;
+        ok = words.size() >= 2 && toInt(words[1], out.count);
+        out.text = restAfterWords(line, 2);
+        if (!ok) why = "needs an answer code";
+    } else if (name == "store-set") {
+        out.kind = Kind::StoreSet;
+        ok = parseStoreSet(words, line, out, why);
+    } else if (name == "shot") {
+        out.kind = Kind::Shot;
+        out.text = restAfterWords(line, 1);
+        out.text.erase(0, out.text.find_first_not_of(" \t"));
+        out.text.erase(out.text.find_last_not_of(" \t") + 1);
+        ok = !out.text.empty();
+        if (!ok) why = "needs a file name";
+    } else {
+        error = "error: unknown command '" + name + "'";
+        return false;
+    }
+    if (!ok) error = "error: " + name + ": " + why + " in '" + line + "'";
+    return ok;
+}

@@ -1,0 +1,44 @@
+// Reads one line of a runner script into a command, or says what is wrong with it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ScriptCommand {
+    enum class Kind {
+        Empty,  // blank line or comment ("# ...")
+        Wait,
+        Frames,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Swipe,
+        Key,
+        Background,
+        Foreground,
+        Host,
+        StoreSet,
+        Shot,
+        Dump,
+        Quit,
+    };
+    enum class StoreType { Bool, Int, String };
+
+    Kind kind = Kind::Empty;
+    std::vector<float> numbers;  // coordinates and seconds
+    int count = 0;               // Frames: frames; Key: key code; Host: answer code
+    std::string text;            // Host: answer text; StoreSet: key; Shot: file
+    StoreType storeType = StoreType::String;
+    std::string value;  // StoreSet: the value as written
+    bool boolValue = false;
+    int intValue = 0;
+};
+
+class ScriptParser {
+public:
+    static constexpr float kDefaultSwipeSeconds = 0.1f;
+
+    // False with a one-line reason that names the command.
+    static bool parse(const std::string& line, ScriptCommand& out, std::string& error);
+};
