@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
-class InProcessHost {
+#include "host/HostTransport.h"
+
+class InProcessHost : public HostTransport {
 public:
     enum class Mode { Unlocked, Silent };
 
@@ -18,19 +20,24 @@ public:
     void configure(Mode mode, bool answerPoints, int points);
     // Makes this host the bridge's transport, so the plugin "PersonalJniHelper" loads in-process.
     void install();
-    // Called by the runner at the start of every frame.
+    // Called by the runner at the start of every frame: hands over the answers queued so far.
     void deliverPendingAnswers();
     // Delivers an answer at once, the way the host's native callback does (the runner's `host` command).
     void deliverAnswer(int code, const std::string& text);
     const std::vector<std::map<std::string, std::string>>& getRequests() const { return requests; }
 
-    void onRequest(const std::map<std::string, std::string>& request);
+    // Records one request and queues the answer it calls for.
+    void send(const std::map<std::string, std::string>& request) override;
+
+    static constexpr int kCanShowOtherGameCode = 10000;
+    static constexpr int kWallPointsCode = 12000;
 
 private:
     InProcessHost() = default;
     Mode mode = Mode::Unlocked;
     bool answerPoints = false;
     int points = 0;
+    bool installed = false;
     std::vector<std::map<std::string, std::string>> requests;
     std::vector<std::pair<int, std::string>> pendingAnswers;
 };

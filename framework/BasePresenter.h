@@ -14,4 +14,5 @@ public:
 
 protected:
     BasePresenter() = default;
+    ~BasePresenter() override;
 };

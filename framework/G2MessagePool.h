@@ -2,11 +2,9 @@
 // other.
 #pragma once
 
-#include <vector>
-
+#include "framework/HandlerList.h"
 #include "framework/G2MessageEvent.h"
-
-class G2MessageHandler;
+#include "framework/G2MessageHandler.h"
 
 class G2MessagePool {
 public:
@@ -22,6 +20,6 @@ public:
 
 private:
     G2MessagePool() = default;
-    std::vector<G2MessageHandler*> layerHandlers;
-    std::vector<G2MessageHandler*> spriteHandlers;
+    HandlerList<G2MessageHandler, G2MessageEvent> layerHandlers;
+    HandlerList<G2MessageHandler, G2MessageEvent> spriteHandlers;
 };

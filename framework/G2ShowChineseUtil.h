@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/FileUtils.h"
+#include "framework/StringTable.h"
 
 class G2ShowChineseUtil {
 public:
@@ -19,6 +20,5 @@ public:
 
 private:
     G2ShowChineseUtil() = default;
-    bool loaded = false;
-    engine::ValueMap dictionary;
+    StringTable table{"game2/chinese/chinesestring.xml"};
 };

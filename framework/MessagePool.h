@@ -2,11 +2,9 @@
 // all of them through one shared copy of the record.
 #pragma once
 
-#include <vector>
-
+#include "framework/HandlerList.h"
 #include "framework/MessageEvent.h"
-
-class MessageHandler;
+#include "framework/MessageHandler.h"
 
 class MessagePool {
 public:
@@ -22,6 +20,6 @@ public:
 
 private:
     MessagePool() = default;
-    std::vector<MessageHandler*> layerHandlers;
-    std::vector<MessageHandler*> spriteHandlers;
+    HandlerList<MessageHandler, MessageEvent> layerHandlers;
+    HandlerList<MessageHandler, MessageEvent> spriteHandlers;
 };

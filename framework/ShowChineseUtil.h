@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/FileUtils.h"
+#include "framework/StringTable.h"
 
 class ShowChineseUtil {
 public:
@@ -32,6 +33,5 @@ public:
 
 private:
     ShowChineseUtil() = default;
-    bool loaded = false;
-    engine::ValueMap dictionary;
+    StringTable table{"glimmo/chinese/chinesestring.xml"};
 };

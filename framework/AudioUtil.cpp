@@ -1,0 +1,26 @@
+// The star game's sound effects, silenced by the music switch.
+#include "framework/AudioUtil.h"
+
+#include "engine/AudioEngine.h"
+#include "glimmo/GlimmoUserData.h"
+
+namespace {
+constexpr float kEffectVolume = 0.5f;
+}  // namespace
+
+AudioUtil* AudioUtil::getInstance() {
+    static AudioUtil* instance = new AudioUtil();
+    return instance;
+}
+
+void AudioUtil::playStarSelectAudio() { playAudio("glimmo/audio/select.mp3"); }
+
+void AudioUtil::playStarBrokenAudio() { playAudio("glimmo/audio/broken.mp3"); }
+
+void AudioUtil::playGameOverAudio() { playAudio("glimmo/audio/gameover.mp3"); }
+
+void AudioUtil::playAudio(std::string path) {
+    if (GlimmoUserData::getInstance()->getMusic()) {
+        engine::AudioEngine::getInstance()->play2d(path, false, kEffectVolume);
+    }
+}

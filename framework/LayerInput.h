@@ -1,0 +1,36 @@
+// The touch and back-key listeners of both base layers and the test that cancels a pressed button.
+#pragma once
+
+#include <functional>
+
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/KeyCode.h"
+#include "engine/Node.h"
+
+class LayerInput {
+public:
+    using TouchBegan = std::function<bool(engine::Touch*, engine::Event*)>;
+    using TouchStep = std::function<void(engine::Touch*, engine::Event*)>;
+    using KeyStep = std::function<void(engine::KeyCode, engine::Event*)>;
+
+    // A swallowing single-touch listener without a cancel step, in the owner's scene-graph place.
+    static engine::EventListenerTouchOneByOne* addTouchListener(engine::Node* owner, TouchBegan began,
+                                                                TouchStep moved, TouchStep ended);
+    // A keyboard listener that hears key releases, in the owner's scene-graph place.
+    static engine::EventListenerKeyboard* addKeyListener(engine::Node* owner, KeyStep released);
+
+    // Takes a held listener out of the dispatcher and forgets it; nothing when none is held.
+    template <class Listener>
+    static void removeListener(Listener*& listener) {
+        if (listener != nullptr) {
+            engine::Director::getInstance()->getEventDispatcher().removeEventListener(listener);
+            listener = nullptr;
+        }
+    }
+
+    // Whether a touch (world coordinates) lies outside the node's bounding box taken to world space.
+    static bool isOutside(const engine::Node* node, const engine::Point2D& worldLocation);
+};

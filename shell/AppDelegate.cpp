@@ -1,0 +1,36 @@
+// The application entry.
+#include "shell/AppDelegate.h"
+
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "shell/HelloWorld.h"
+
+namespace {
+constexpr float kFrameIntervalSeconds = 0.016666668f;
+const char* const kViewTitle = "GlimmoSpecial";
+}  // namespace
+
+void AppDelegate::initGLContextAttrs() {
+    engine::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    engine::GLView::setGLContextAttrs(attrs);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    if (engine::Application::getOpenGLView() == nullptr) {
+        engine::Application::setOpenGLView(engine::GLView::create(kViewTitle));
+    }
+    engine::Director* director = engine::Director::getInstance();
+    director->setAnimationInterval(kFrameIntervalSeconds);
+    director->runWithScene(HelloWorld::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
+
+void AppDelegate::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }

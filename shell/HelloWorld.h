@@ -1,0 +1,22 @@
+// The launch scene: it shows nothing, takes the host bridge's listener slot on entry and 0.1 s later
+// opens the menu of the game played last.
+#pragma once
+
+#include "engine/Scene.h"
+#include "host/GlobalBaseLayer.h"
+
+class HelloWorld : public GlobalBaseLayer {
+public:
+    static engine::Scene* createScene();
+    static HelloWorld* create();
+    bool init() override;
+
+    void onEnter() override;
+    void onExit() override;
+    void onTimeTicked(float dt);
+
+    static constexpr float kRouteDelaySeconds = 0.1f;
+
+protected:
+    HelloWorld() = default;
+};
