@@ -1,0 +1,441 @@
+// The star game played through the headless program: menu, new game, pops, bonus, levels, game over,
+// pause, quit and continue, the sound switch and the links to the other games.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "Scenario.h"
+
+namespace {
+
+using scenario::json;
+using scenario::Scenario;
+
+// The default 480 x 800 window: cells of 48, the board 82 pixels above the bottom edge.
+constexpr float kCell = 48.0f;
+constexpr float kBoardBottom = 82.0f;
+// Launch (0.1 s) and the 1.0 s fade into the menu.
+const char* const kToMenu = "store-set bool can_show_glimmo_game true\nwait 1.5\n";
+// A 1.0 s fade, the 3.2 s introduction and the longest drop (1.3 s delay + 0.5 s fall).
+const char* const kIntoPlay = "wait 6.2\n";
+
+float cellX(int column) { return kCell / 2 + column * kCell; }
+float cellY(int row) { return kCell / 2 + row * kCell + kBoardBottom; }
+
+std::string tapAt(float x, float y) {
+    std::ostringstream out;
+    out << "tap " << x << " " << y << "\nwait 0.2\n";
+    return out.str();
+}
+
+std::string tapCell(int row, int column) { return tapAt(cellX(column), cellY(row)); }
+
+std::string tapNode(const json* node) {
+    EXPECT_NE(node, nullptr);
+    if (node == nullptr) return "";
+    auto [x, y] = scenario::centreOf(*node);
+    return tapAt(x, y);
+}
+
+// A saved board from rows drawn top first in the letters R B Y G P and '.', as many rows as given.
+std::string savedBoard(const std::vector<std::string>& rowsTopFirst) {
+    const std::map<char, const char*> codes = {{'.', "0"}, {'B', "1"}, {'G', "2"}, {'P', "3"}, {'R', "4"}, {'Y', "5"}};
+    std::vector<std::string> cells(100, "0");
+    int height = static_cast<int>(rowsTopFirst.size());
+    for (int line = 0; line < height; ++line) {
+        int row = height - 1 - line;
+        for (size_t column = 0; column < rowsTopFirst[line].size(); ++column) {
+            cells[static_cast<size_t>(row * 10) + column] = codes.at(rowsTopFirst[line][column]);
+        }
+    }
+    std::string text;
+    for (size_t i = 0; i < cells.size(); ++i) text += (i > 0 ? ";" : "") + cells[i];
+    return text;
+}
+
+std::string seed(const std::string& type, const std::string& key, const std::string& value) {
+    return "store-set " + type + " " + key + " " + value + "\n";
+}
+
+scenario::Result runFresh(const std::string& script) {
+    Scenario run;
+    return run.run(script);
+}
+
+std::vector<const json*> stars(const json& dump) { return scenario::findByClass(dump["scene"], "GameStarSprite"); }
+
+// Every star as (picture, x, y), for comparing boards.
+std::set<std::tuple<std::string, float, float>> boardOf(const json& dump) {
+    std::set<std::tuple<std::string, float, float>> board;
+    for (const json* star : stars(dump)) {
+        board.insert({(*star)["picture"].get<std::string>(), (*star)["x"].get<float>(), (*star)["y"].get<float>()});
+    }
+    return board;
+}
+
+int soundCount(const json& dump, const std::string& file) {
+    int count = 0;
+    for (const json& sound : dump["sounds"]) count += sound["file"] == file ? 1 : 0;
+    return count;
+}
+
+int storedInt(const json& dump, const std::string& key) {
+    return dump["store"].contains(key) ? dump["store"][key].get<int>() : -1;
+}
+
+// The score label: the numeric label at the middle of the width (the group tip there is text).
+int scoreShown(const json& dump) {
+    for (const json* label : scenario::findByClass(dump["scene"], "Label")) {
+        std::string text = (*label).value("text", "");
+        if ((*label)["x"].get<float>() == 240.0f && !text.empty() &&
+            text.find_first_not_of("0123456789") == std::string::npos) {
+            return std::stoi(text);
+        }
+    }
+    return -1;
+}
+
+size_t countClass(const json& dump, const std::string& className) {
+    return scenario::findByClass(dump["scene"], className).size();
+}
+
+const json* pictureNode(const json& dump, const std::string& picture) {
+    return scenario::findByPicture(dump["scene"], picture);
+}
+
+// The menu's start and continue buttons, read from a dump of the menu.
+std::string menuTap(const std::string& picture, const std::string& seeds = "") {
+    scenario::Result menu = runFresh(seeds + kToMenu + "dump\n");
+    return tapNode(pictureNode(menu.lastDump(), picture));
+}
+
+// Continues a saved board: the menu's continue button, then the level starts.
+std::string continueBoard(const std::string& seeds) {
+    return seeds + kToMenu + menuTap("glimmo/menu_restore_game.png", seeds) + kIntoPlay;
+}
+
+const char* const kSelectSound = "glimmo/audio/select.mp3";
+const char* const kPopSound = "glimmo/audio/broken.mp3";
+const char* const kGameOverSound = "glimmo/audio/gameover.mp3";
+
+TEST(StarMenu, ShowsTheGreyedContinueWithoutASavedBoardAndIgnoresIt) {
+    scenario::Result menu = runFresh(std::string(kToMenu) + "dump\n");
+    const json& dump = menu.lastDump();
+    ASSERT_EQ(scenario::screenClass(dump), "GameMenuLayer");
+    const json* greyed = pictureNode(dump, "glimmo/menu_restore_game_black.png");
+    ASSERT_NE(greyed, nullptr);
+    EXPECT_EQ(pictureNode(dump, "glimmo/menu_restore_game.png"), nullptr);
+
+    scenario::Result tapped = runFresh(std::string(kToMenu) + tapNode(greyed) + "wait 1.5\ndump\n");
+    EXPECT_EQ(scenario::screenClass(tapped.lastDump()), "GameMenuLayer");
+}
+
+TEST(StarMenu, ShowsTheLinksOnlyOnceTheHostAllowsThem) {
+    Scenario silent;
+    silent.option("--host", "silent");
+    scenario::Result hidden = silent.run(seed("int", "playing_game_index", "1") + "wait 1.5\ndump\n");
+    ASSERT_EQ(scenario::screenClass(hidden.lastDump()), "GameMenuLayer");
+    EXPECT_EQ(pictureNode(hidden.lastDump(), "glimmo/zinq.png"), nullptr);
+    EXPECT_EQ(pictureNode(hidden.lastDump(), "glimmo/zinq2.png"), nullptr);
+
+    scenario::Result shown = runFresh(std::string(kToMenu) + "dump\n");
+    EXPECT_NE(pictureNode(shown.lastDump(), "glimmo/zinq.png"), nullptr);
+    EXPECT_NE(pictureNode(shown.lastDump(), "glimmo/zinq2.png"), nullptr);
+}
+
+TEST(StarMenu, TheHintAboveThe2048LinkHidesAfterTwoUses) {
+    struct Case {
+        const char* uses;
+        bool hintVisible;
+    } cases[] = {{"0", true}, {"1", true}, {"2", false}, {"3", false}};
+    for (const Case& c : cases) {
+        scenario::Result menu = runFresh(seed("int", "is_show_2048", c.uses) + kToMenu + "dump\n");
+        const json* link = pictureNode(menu.lastDump(), "glimmo/zinq.png");
+        ASSERT_NE(link, nullptr);
+        std::vector<const json*> labels = scenario::findByClass(menu.lastDump()["scene"], "Label");
+        ASSERT_EQ(labels.size(), 1u) << "the hint is the menu's only label";
+        EXPECT_EQ((*labels[0])["visible"].get<bool>(), c.hintVisible) << c.uses << " uses";
+    }
+}
+
+TEST(StarMenu, The2048LinkCountsAUseAndOpensThe2048Game) {
+    std::string script = std::string(kToMenu) + menuTap("glimmo/zinq.png") + "wait 1.5\ndump\n";
+    scenario::Result run = runFresh(script);
+    const json& dump = run.lastDump();
+    EXPECT_EQ(scenario::screenClass(dump), "G3GameLayer");
+    EXPECT_EQ(storedInt(dump, "is_show_2048"), 1);
+    bool sawEvent = false;
+    for (const json& request : dump["host_requests"]) {
+        sawEvent = sawEvent || (request.value("type", "") == "baidu_event_stat" &&
+                                request.value("event", "") == "Glimmo_To2048_Clicked");
+    }
+    EXPECT_TRUE(sawEvent);
+}
+
+TEST(StarMenu, TheNumberPathLinkOpensThatGameAndStoresItsIndex) {
+    scenario::Result run = runFresh(std::string(kToMenu) + menuTap("glimmo/zinq2.png") + "wait 1.5\ndump\n");
+    EXPECT_EQ(scenario::screenClass(run.lastDump()), "G2MenuLayer");
+    EXPECT_EQ(storedInt(run.lastDump(), "playing_game_index"), 0);
+}
+
+TEST(StarGame, ANewGameStoresLevelOneAndDealsAFullBoardIntoItsCells) {
+    std::string start = std::string(kToMenu) + menuTap("glimmo/menu_start.png");
+    scenario::Result run = runFresh(start + "wait 1.1\ndump\n" + "wait 5.1\ndump\n");
+    ASSERT_EQ(run.dumps.size(), 2u);
+    const json& intro = run.dumps[0];
+    EXPECT_EQ(scenario::screenClass(intro), "GameMainLayer");
+    EXPECT_EQ(storedInt(intro, "level_index"), 1);
+    EXPECT_EQ(storedInt(intro, "level_target"), 1000);
+    EXPECT_EQ(storedInt(intro, "game_score"), 0);
+    EXPECT_EQ(storedInt(intro, "pre_game_score"), 0);
+    EXPECT_EQ(stars(intro).size(), 0u) << "the board is dealt after the introduction";
+
+    const json& play = run.dumps[1];
+    std::set<std::pair<int, int>> cells;
+    for (const json* star : stars(play)) {
+        float x = (*star)["x"].get<float>();
+        float y = (*star)["y"].get<float>();
+        int column = static_cast<int>(std::lround((x - kCell / 2) / kCell));
+        int row = static_cast<int>(std::lround((y - kCell / 2 - kBoardBottom) / kCell));
+        EXPECT_FLOAT_EQ(x, cellX(column));
+        EXPECT_FLOAT_EQ(y, cellY(row));
+        cells.insert({row, column});
+    }
+    EXPECT_EQ(cells.size(), 100u);
+}
+
+// Row 0: a red pair, then a blue pair under a lone green; the rest of the board is empty.
+const std::vector<std::string> kPairsBoard = {"....G", "RRBBY"};
+
+TEST(StarGame, SelectingPlaysTheSelectSoundAndPoppingScoresAndCountsUp) {
+    std::string play = continueBoard(seed("string", "last_stars", savedBoard(kPairsBoard)) +
+                                     seed("int", "level_target", "5000"));
+    std::string script = play + tapCell(0, 4) + "dump\n" +  // a lone star: no group, no sound
+                         tapCell(0, 0) + "dump\n" +          // selects the red pair
+                         tapCell(0, 1) + "dump\n" +          // pops it
+                         "frames 1\ndump\nwait 1\ndump\n";
+    scenario::Result run = runFresh(script);
+    ASSERT_EQ(run.dumps.size(), 5u);
+    EXPECT_EQ(soundCount(run.dumps[0], kSelectSound), 0);
+    EXPECT_EQ(soundCount(run.dumps[1], kSelectSound), 1);
+    EXPECT_EQ(soundCount(run.dumps[1], kPopSound), 0);
+    EXPECT_EQ(stars(run.dumps[1]).size(), 6u);
+
+    const json& popped = run.dumps[2];
+    EXPECT_EQ(stars(popped).size(), 4u);
+    EXPECT_EQ(soundCount(popped, kPopSound), 1);
+    EXPECT_EQ(storedInt(popped, "game_score"), 20);
+    EXPECT_EQ(storedInt(popped, "max_score"), 20);
+    // The score label counts up one point per frame towards the stored 20.
+    int counting = scoreShown(popped);
+    EXPECT_GT(counting, 0);
+    EXPECT_LT(counting, 20);
+    EXPECT_EQ(scoreShown(run.dumps[3]), counting + 1);
+    const json& settled = run.dumps[4];
+    EXPECT_EQ(scoreShown(settled), 20);
+    // The blue pair and the green star closed up to the left, into their cells.
+    std::set<std::tuple<std::string, float, float>> expected = {
+        {"glimmo/block_blue.png", cellX(0), cellY(0)},
+        {"glimmo/block_blue.png", cellX(1), cellY(0)},
+        {"glimmo/block_yellow.png", cellX(2), cellY(0)},
+        {"glimmo/block_green.png", cellX(2), cellY(1)},
+    };
+    EXPECT_EQ(boardOf(settled), expected);
+}
+
+struct BonusCase {
+    const char* name;
+    std::vector<std::string> board;  // a red pair at row 0, columns 0 and 1, to pop first
+    int target;
+    int left;
+    int bonus;
+    bool nextLevel;
+};
+
+class Bonus : public testing::TestWithParam<BonusCase> {};
+
+TEST_P(Bonus, CountsTheRemainingStarsAndDecidesTheLevel) {
+    const BonusCase& c = GetParam();
+    std::string play = continueBoard(seed("string", "last_stars", savedBoard(c.board)) +
+                                     seed("int", "level_target", std::to_string(c.target)));
+    // Each step removes one star every 0.3 s after a 1.3 s wait; the eleventh removes the rest.
+    int steps = std::min(c.left, 10) + 1;
+    std::string script = play + tapCell(0, 0) + tapCell(0, 1) + "dump\n" + "wait " +
+                         std::to_string(2.0 + 0.4 * steps) + "\ndump\nwait 6\ndump\n";
+    scenario::Result run = runFresh(script);
+    ASSERT_EQ(run.dumps.size(), 3u) << c.name;
+    const json& popped = run.dumps[0];
+    EXPECT_EQ(stars(popped).size(), static_cast<size_t>(c.left)) << c.name;
+    int popSoundsAtPop = soundCount(popped, kPopSound);
+
+    const json& counted = run.dumps[1];
+    EXPECT_EQ(stars(counted).size(), 0u) << c.name;
+    EXPECT_EQ(storedInt(counted, "game_score"), 20 + c.bonus) << c.name;
+    EXPECT_EQ(soundCount(counted, kPopSound) - popSoundsAtPop, steps) << c.name << ": one pop sound per step";
+
+    const json& after = run.dumps[2];
+    if (c.nextLevel) {
+        EXPECT_EQ(storedInt(after, "level_index"), 2) << c.name;
+        EXPECT_EQ(storedInt(after, "level_target"), 3000) << c.name;
+        EXPECT_EQ(storedInt(after, "pre_game_score"), 20 + c.bonus) << c.name;
+        EXPECT_EQ(stars(after).size(), 100u) << c.name << ": the next level deals a full board";
+        EXPECT_EQ(countClass(after, "GameOverLayer"), 0u) << c.name;
+    } else {
+        EXPECT_EQ(storedInt(after, "level_index"), 1) << c.name;
+        EXPECT_EQ(countClass(after, "GameOverLayer"), 1u) << c.name;
+        EXPECT_EQ(soundCount(after, kGameOverSound), 1) << c.name;
+        EXPECT_EQ(after["store"].value("last_stars", std::string("?")), "") << c.name << ": a lost game is not kept";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, Bonus,
+    testing::Values(BonusCase{"a cleared board earns 2000", {"RR"}, 1000, 0, 2000, true},
+                    BonusCase{"three stars left earn 1820", {"RRBGY"}, 1000, 3, 1820, true},
+                    BonusCase{"three stars left below the target end the game", {"RRBGY"}, 5000, 3, 1820, false},
+                    BonusCase{"fifteen stars left earn nothing",
+                              {"..GBGBGBG.", "RRBGBGBGBG"},
+                              1000,
+                              15,
+                              0,
+                              false}));
+
+TEST(StarGame, PopEmittersRemoveThemselves) {
+    std::string play = continueBoard(seed("string", "last_stars", savedBoard({"..GBGBGBG.", "RRBGBGBGBG"})) +
+                                     seed("int", "level_target", "1000"));
+    scenario::Result run = runFresh(play + tapCell(0, 0) + tapCell(0, 1) + "dump\nwait 9\ndump\n");
+    ASSERT_EQ(run.dumps.size(), 2u);
+    EXPECT_EQ(countClass(run.dumps[0], "ParticleSystemQuad"), 2u);
+    EXPECT_EQ(countClass(run.dumps[1], "ParticleSystemQuad"), 0u) << "17 emitters burst and went away";
+}
+
+TEST(StarGame, PausesOnceOnlyAndContinueReturnsToTheGame) {
+    std::string start = std::string(kToMenu) + menuTap("glimmo/menu_start.png") + kIntoPlay;
+    scenario::Result run = runFresh(start + "key back\nwait 0.2\nkey back\nwait 0.2\ndump\n");
+    const json& paused = run.lastDump();
+    EXPECT_EQ(countClass(paused, "GamePauseLayer"), 1u);
+
+    std::string resume = start + "key back\nwait 0.2\n" + tapNode(pictureNode(paused, "glimmo/continue_game.png")) +
+                         "dump\n";
+    scenario::Result resumed = runFresh(resume);
+    EXPECT_EQ(countClass(resumed.lastDump(), "GamePauseLayer"), 0u);
+    EXPECT_EQ(scenario::screenClass(resumed.lastDump()), "GameMainLayer");
+}
+
+TEST(StarGame, ThePauseButtonOpensThePauseOverlay) {
+    std::string start = std::string(kToMenu) + menuTap("glimmo/menu_start.png") + kIntoPlay;
+    scenario::Result play = runFresh(start + "dump\n");
+    scenario::Result run = runFresh(start + tapNode(pictureNode(play.lastDump(), "glimmo/option_button.png")) + "dump\n");
+    EXPECT_EQ(countClass(run.lastDump(), "GamePauseLayer"), 1u);
+}
+
+TEST(StarGame, QuitAndContinueRebuildTheSameBoardLevelTargetAndScore) {
+    std::string start = std::string(kToMenu) + menuTap("glimmo/menu_start.png") + kIntoPlay;
+    const json dealt = runFresh(start + "dump\n").lastDump();
+    // Find a pair of touching stars of one colour to pop.
+    std::map<std::pair<int, int>, std::string> cells;
+    for (const json* star : stars(dealt)) {
+        int column = static_cast<int>(std::lround(((*star)["x"].get<float>() - kCell / 2) / kCell));
+        int row = static_cast<int>(std::lround(((*star)["y"].get<float>() - kCell / 2 - kBoardBottom) / kCell));
+        cells[{row, column}] = (*star)["picture"].get<std::string>();
+    }
+    std::string pop;
+    for (const auto& [cell, picture] : cells) {
+        auto right = cells.find({cell.first, cell.second + 1});
+        if (pop.empty() && right != cells.end() && right->second == picture) {
+            pop = tapCell(cell.first, cell.second) + tapCell(cell.first, cell.second + 1) + "wait 1\n";
+        }
+    }
+    ASSERT_FALSE(pop.empty()) << "the fixed deal has a horizontal pair";
+
+    std::string paused = start + pop + "key back\nwait 0.2\n";
+    const json before = runFresh(paused + "dump\n").lastDump();
+    ASSERT_EQ(stars(before).size(), 98u);
+    std::string quit = paused + tapNode(pictureNode(before, "glimmo/cancel_game.png")) + "wait 1.5\n";
+    const json menu = runFresh(quit + "dump\n").lastDump();
+    ASSERT_EQ(scenario::screenClass(menu), "GameMenuLayer");
+    EXPECT_NE(menu["store"].value("last_stars", std::string()), "");
+
+    std::string resumed = quit + tapNode(pictureNode(menu, "glimmo/menu_restore_game.png")) + kIntoPlay + "dump\n";
+    const json after = runFresh(resumed).lastDump();
+    EXPECT_EQ(scenario::screenClass(after), "GameMainLayer");
+    EXPECT_EQ(boardOf(after), boardOf(before));
+    for (const char* key : {"level_index", "level_target", "game_score", "max_score"}) {
+        EXPECT_EQ(storedInt(after, key), storedInt(before, key)) << key;
+    }
+}
+
+TEST(StarGame, ABoardSavedWithoutAMoveGoesOnToTheBonus) {
+    // As if the player had quit during the bonus: no two touching stars share a colour.
+    std::string play = continueBoard(seed("string", "last_stars", savedBoard({"RBY"})) +
+                                     seed("int", "level_target", "1000") + seed("int", "game_score", "900"));
+    scenario::Result run = runFresh(play + "wait 3\ndump\n");
+    EXPECT_EQ(stars(run.lastDump()).size(), 0u);
+    EXPECT_EQ(storedInt(run.lastDump(), "game_score"), 900 + 1820);
+    EXPECT_EQ(storedInt(run.lastDump(), "level_index"), 2);
+}
+
+TEST(StarGame, StarsEndInTheirCellsWhenAPopComesDuringTheDrop) {
+    // A full board whose bottom row starts with a red pair; the upper rows are still falling at the pop.
+    std::vector<std::string> rows;
+    for (int line = 0; line < 9; ++line) rows.push_back(line % 2 == 0 ? "BGBGBGBGBG" : "GBGBGBGBGB");
+    rows.push_back("RRYPYPYPYP");
+    std::string seeds = seed("string", "last_stars", savedBoard(rows)) + seed("int", "level_target", "99999");
+    std::string script = seeds + kToMenu + menuTap("glimmo/menu_restore_game.png", seeds) +
+                         "wait 5.1\n" + tapCell(0, 0) + tapCell(0, 1) + "wait 3\ndump\n";
+    scenario::Result run = runFresh(script);
+    std::vector<const json*> left = stars(run.lastDump());
+    ASSERT_EQ(left.size(), 98u);
+    std::set<std::pair<float, float>> positions;
+    for (const json* star : left) {
+        float x = (*star)["x"].get<float>();
+        float y = (*star)["y"].get<float>();
+        float column = (x - kCell / 2) / kCell;
+        float row = (y - kCell / 2 - kBoardBottom) / kCell;
+        EXPECT_FLOAT_EQ(column, std::round(column)) << "x " << x;
+        EXPECT_FLOAT_EQ(row, std::round(row)) << "y " << y;
+        positions.insert({x, y});
+    }
+    EXPECT_EQ(positions.size(), 98u) << "no two stars share a cell";
+}
+
+TEST(StarGame, TheSoundButtonSilencesThePops) {
+    std::string seeds = seed("string", "last_stars", savedBoard(kPairsBoard)) + seed("int", "level_target", "5000");
+    std::string play = continueBoard(seeds);
+    const json shown = runFresh(play + "dump\n").lastDump();
+    const json* music = pictureNode(shown, "glimmo/button_music.png");
+    ASSERT_NE(music, nullptr);
+    scenario::Result run = runFresh(play + tapNode(music) + tapCell(0, 0) + tapCell(0, 1) + "dump\n");
+    const json& dump = run.lastDump();
+    EXPECT_EQ(dump["store"].value("music_switch", true), false);
+    EXPECT_NE(pictureNode(dump, "glimmo/button_music_disabled.png"), nullptr);
+    EXPECT_EQ(soundCount(dump, kPopSound), 0);
+    EXPECT_EQ(soundCount(dump, kSelectSound), 0);
+    EXPECT_EQ(storedInt(dump, "game_score"), 20);
+}
+
+TEST(StarGame, TheGameOverOverlayIgnoresTheBackKeyAndQuitsToAGreyedMenu) {
+    std::string play = continueBoard(seed("string", "last_stars", savedBoard({"RRBGY"})) +
+                                     seed("int", "level_target", "5000"));
+    std::string over = play + tapCell(0, 0) + tapCell(0, 1) + "wait 8\nkey back\nwait 0.3\n";
+    const json shown = runFresh(over + "dump\n").lastDump();
+    ASSERT_EQ(countClass(shown, "GameOverLayer"), 1u);
+    EXPECT_EQ(countClass(shown, "GamePauseLayer"), 0u);
+
+    const json menu = runFresh(over + tapNode(pictureNode(shown, "glimmo/cancel_game.png")) + "wait 1.5\ndump\n").lastDump();
+    EXPECT_EQ(scenario::screenClass(menu), "GameMenuLayer");
+    EXPECT_NE(pictureNode(menu, "glimmo/menu_restore_game_black.png"), nullptr);
+
+    const json restarted =
+        runFresh(over + tapNode(pictureNode(shown, "glimmo/restart_game.png")) + "wait 6\ndump\n").lastDump();
+    EXPECT_EQ(countClass(restarted, "GameOverLayer"), 0u);
+    EXPECT_EQ(storedInt(restarted, "level_index"), 1);
+    EXPECT_EQ(storedInt(restarted, "game_score"), 0);
+    EXPECT_EQ(stars(restarted).size(), 100u);
+}
+
+}  // namespace
