@@ -116,15 +116,17 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen() {
     const bool existed = fs::exists(path_, ec);
 
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Everything is checked before the switch to WAL rewrites the header, so a file moved aside is
+    // exactly what was found.
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        rc = quickCheck(db_);
     }
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = quickCheck(db_);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = readRows(db_, memory_);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kPutSql, -1, &putStatement_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return OpenResult::Opened;
 
     // A table of another shape fails the read with a plain error: that file is not ours to use either.
