@@ -147,6 +147,7 @@ void GameMainLayerPresenter::onExit() {
 }
 
 bool GameMainLayerPresenter::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
+    touchedButton = nullptr;
     resetStarSelectedStat();
     if (isStarSelected(touch->getLocation())) return true;
     return ButtonPress::press(touchedButton, touch->getLocation(), {pauseButton, musicButton});

@@ -38,6 +38,7 @@ void GameMenuLayer::onEnter() {
 
 void GameMenuLayer::onExit() {
     BaseLayer::onExit();
+    presenter->onExit();
     removeTouchListener();
     removeKeyListener();
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -386,7 +388,7 @@ TEST(StarGame, StarsEndInTheirCellsWhenAPopComesDuringTheDrop) {
     rows.push_back("RRYPYPYPYP");
     std::string seeds = seed("string", "last_stars", savedBoard(rows)) + seed("int", "level_target", "99999");
     std::string script = seeds + kToMenu + menuTap("glimmo/menu_restore_game.png", seeds) +
-                         "wait 5.1\n" + tapCell(0, 0) + tapCell(0, 1) + "wait 3\ndump\n";
+                         "wait 4.1\n" + tapCell(0, 0) + tapCell(0, 1) + "wait 3\ndump\n";
     scenario::Result run = runFresh(script);
     std::vector<const json*> left = stars(run.lastDump());
     ASSERT_EQ(left.size(), 98u);
@@ -436,6 +438,56 @@ TEST(StarGame, TheGameOverOverlayIgnoresTheBackKeyAndQuitsToAGreyedMenu) {
     EXPECT_EQ(storedInt(restarted, "level_index"), 1);
     EXPECT_EQ(storedInt(restarted, "game_score"), 0);
     EXPECT_EQ(stars(restarted).size(), 100u);
+}
+
+// A copy of the program's assets whose star string table has conversions that do not match the numbers.
+class BrokenTable {
+public:
+    BrokenTable() {
+        char pattern[] = "/tmp/gs-broken-table-XXXXXX";
+        root_ = mkdtemp(pattern);
+        std::filesystem::copy(std::string(GS_BINARY_DIR) + "/assets", root_, std::filesystem::copy_options::recursive);
+        std::ofstream(root_ + "/glimmo/chinese/chinesestring.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>pop_eliminate_title</key><string>%s picked %n</string>
+<key>level_introduce_title</key><string>Level %d of %d</string>
+<key>target_introduce_title</key><string>Target %s</string>
+<key>game_over_bounds_title</key><string>Bonus %d %d</string>
+<key>game_over_remain_star_counts_title</key><string>%5d left</string>
+</dict></plist>
+)";
+    }
+    ~BrokenTable() {
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    const std::string& root() const { return root_; }
+
+private:
+    std::string root_;
+};
+
+TEST(StarGame, MismatchedTableFormatsShowTheirTextWithoutNumbers) {
+    BrokenTable table;
+    std::string seeds = seed("string", "last_stars", savedBoard({"RRBGY"})) + seed("int", "level_target", "1000");
+    Scenario menuRun;
+    menuRun.option("--assets", table.root());
+    const json menu = menuRun.run(seeds + kToMenu + "dump\n").lastDump();
+    std::string script = seeds + kToMenu + tapNode(pictureNode(menu, "glimmo/menu_restore_game.png")) +
+                         "wait 2\ndump\nwait 4.2\n" + tapCell(0, 0) + "dump\n" + tapCell(0, 1) + "wait 1\ndump\n";
+    Scenario play;
+    play.option("--assets", table.root());
+    scenario::Result run = play.run(script);
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.dumps.size(), 3u);
+    auto hasText = [](const json& dump, const std::string& text) {
+        return !scenario::findNodes(dump["scene"], [&](const json& n) { return n.value("text", "") == text; }).empty();
+    };
+    EXPECT_TRUE(hasText(run.dumps[0], "Level  of "));
+    EXPECT_TRUE(hasText(run.dumps[0], "Target "));
+    EXPECT_TRUE(hasText(run.dumps[1], " picked "));
+    EXPECT_TRUE(hasText(run.dumps[2], "Bonus  "));
+    EXPECT_TRUE(hasText(run.dumps[2], " left"));
 }
 
 }  // namespace
