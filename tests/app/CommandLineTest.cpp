@@ -1,0 +1,74 @@
+// Option parsing: every option read into its field, and one clear reason for each bad command line.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+TEST(CommandLineTest, ReadsEveryOption) {
+    CommandLine o;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parse({"--headless", "--size", "720x1280", "--zoom", "0.5", "--seed", "42", "--epoch",
+                                    "1750000000", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--lang", "en",
+                                    "--script", "s.txt", "--record", "r.txt", "--host", "silent", "--host-points",
+                                    "350", "--report-sets", "3"},
+                                   o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_FLOAT_EQ(o.zoom, 0.5f);
+    EXPECT_EQ(o.seed, 42u);
+    EXPECT_EQ(o.epochSeconds, 1750000000);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.assetsDir, "/tmp/a");
+    EXPECT_EQ(o.lang, "en");
+    EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(o.recordFile, "r.txt");
+    EXPECT_EQ(o.host, CommandLine::HostMode::Silent);
+    EXPECT_TRUE(o.hostPointsGiven);
+    EXPECT_EQ(o.hostPoints, 350);
+    EXPECT_EQ(o.reportSetsFd, 3);
+}
+
+TEST(CommandLineTest, NothingGivenMeansAWindowOfTheDesignSize) {
+    CommandLine o;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parse({}, o, error));
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.width, 480);
+    EXPECT_EQ(o.height, 800);
+    EXPECT_EQ(o.host, CommandLine::HostMode::Unlocked);
+    EXPECT_FALSE(o.hostPointsGiven);
+    EXPECT_EQ(o.reportSetsFd, -1);
+}
+
+TEST(CommandLineTest, BadCommandLinesAreRefusedWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reasonMentions;
+    } cases[] = {
+        {{"--fullscreen"}, "--fullscreen"},
+        {{"--size"}, "needs a value"},
+        {{"--size", "480"}, "--size"},
+        {{"--size", "0x800"}, "--size"},
+        {{"--size", "480x-1"}, "--size"},
+        {{"--zoom", "0"}, "--zoom"},
+        {{"--zoom", "big"}, "--zoom"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--epoch", "yesterday"}, "--epoch"},
+        {{"--lang", "fr"}, "--lang"},
+        {{"--host", "maybe"}, "--host"},
+        {{"--host-points", "lots"}, "--host-points"},
+        {{"--report-sets", "-2"}, "--report-sets"},
+        {{"--headless", "extra"}, "extra"},
+    };
+    for (const Case& c : cases) {
+        CommandLine o;
+        std::string error;
+        EXPECT_FALSE(CommandLine::parse(c.args, o, error)) << c.args[0];
+        EXPECT_NE(error.find(c.reasonMentions), std::string::npos) << error;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Script lines: what each command reads, and the one-line errors for lines that do not make sense.
+#include <gtest/gtest.h>
+
+#include "app/ScriptParser.h"
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+TEST(ScriptParserTest, ReadsEveryCommand) {
+    struct Case {
+        const char* line;
+        Kind kind;
+        std::vector<float> numbers;
+        int count;
+        std::string text;
+    } cases[] = {
+        {"wait 0.5", Kind::Wait, {0.5f}, 0, ""},
+        {"frames 12", Kind::Frames, {}, 12, ""},
+        {"tap 240 400", Kind::Tap, {240, 400}, 0, ""},
+        {"down 1.5 2", Kind::Down, {1.5f, 2}, 0, ""},
+        {"move 3 4", Kind::Move, {3, 4}, 0, ""},
+        {"up 5 6", Kind::Up, {5, 6}, 0, ""},
+        {"swipe 100 400 300 400", Kind::Swipe, {100, 400, 300, 400, 0.1f}, 0, ""},
+        {"swipe 100 400 300 400 0.5", Kind::Swipe, {100, 400, 300, 400, 0.5f}, 0, ""},
+        {"key back", Kind::Key, {}, 6, ""},
+        {"key backspace", Kind::Key, {}, 7, ""},
+        {"key 28", Kind::Key, {}, 28, ""},
+        {"background", Kind::Background, {}, 0, ""},
+        {"foreground", Kind::Foreground, {}, 0, ""},
+        {"host 12000 350", Kind::Host, {}, 12000, "350"},
+        {"host 10000", Kind::Host, {}, 10000, ""},
+        {"host 13000 two words", Kind::Host, {}, 13000, "two words"},
+        {"shot out/menu.png", Kind::Shot, {}, 0, "out/menu.png"},
+        {"dump", Kind::Dump, {}, 0, ""},
+        {"quit", Kind::Quit, {}, 0, ""},
+        {"", Kind::Empty, {}, 0, ""},
+        {"   ", Kind::Empty, {}, 0, ""},
+        {"# a comment", Kind::Empty, {}, 0, ""},
+        {"dump\r", Kind::Dump, {}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        ScriptCommand command;
+        std::string error;
+        ASSERT_TRUE(ScriptParser::parse(c.line, command, error)) << c.line << ": " << error;
+        EXPECT_EQ(command.kind, c.kind) << c.line;
+        EXPECT_EQ(command.numbers, c.numbers) << c.line;
+        EXPECT_EQ(command.count, c.count) << c.line;
+        EXPECT_EQ(command.text, c.text) << c.line;
+    }
+}
+
+TEST(ScriptParserTest, StoreSetReadsTypedValues) {
+    struct Case {
+        const char* line;
+        ScriptCommand::StoreType type;
+        std::string key;
+        std::string value;
+        bool boolValue;
+        int intValue;
+    } cases[] = {
+        {"store-set bool can_show_glimmo_game true", ScriptCommand::StoreType::Bool, "can_show_glimmo_game", "true",
+         true, 0},
+        {"store-set bool music 0", ScriptCommand::StoreType::Bool, "music", "0", false, 0},
+        {"store-set int playing_game_index 2", ScriptCommand::StoreType::Int, "playing_game_index", "2", false, 2},
+        {"store-set int level -3", ScriptCommand::StoreType::Int, "level", "-3", false, -3},
+        {"store-set string last_stars 1,2 3,4", ScriptCommand::StoreType::String, "last_stars", "1,2 3,4", false,
+         0},
+    };
+    for (const Case& c : cases) {
+        ScriptCommand command;
+        std::string error;
+        ASSERT_TRUE(ScriptParser::parse(c.line, command, error)) << c.line << ": " << error;
+        EXPECT_EQ(command.kind, Kind::StoreSet);
+        EXPECT_EQ(command.storeType, c.type) << c.line;
+        EXPECT_EQ(command.text, c.key) << c.line;
+        EXPECT_EQ(command.value, c.value) << c.line;
+        EXPECT_EQ(command.boolValue, c.boolValue) << c.line;
+        EXPECT_EQ(command.intValue, c.intValue) << c.line;
+    }
+}
+
+TEST(ScriptParserTest, BadLinesGiveOneLineNamingTheCommand) {
+    struct Case {
+        const char* line;
+        const char* named;  // the command the error must name
+    } cases[] = {
+        {"jump 1 2", "jump"},
+        {"wait", "wait"},
+        {"wait soon", "wait"},
+        {"wait -1", "wait"},
+        {"wait 1 2", "wait"},
+        {"wait nan", "wait"},
+        {"frames -2", "frames"},
+        {"frames 1.5", "frames"},
+        {"tap 10", "tap"},
+        {"tap 10 x", "tap"},
+        {"swipe 1 2 3", "swipe"},
+        {"swipe 1 2 3 4 5 6", "swipe"},
+        {"key", "key"},
+        {"key escape", "key"},
+        {"host", "host"},
+        {"host ok", "host"},
+        {"store-set int level", "store-set"},
+        {"store-set int level ten", "store-set"},
+        {"store-set bool music maybe", "store-set"},
+        {"store-set float level 1", "store-set"},
+        {"shot", "shot"},
+        {"dump now", "dump"},
+        {"quit please", "quit"},
+    };
+    for (const Case& c : cases) {
+        ScriptCommand command;
+        std::string error;
+        EXPECT_FALSE(ScriptParser::parse(c.line, command, error)) << c.line;
+        EXPECT_NE(error.find(c.named), std::string::npos) << c.line << " -> " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << c.line;
+        EXPECT_EQ(error.rfind("error: ", 0), 0u) << error;
+    }
+}
+
+}  // namespace
