@@ -1,0 +1,353 @@
+// The number-path board played through the real program headless: winning level 1, refused moves, the
+// n-value keypad, failing, replays and chances, swipe thresholds and damaged stored levels.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "Scenario.h"
+
+namespace {
+
+using scenario::json;
+
+// From launch to the level board with its grid settled: the menu opens 0.1 s after launch, its start
+// button has dropped into place by 3 s, and the announcement plus the fly-in are over 8 s after the tap.
+const std::string kOpenBoard =
+    "store-set int playing_game_index 0\n"
+    "wait 3\n"
+    "tap 240 320\n"
+    "wait 8\n";
+
+// Swipes across the middle of the tile area. "down" is the next row index, the row below on screen.
+const std::string kRight = "swipe 140 300 340 300\nframes 2\n";
+const std::string kLeft = "swipe 340 300 140 300\nframes 2\n";
+const std::string kDown = "swipe 240 400 240 200\nframes 2\n";
+const std::string kUp = "swipe 240 200 240 400\nframes 2\n";
+
+const char* kValueTilePicture = "game2/game/normaltile.png";
+
+std::string repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+const json& sceneOf(const json& dump) { return dump.at("scene"); }
+
+const json* valueTile(const json& dump) { return scenario::findByPicture(sceneOf(dump), kValueTilePicture); }
+
+std::string labelTextOf(const json& node) {
+    const json* label = scenario::findFirstByClass(node, "Label");
+    return label == nullptr ? "" : label->value("text", "");
+}
+
+std::string valueText(const json& dump) {
+    const json* tile = valueTile(dump);
+    return tile == nullptr ? "<no value tile>" : labelTextOf(*tile);
+}
+
+// The header's "left/allowed" step count.
+std::string stepText(const json& dump) {
+    static const std::regex kSteps("-?[0-9]+/[0-9]+");
+    const auto labels = scenario::findNodes(sceneOf(dump), [](const json& n) {
+        return n.value("class", "") == "Label" && std::regex_match(n.value("text", ""), kSteps);
+    });
+    return labels.empty() ? "<no step label>" : labels.front()->value("text", "");
+}
+
+size_t countOf(const json& dump, const std::string& className) {
+    return scenario::findByClass(sceneOf(dump), className).size();
+}
+
+int storedInt(const json& dump, const std::string& key) {
+    const json& store = dump.at("store");
+    if (!store.contains(key)) return -9999;
+    const json& value = store.at(key);
+    return value.is_number() ? value.get<int>() : std::stoi(value.get<std::string>());
+}
+
+size_t gridTileCount(const json& dump) {
+    return scenario::findNodes(sceneOf(dump), [](const json& n) {
+               return n.value("class", "") == "G2TileSprite" && n.value("picture", "") != kValueTilePicture;
+           })
+        .size();
+}
+
+// A tap on the centre of the first sprite showing the picture, as a script line.
+std::string tapOn(const json& dump, const std::string& picture) {
+    const json* node = scenario::findByPicture(sceneOf(dump), picture);
+    if (node == nullptr) {
+        ADD_FAILURE() << "no sprite shows " << picture;
+        return "";
+    }
+    const auto centre = scenario::centreOf(*node);
+    return "tap " + std::to_string(centre.first) + " " + std::to_string(centre.second) + "\n";
+}
+
+scenario::Result runFresh(const std::string& script, const std::string& host = "silent") {
+    scenario::Scenario run;
+    run.option("--host", host);
+    scenario::Result result = run.run(script);
+    EXPECT_EQ(result.exitCode, 0) << result.errorText;
+    return result;
+}
+
+float xOf(const json* node) { return node == nullptr ? -1.0f : node->at("x").get<float>(); }
+
+}  // namespace
+
+TEST(G2BoardScenarioTest, LevelOneIsWonAndNextOpensLevelTwo) {
+    std::string play = kOpenBoard + "dump\n";
+    for (const std::string& move : {kRight, kDown, kDown, kRight, kDown, kRight}) play += move + "dump\n";
+    const scenario::Result result = runFresh(play + "wait 3\ndump\n");
+    ASSERT_EQ(result.dumps.size(), 8u);
+    EXPECT_EQ(scenario::screenClass(result.dumps[0]), "G2GameLayer");
+    EXPECT_EQ(valueText(result.dumps[0]), "2");
+    EXPECT_EQ(stepText(result.dumps[0]), "16/16");
+    const char* expectedValues[] = {"4", "8", "6", "4", "2"};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(valueText(result.dumps[i + 1]), expectedValues[i]) << "after move " << i + 1;
+        EXPECT_EQ(countOf(result.dumps[i + 1], "G2GameWinLayer"), 0u) << "after move " << i + 1;
+    }
+    const json& won = result.dumps[6];
+    EXPECT_EQ(stepText(won), "10/16");
+    EXPECT_EQ(countOf(won, "G2GameWinLayer"), 1u);
+    EXPECT_EQ(storedInt(won, "level"), 2);
+    EXPECT_EQ(storedInt(won, "chance_count"), 2000) << "a win spends no chance";
+
+    // The next button, once it has risen into place, opens level 2 with its own announcement.
+    const json& settled = result.dumps[7];
+    ASSERT_NE(scenario::findByPicture(sceneOf(settled), "game2/result/next.png"), nullptr);
+    const scenario::Result next = runFresh(play + "wait 3\n" + tapOn(settled, "game2/result/next.png") +
+                                           "wait 1\ndump\nwait 8\ndump\n");
+    ASSERT_EQ(next.dumps.size(), 10u);
+    const json& announcing = next.dumps[8];
+    EXPECT_EQ(countOf(announcing, "G2GameWinLayer"), 0u);
+    EXPECT_EQ(valueTile(announcing), nullptr) << "no value tile while the level is announced";
+    EXPECT_EQ(stepText(announcing), "16/16");
+    const json& level2 = next.dumps[9];
+    EXPECT_EQ(gridTileCount(level2), 16u);
+    EXPECT_EQ(valueText(level2), "2");
+    EXPECT_EQ(storedInt(level2, "level"), 2);
+}
+
+TEST(G2BoardScenarioTest, EndTileRefusesAValueOtherThanTheTarget) {
+    // Right, right, right, down, down carries 4, 6, 4, 2, 4 to the cell above the end tile.
+    const std::string script =
+        kOpenBoard + kRight + kRight + kRight + kDown + kDown + "dump\n" + kDown + "dump\n" + kRight + "dump\n";
+    const scenario::Result result = runFresh(script);
+    ASSERT_EQ(result.dumps.size(), 3u);
+    const json& before = result.dumps[0];
+    const json& refused = result.dumps[1];
+    EXPECT_EQ(valueText(before), "4");
+    EXPECT_EQ(stepText(before), "11/16");
+    EXPECT_EQ(valueText(refused), "4");
+    EXPECT_EQ(stepText(refused), "11/16");
+    EXPECT_EQ(valueTile(refused)->at("bounds"), valueTile(before)->at("bounds"));
+    EXPECT_EQ(countOf(refused, "G2GameWinLayer"), 0u);
+    EXPECT_EQ(storedInt(refused, "level"), -9999) << "nothing stored";
+    // Off the grid to the right: ignored as well, no step spent.
+    EXPECT_EQ(stepText(result.dumps[2]), "11/16");
+}
+
+TEST(G2BoardScenarioTest, SwipeThresholds) {
+    // From the start cell one move right; then each swipe below either comes back left or goes right.
+    const struct {
+        const char* name;
+        std::string swipe;
+        bool movesRight;
+    } cases[] = {
+        {"3 points right moves left", "swipe 200 300 203 300\nframes 2\n", false},
+        {"4 points right moves left", "swipe 200 300 204 300\nframes 2\n", false},
+        {"5 points right moves right", "swipe 200 300 205 300\nframes 2\n", true},
+        {"6 points right moves right", "swipe 200 300 206 300\nframes 2\n", true},
+        {"40 points left moves left", "swipe 240 300 200 300\nframes 2\n", false},
+    };
+    for (const auto& c : cases) {
+        const scenario::Result result = runFresh(kOpenBoard + "dump\n" + kRight + "dump\n" + c.swipe + "dump\n");
+        ASSERT_EQ(result.dumps.size(), 3u) << c.name;
+        const float startX = xOf(valueTile(result.dumps[0]));
+        const float secondX = xOf(valueTile(result.dumps[1]));
+        const float afterX = xOf(valueTile(result.dumps[2]));
+        ASSERT_GT(secondX, startX) << c.name;
+        EXPECT_EQ(stepText(result.dumps[2]), "14/16") << c.name;
+        if (c.movesRight) {
+            EXPECT_GT(afterX, secondX) << c.name;
+            EXPECT_EQ(valueText(result.dumps[2]), "6") << c.name << ": +2 on the third cell";
+        } else {
+            EXPECT_EQ(afterX, startX) << c.name;
+            EXPECT_EQ(valueText(result.dumps[2]), "4") << c.name << ": the start tile keeps the value";
+        }
+    }
+}
+
+TEST(G2BoardScenarioTest, TouchesOutsideTheTileAreaDoNotSwipe) {
+    // A swipe that starts below the grid or in the header is not claimed by the board.
+    const scenario::Result result =
+        runFresh(kOpenBoard + "swipe 140 40 340 40\nframes 2\nswipe 140 700 340 700\nframes 2\ndump\n");
+    ASSERT_EQ(result.dumps.size(), 1u);
+    EXPECT_EQ(stepText(result.dumps[0]), "16/16");
+    EXPECT_EQ(valueText(result.dumps[0]), "2");
+}
+
+TEST(G2BoardScenarioTest, NTileOpensTheKeypadAndTheTypedNApplies) {
+    // Level 9 from its start (16): down 8, right 4, right 2, up onto the power tile.
+    const std::string toPowerTile =
+        "store-set int level 9\n" + kOpenBoard + kDown + kRight + kRight + kUp + "wait 1.5\ndump\n";
+    const scenario::Result opened = runFresh(toPowerTile);
+    ASSERT_EQ(opened.dumps.size(), 1u);
+    const json& keypad = opened.dumps[0];
+    EXPECT_EQ(countOf(keypad, "G2NValueSelectorLayer"), 1u);
+    EXPECT_EQ(countOf(keypad, "G2NValueTileSprite"), 12u);
+    EXPECT_EQ(valueText(keypad), "2") << "the value waits for n";
+    EXPECT_EQ(stepText(keypad), "26/30") << "the step is spent at once";
+
+    const std::string typing = toPowerTile + tapOn(keypad, "game2/nvalue/num5.png") + "dump\n" +
+                               tapOn(keypad, "game2/nvalue/num0.png") + "dump\n" +
+                               tapOn(keypad, "game2/nvalue/num7.png") + "dump\n" +
+                               tapOn(keypad, "game2/nvalue/num11.png") + tapOn(keypad, "game2/nvalue/num8.png") +
+                               "dump\n" + tapOn(keypad, "game2/nvalue/num12.png") + "wait 0.5\ndump\n" + kLeft +
+                               "dump\n";
+    const scenario::Result typed = runFresh(typing);
+    ASSERT_EQ(typed.dumps.size(), 7u);
+    auto entryText = [](const json& dump) {
+        const json* layer = scenario::findFirstByClass(sceneOf(dump), "G2NValueSelectorLayer");
+        if (layer == nullptr) return std::string("<no keypad>");
+        const auto labels = scenario::findByClass(*layer, "Label");
+        return labels.empty() ? std::string("<no entry>") : labels.front()->value("text", "");
+    };
+    EXPECT_EQ(entryText(typed.dumps[1]), "5");
+    EXPECT_EQ(entryText(typed.dumps[2]), "50");
+    EXPECT_EQ(entryText(typed.dumps[3]), "50") << "a third digit is ignored";
+    EXPECT_EQ(entryText(typed.dumps[4]), "8") << "clear, then 8";
+    const json& confirmed = typed.dumps[5];
+    EXPECT_EQ(countOf(confirmed, "G2NValueSelectorLayer"), 0u);
+    EXPECT_EQ(valueText(confirmed), "512") << "2 to the power 8 + 1";
+    EXPECT_EQ(stepText(confirmed), "26/30");
+    const json& won = typed.dumps[6];
+    EXPECT_EQ(countOf(won, "G2GameWinLayer"), 1u);
+    EXPECT_EQ(storedInt(won, "level"), 10);
+}
+
+TEST(G2BoardScenarioTest, LastStepOnAnNTileFailsWithTheKeypadOpen) {
+    // 13 trips down and back up, then down, right, right, up onto the power tile: the 30th step.
+    const std::string script = "store-set int level 9\n" + kOpenBoard + repeat(kDown + kUp, 13) + kDown + kRight +
+                               kRight + kUp + "wait 1\ndump\n" + kDown + "dump\n";
+    const scenario::Result result = runFresh(script);
+    ASSERT_EQ(result.dumps.size(), 2u);
+    const json& failed = result.dumps[0];
+    EXPECT_EQ(stepText(failed), "0/30");
+    EXPECT_EQ(countOf(failed, "G2NValueSelectorLayer"), 1u);
+    EXPECT_EQ(countOf(failed, "G2GameWinLayer"), 1u);
+    EXPECT_NE(scenario::findByPicture(sceneOf(failed), "game2/result/gameover.png"), nullptr);
+    EXPECT_EQ(storedInt(failed, "level"), 9);
+    // The overlays swallow swipes: nothing moves any more.
+    EXPECT_EQ(stepText(result.dumps[1]), "0/30");
+    EXPECT_EQ(valueTile(result.dumps[1])->at("bounds"), valueTile(failed)->at("bounds"));
+}
+
+TEST(G2BoardScenarioTest, ReplaySpendsAChanceAndRebuildsTheLevel) {
+    // Fail level 1 with eight trips down and back, then replay from the failure overlay.
+    const std::string failing = kOpenBoard + repeat(kDown + kUp, 8) + "wait 2.5\ndump\n";
+    const scenario::Result failed = runFresh(failing);
+    ASSERT_EQ(failed.dumps.size(), 1u);
+    EXPECT_EQ(stepText(failed.dumps[0]), "0/16");
+    ASSERT_NE(scenario::findByPicture(sceneOf(failed.dumps[0]), "game2/result/replay.png"), nullptr);
+    EXPECT_EQ(scenario::findByPicture(sceneOf(failed.dumps[0]), "game2/result/next.png"), nullptr);
+
+    const std::string replay = tapOn(failed.dumps[0], "game2/result/replay.png");
+    const scenario::Result replayed = runFresh(failing + replay + "wait 0.5\ndump\nwait 8\ndump\n");
+    ASSERT_EQ(replayed.dumps.size(), 3u);
+    const json& announcing = replayed.dumps[1];
+    EXPECT_EQ(countOf(announcing, "G2GameWinLayer"), 0u);
+    EXPECT_EQ(storedInt(announcing, "chance_count"), 1999);
+    EXPECT_EQ(valueTile(announcing), nullptr);
+    EXPECT_EQ(stepText(announcing), "16/16");
+    const json& rebuilt = replayed.dumps[2];
+    EXPECT_EQ(gridTileCount(rebuilt), 16u);
+    EXPECT_EQ(countOf(rebuilt, "G2TileSprite"), 17u) << "one grid and one value tile";
+    EXPECT_EQ(valueText(rebuilt), "2");
+
+    // With one chance left the replay spends it and then finds none: the out-of-chances overlay, which
+    // also keeps the back key from pausing.
+    const scenario::Result lastChance =
+        runFresh("store-set int chance_count 1\n" + failing + replay + "wait 0.5\nkey back\nwait 1\ndump\n");
+    ASSERT_EQ(lastChance.dumps.size(), 2u);
+    const json& useUp = lastChance.dumps[1];
+    EXPECT_EQ(storedInt(useUp, "chance_count"), 0);
+    const auto useUpLayers = scenario::findByClass(sceneOf(useUp), "G2GameChanceUseUpLayer");
+    ASSERT_EQ(useUpLayers.size(), 1u);
+    EXPECT_EQ(useUpLayers.front()->at("tag"), 100087);
+    EXPECT_EQ(countOf(useUp, "G2GamePauseLayer"), 0u);
+
+    // With none left the overlays close and the spent board stays, taking no more moves.
+    const scenario::Result noChance = runFresh(failing + "store-set int chance_count 0\n" + replay + "wait 0.5\ndump\n" +
+                                               kRight + kDown + "dump\n");
+    ASSERT_EQ(noChance.dumps.size(), 3u);
+    const json& stays = noChance.dumps[1];
+    EXPECT_EQ(countOf(stays, "G2GameWinLayer"), 0u);
+    EXPECT_EQ(countOf(stays, "G2GameChanceUseUpLayer"), 0u);
+    EXPECT_EQ(gridTileCount(stays), 16u);
+    EXPECT_EQ(storedInt(stays, "chance_count"), 0);
+    const json& after = noChance.dumps[2];
+    EXPECT_EQ(stepText(after), "0/16");
+    EXPECT_EQ(valueText(after), valueText(stays));
+    EXPECT_EQ(valueTile(after)->at("bounds"), valueTile(stays)->at("bounds"));
+    EXPECT_EQ(countOf(after, "G2GameWinLayer"), 0u);
+}
+
+TEST(G2BoardScenarioTest, ReplayDuringTheAnnouncementBuildsTheGridOnce) {
+    // Back key during the announcement, then replay from the pause overlay.
+    const std::string paused =
+        "store-set int playing_game_index 0\nwait 3\ntap 240 320\nwait 1.5\nkey back\nwait 2\ndump\n";
+    const scenario::Result pause = runFresh(paused);
+    ASSERT_EQ(pause.dumps.size(), 1u);
+    ASSERT_EQ(countOf(pause.dumps[0], "G2GamePauseLayer"), 1u);
+    const scenario::Result replayed =
+        runFresh(paused + tapOn(pause.dumps[0], "game2/pause/replay.png") + "wait 12\ndump\n");
+    ASSERT_EQ(replayed.dumps.size(), 2u);
+    const json& board = replayed.dumps[1];
+    EXPECT_EQ(countOf(board, "G2GamePauseLayer"), 0u);
+    EXPECT_EQ(gridTileCount(board), 16u);
+    EXPECT_EQ(countOf(board, "G2TileSprite"), 17u);
+    EXPECT_EQ(storedInt(board, "chance_count"), 1999);
+}
+
+TEST(G2BoardScenarioTest, StoredLevelsOutsideTheCatalogue) {
+    // Past the last level the finished overlay shows and no board is laid out; below the first level the
+    // first one is played and the stored value is left as it is.
+    const scenario::Result past = runFresh("store-set int level 12\n" + kOpenBoard + "dump\n");
+    ASSERT_EQ(past.dumps.size(), 1u);
+    EXPECT_EQ(countOf(past.dumps[0], "G2GameFinishedLayer"), 1u);
+    EXPECT_EQ(gridTileCount(past.dumps[0]), 0u);
+    EXPECT_EQ(valueTile(past.dumps[0]), nullptr);
+    EXPECT_EQ(storedInt(past.dumps[0], "level"), 12);
+
+    const scenario::Result below = runFresh("store-set int level 0\n" + kOpenBoard + "dump\n");
+    ASSERT_EQ(below.dumps.size(), 1u);
+    EXPECT_EQ(gridTileCount(below.dumps[0]), 16u);
+    EXPECT_EQ(stepText(below.dumps[0]), "16/16");
+    EXPECT_EQ(storedInt(below.dumps[0], "level"), 0);
+}
+
+TEST(G2BoardScenarioTest, WinningTheLastLevelLeadsToTheFinishedOverlay) {
+    // Level 11's shortest walk; its next button shows the all-levels-finished overlay.
+    const std::string walk = "store-set int level 11\n" + kOpenBoard + kDown + kDown + "wait 1.5\ndump\n";
+    const scenario::Result keypad = runFresh(walk);
+    ASSERT_EQ(keypad.dumps.size(), 1u);
+    ASSERT_EQ(countOf(keypad.dumps[0], "G2NValueSelectorLayer"), 1u);
+    const std::string won = walk + tapOn(keypad.dumps[0], "game2/nvalue/num3.png") +
+                            tapOn(keypad.dumps[0], "game2/nvalue/num12.png") + "wait 0.5\n" + kRight + kRight + kUp +
+                            kUp + "wait 3\ndump\n";
+    const scenario::Result result = runFresh(won);
+    ASSERT_EQ(result.dumps.size(), 2u);
+    EXPECT_EQ(countOf(result.dumps[1], "G2GameWinLayer"), 1u);
+    EXPECT_EQ(storedInt(result.dumps[1], "level"), 12);
+    const scenario::Result finished =
+        runFresh(won + tapOn(result.dumps[1], "game2/result/next.png") + "wait 3\ndump\n");
+    ASSERT_EQ(finished.dumps.size(), 3u);
+    EXPECT_EQ(countOf(finished.dumps[2], "G2GameFinishedLayer"), 1u);
+    EXPECT_EQ(countOf(finished.dumps[2], "G2GameWinLayer"), 0u);
+}
