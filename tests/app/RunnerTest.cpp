@@ -1,0 +1,223 @@
+// The headless program end to end: deterministic dumps and pictures, the virtual clock, script errors,
+// store seeding, the host modes, the background, the end of the main loop and sets that survive a kill.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Scenario.h"
+
+namespace {
+
+using scenario::json;
+using scenario::Scenario;
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Width and height from a PNG's header chunk.
+std::pair<int, int> pngSize(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto at = [&](size_t i) {
+        return (static_cast<unsigned char>(bytes[i]) << 24) | (static_cast<unsigned char>(bytes[i + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[i + 2]) << 8) | static_cast<unsigned char>(bytes[i + 3]);
+    };
+    return {static_cast<int>(at(16)), static_cast<int>(at(20))};
+}
+
+TEST(RunnerTest, TheSameScriptGivesTheSameDumpsAndPictures) {
+    std::vector<std::vector<std::string>> outputs;
+    std::vector<std::string> pictures;
+    for (int run = 0; run < 2; ++run) {
+        Scenario s;
+        const std::string shot = s.dataDir() + "/screen.png";
+        auto result = s.run("wait 0.6\ndump\nshot " + shot + "\nwait 1\ntap 240 400\nswipe 100 300 380 300\n"
+                            "wait 0.5\ndump\nshot " + shot + ".2.png\n");
+        ASSERT_EQ(result.exitCode, 0) << result.errorText;
+        ASSERT_EQ(result.dumps.size(), 2u);
+        outputs.push_back(result.lines);
+        pictures.push_back(readBytes(shot) + readBytes(shot + ".2.png"));
+        EXPECT_EQ(pngSize(readBytes(shot)), std::make_pair(480, 800));
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the screenshots of two identical runs differ";
+}
+
+TEST(RunnerTest, TheDumpCarriesTheVirtualTimeOfWholeFrames) {
+    Scenario s;
+    auto result = s.run("dump\nwait 1\ndump\nframes 3\ndump\ntap 1 1\ndump\nswipe 0 0 10 10 0.1\ndump\n");
+    ASSERT_EQ(result.exitCode, 0) << result.errorText;
+    ASSERT_EQ(result.dumps.size(), 5u);
+    const double frame = 1.0 / 60;
+    const double expected[] = {0, 1, 1 + 3 * frame, 1 + 5 * frame, 1 + 13 * frame};
+    for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(result.dumps[i]["time"].get<double>(), expected[i], 1e-5) << i;
+    // Nothing runs before the first command that lets time pass.
+    EXPECT_TRUE(result.dumps[0]["scene"].is_null());
+    EXPECT_FALSE(result.dumps[1]["scene"].is_null());
+}
+
+TEST(RunnerTest, BadLinesAreReportedAndTheRunGoesOn) {
+    Scenario s;
+    auto result = s.run("jump 1 2\nwait soon\nwait 0.2\nstore-set int level ten\ndump\n");
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_EQ(result.dumps.size(), 1u);
+    const auto others = result.otherLines();
+    ASSERT_EQ(others.size(), 3u);
+    EXPECT_NE(others[0].find("jump"), std::string::npos) << others[0];
+    EXPECT_NE(others[1].find("wait"), std::string::npos) << others[1];
+    EXPECT_NE(others[2].find("store-set"), std::string::npos) << others[2];
+    EXPECT_FALSE(result.dumps[0]["store"].contains("level"));
+}
+
+TEST(RunnerTest, StoreSeedingBeforeTheLaunchIsWhatTheGameStartsFrom) {
+    Scenario s;
+    auto result = s.run("store-set bool can_show_glimmo_game true\nstore-set int playing_game_index 2\n"
+                        "store-set string note two words\ndump\nwait 0.5\ndump\n");
+    ASSERT_EQ(result.exitCode, 0) << result.errorText;
+    ASSERT_EQ(result.dumps.size(), 2u);
+    const json& seeded = result.dumps[0]["store"];
+    EXPECT_EQ(seeded["can_show_glimmo_game"], true);
+    EXPECT_EQ(seeded["playing_game_index"], 2);
+    EXPECT_EQ(seeded["note"], "two words");
+    // The launch routes a stored 2 to the star game and stores 1 again.
+    EXPECT_EQ(result.dumps[1]["store"]["playing_game_index"], 1);
+
+    // The store survives into the next run on the same data folder.
+    auto again = s.run("dump\n");
+    ASSERT_EQ(again.dumps.size(), 1u);
+    EXPECT_EQ(again.dumps[0]["store"]["note"], "two words");
+}
+
+TEST(RunnerTest, TheHostModesAnswerOrStaySilent) {
+    struct Case {
+        const char* mode;
+        bool unlocked;
+    } cases[] = {{"unlocked", true}, {"silent", false}};
+    for (const Case& c : cases) {
+        Scenario s;
+        s.option("--host", c.mode);
+        auto result = s.run("wait 0.5\ndump\n");
+        ASSERT_EQ(result.exitCode, 0) << result.errorText;
+        const json& dump = result.lastDump();
+        bool asked = false;
+        for (const json& request : dump["host_requests"]) asked = asked || request.value("type", "") == "can_show_other_game";
+        EXPECT_TRUE(asked) << c.mode;
+        EXPECT_EQ(dump["store"].value("can_show_glimmo_game", false), c.unlocked) << c.mode;
+    }
+}
+
+TEST(RunnerTest, AHostAnswerFromTheScriptArrivesAtOnce) {
+    Scenario s;
+    s.option("--host", "silent");
+    auto result = s.run("wait 0.05\nhost 10000\ndump\n");
+    ASSERT_EQ(result.exitCode, 0) << result.errorText;
+    EXPECT_EQ(result.lastDump()["store"].value("can_show_glimmo_game", false), true);
+}
+
+TEST(RunnerTest, NothingMovesInTheBackgroundAndEverythingResumesAfter) {
+    Scenario s;
+    s.option("--host", "silent");
+    // The launch opens its first screen through a 1 s transition from 0.1 s on.
+    auto result = s.run("wait 0.5\nbackground\nwait 3\ndump\nforeground\nwait 0.3\ndump\nwait 0.5\ndump\n");
+    ASSERT_EQ(result.exitCode, 0) << result.errorText;
+    ASSERT_EQ(result.dumps.size(), 3u);
+    EXPECT_TRUE(result.dumps[0]["transition"].get<bool>()) << "the transition ran on in the background";
+    EXPECT_NEAR(result.dumps[0]["time"].get<double>(), 3.5, 1e-5);
+    EXPECT_TRUE(result.dumps[1]["transition"].get<bool>());
+    EXPECT_FALSE(result.dumps[2]["transition"].get<bool>());
+}
+
+TEST(RunnerTest, QuittingTheGameEndsTheRunWithOneLine) {
+    Scenario s;
+    auto result = s.run("store-set bool can_show_glimmo_game true\nwait 1.5\nkey back\nwait 0.5\ndump\n");
+    EXPECT_EQ(result.exitCode, 0) << result.errorText;
+    EXPECT_TRUE(result.dumps.empty()) << "commands after the end of the main loop ran";
+    ASSERT_FALSE(result.lines.empty());
+    EXPECT_EQ(result.lines.back(), "main loop ended");
+}
+
+TEST(RunnerTest, ShotsHaveTheWindowSizeAndAnUnwritablePathIsAnError) {
+    Scenario s;
+    s.option("--size", "240x400");
+    const std::string shot = s.dataDir() + "/small.png";
+    auto result = s.run("wait 0.2\nshot " + shot + "\nshot /nonexistent-folder/x.png\ndump\n");
+    ASSERT_EQ(result.exitCode, 0) << result.errorText;
+    EXPECT_EQ(pngSize(readBytes(shot)), std::make_pair(240, 400));
+    ASSERT_EQ(result.otherLines().size(), 1u);
+    EXPECT_NE(result.otherLines()[0].find("shot"), std::string::npos);
+    EXPECT_EQ(result.lastDump()["scene"]["width"], 240);
+}
+
+TEST(RunnerTest, ABadOptionStopsWithUsage) {
+    Scenario s;
+    s.option("--size", "big");
+    auto result = s.run("dump\n");
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.errorText.find("--size"), std::string::npos) << result.errorText;
+    EXPECT_TRUE(result.dumps.empty());
+}
+
+// Drives the program through its standard input, reads the reported sets from a pipe, and kills it
+// right after the last one: every reported value must be in the store the next run opens.
+TEST(RunnerTest, ReportedSetsSurviveAKill) {
+    Scenario s;
+    const std::string dataDir = s.dataDir() + "/data";
+    int toChild[2], reports[2];
+    ASSERT_EQ(pipe(toChild), 0);
+    ASSERT_EQ(pipe(reports), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(toChild[0], 0);
+        dup2(reports[1], 3);
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execl(Scenario::programPath().c_str(), "glimmospecial", "--headless", "--data-dir", dataDir.c_str(),
+              "--seed", "1", "--epoch", "1750000000", "--host", "silent", "--report-sets", "3",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(reports[1]);
+    FILE* commands = fdopen(toChild[1], "w");
+    FILE* reported = fdopen(reports[0], "r");
+    constexpr int kSets = 8;
+    std::vector<std::string> lines;
+    char buffer[256];
+    for (int i = 0; i < kSets; ++i) {
+        std::fprintf(commands, "store-set int kill_test_%d %d\n", i, i * 11);
+        std::fflush(commands);
+        // The game may store values of its own; read until this set is reported.
+        const std::string wanted = "set\tkill_test_" + std::to_string(i) + "\t" + std::to_string(i * 11) + "\n";
+        while (std::fgets(buffer, sizeof buffer, reported) != nullptr && wanted != buffer) {
+        }
+        lines.push_back(buffer);
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::fclose(commands);
+    std::fclose(reported);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto result = s.run("dump\n");
+    ASSERT_EQ(result.dumps.size(), 1u) << result.errorText;
+    for (int i = 0; i < kSets; ++i) {
+        EXPECT_EQ(lines[i], "set\tkill_test_" + std::to_string(i) + "\t" + std::to_string(i * 11) + "\n");
+        EXPECT_EQ(result.lastDump()["store"].value("kill_test_" + std::to_string(i), -1), i * 11) << i;
+    }
+}
+
+}  // namespace
