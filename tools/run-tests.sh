@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what the build needs, then builds and runs every test: the warnings-as-errors build, then the
+# AddressSanitizer + UndefinedBehaviorSanitizer build with leak checking. Tests that need a display run
+# on Xvfb by themselves.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh
+jobs=$(nproc)
+
+cmake --preset ci
+cmake --build --preset ci -j "$jobs"
+ctest --preset ci -j "$jobs"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
