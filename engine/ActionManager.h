@@ -1,6 +1,7 @@
 // Runs the actions of every node, in the order they were started, while their node is on the stage.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,11 @@ public:
     void update(float dt);
 
 private:
+    // Marks the entry removed and stops its action; returns whether it was live.
+    bool removeEntry(size_t index);
+    // Releases removed entries, unless update() is walking the list.
+    void purgeRemoved();
+
     struct Entry {
         Action* action;
         Node* target;

@@ -1,6 +1,7 @@
 // The pool that releases autoreleased objects once per frame, after drawing.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {

@@ -11,6 +11,7 @@ class CallFunc : public FiniteTimeAction {
 public:
     static CallFunc* create(const std::function<void()>& fn);
     static CallFunc* create(const std::function<void(Node*)>& fn);
+    void startWithTarget(Node* target) override;
     void update(float t) override;
 
 protected:

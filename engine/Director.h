@@ -70,7 +70,14 @@ private:
     bool animating_ = true;
     bool ended_ = false;
     unsigned long totalFrames_ = 0;
+    // Replaces a retained scene slot, retaining the new scene and releasing the old one.
+    static void assign(Scene*& slot, Scene* scene);
+    // Takes a scene off the stage: it leaves and its actions and timers stop.
+    static void retire(Scene* scene);
+
     Scene* runningScene_ = nullptr;
+    // The running scene while it is a transition.
+    TransitionScene* transition_ = nullptr;
     Scene* nextScene_ = nullptr;
     Scene* pendingScene_ = nullptr;
     std::unique_ptr<Scheduler> scheduler_;

@@ -3,6 +3,7 @@
 // called again; a listener whose node is destroyed is dropped.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -10,7 +11,10 @@
 
 namespace engine {
 
+class Event;
 class EventListener;
+class EventListenerKeyboard;
+class EventListenerTouchOneByOne;
 class Node;
 class Touch;
 
@@ -38,6 +42,11 @@ private:
     // Listeners bound to nodes of the running scene, the topmost node first.
     std::vector<EventListener*> listenersInPriorityOrder(int type) const;
     void purgeRemoved();
+    using TouchHandler = std::function<void(Touch*, Event*)> EventListenerTouchOneByOne::*;
+    using KeyHandler = std::function<void(KeyCode, Event*)> EventListenerKeyboard::*;
+    // The end or cancellation of the touch, told to the listeners that claimed it.
+    void finishTouch(int id, const Point2D& location, TouchHandler handler);
+    void dispatchKey(KeyCode code, KeyHandler handler);
 
     std::vector<EventListener*> listeners_;
     std::vector<EventListener*> claimingListeners_;

@@ -24,6 +24,9 @@ struct Point2D {
     float length() const;
     float lengthSquared() const { return x * x + y * y; }
     float distance(const Point2D& o) const { return (*this - o).length(); }
+
+    // The anchor at the middle of a node, where sprites and labels are held.
+    static const Point2D ANCHOR_MIDDLE;
 };
 
 struct Size {
@@ -78,6 +81,8 @@ struct Color4F {
     Color4F() = default;
     Color4F(float rr, float gg, float bb, float aa) : r(rr), g(gg), b(bb), a(aa) {}
     bool operator==(const Color4F& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    // Channels clamped to 0..1 and rounded to bytes.
+    Color4B toBytes() const;
 };
 
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty

@@ -59,8 +59,13 @@ protected:
     ~Label() override;
 
 private:
+    static Label* createConfigured(const std::string& text, const std::string& fontFile, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
     // Measures and renders the text into a texture; called whenever something that shapes it changes.
     void updateText();
+    // Renders the measured text into texture_ when drawing needs it.
+    void renderTexture();
+    float wrapWidth() const;
 
     std::string text_;
     std::string fontFile_;
@@ -71,6 +76,8 @@ private:
     float maxLineWidth_ = 0.0f;
     Color4B textColor_;
     Texture2D* texture_ = nullptr;
+    // The texture no longer shows the text; it is rendered again at the next draw.
+    bool textureStale_ = true;
     Size textSize_;
 };
 

@@ -18,9 +18,15 @@ protected:
     MoveBy(float duration, const Point2D& displacement);
 
     Point2D displacement_;
+    // Where the move ends when nothing else moves the node.
+    Point2D end_;
 
 private:
+    Point2D start_;
     Point2D applied_;
+    // The position this move last gave the node; when nobody has moved it since, the move places it
+    // from its start instead of adding increments, so a lone move does not drift.
+    Point2D lastSet_;
 };
 
 }  // namespace engine

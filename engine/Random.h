@@ -10,6 +10,8 @@ public:
     static void seed(uint64_t seed);
     // A uniform integer in [min, max], both included.
     static int uniformInt(int min, int max);
+    // A uniform float in [-1, 1], for the variances of particles.
+    static float uniformSigned();
 };
 
 // The engine's uniform random integer in a closed range.

@@ -23,4 +23,17 @@ private:
     unsigned referenceCount_ = 1;
 };
 
+// Ends a factory: an object whose initialisation succeeded goes to the autorelease pool; one that
+// failed is deleted and none is returned.
+template <class T>
+T* finishCreate(T* object, bool initialised) {
+    if (object == nullptr) return nullptr;
+    if (!initialised) {
+        object->release();
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
 }  // namespace engine

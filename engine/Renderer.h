@@ -49,6 +49,13 @@ public:
 
     // Draw calls issued to the device in the last frame (after batching).
     virtual unsigned getLastFrameDrawCalls() const = 0;
+
+    // One quad covering rect (in the space that transform maps to device pixels), showing the part uv
+    // of the texture (v downwards), with one colour on every corner.
+    void drawRect(void* texture, const AffineTransform& transform, const Rect& rect, const Rect& uv,
+                  const Color4B& color);
+    // The whole picture, the right way up.
+    static const Rect kFullTexture;
 };
 
 }  // namespace engine

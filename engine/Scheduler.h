@@ -37,7 +37,15 @@ private:
         bool delayPassed;
         bool removed;
     };
+    // Fires the timer as often as its elapsed time allows; returns whether it is used up.
+    static bool fire(Timer& timer, float dt);
+    Timer* findPending(const std::string& key, const Node* target);
+    // Drops the removed timers, unless update() is walking the list.
+    void purgeRemoved();
+
     std::vector<Timer> timers_;
+    // Timers scheduled during update(); they join timers_ after it, so they start with the next frame.
+    std::vector<Timer> added_;
     bool updating_ = false;
 };
 

@@ -20,6 +20,7 @@ public:
 private:
     int id_ = 0;
     Point2D location_, previous_, start_;
+    bool hasLocation_ = false;
 };
 
 }  // namespace engine

@@ -19,6 +19,11 @@ public:
 
 protected:
     TransitionFadeBL() = default;
+    ~TransitionFadeBL() override;
+
+private:
+    // The outgoing scene is drawn here each frame, then shown tile by tile.
+    void* renderTarget_ = nullptr;
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ public:
     Scene* getOutScene() const { return outScene_; }
     float getDuration() const { return duration_; }
     // Seconds since the transition started.
-    float getElapsed() const { return elapsed_; }
+    float getElapsed() const { return static_cast<float>(elapsed_); }
     bool isFinished() const { return finished_; }
 
     // Called by the director when the transition is put on the stage, with the scene it replaces.
@@ -33,7 +33,8 @@ protected:
     Scene* inScene_ = nullptr;
     Scene* outScene_ = nullptr;
     float duration_ = 0;
-    float elapsed_ = 0;
+    // Kept in double precision, so a transition of k frames ends on frame k exactly.
+    double elapsed_ = 0;
     bool finished_ = false;
 };
 
