@@ -12,6 +12,8 @@
 
 namespace {
 
+using scenario::Scenario;
+
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -29,8 +31,6 @@ int runProgram(bool headless, const std::string& dir, const std::string& script)
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-using scenario::Scenario;
 
 TEST(DisplaySmokeTest, TheWindowShowsWhatTheHeadlessRunDraws) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display; run under xvfb-run (ctest -L display)";

@@ -186,9 +186,9 @@ TEST_P(DamagedStoreTest, StartsFreshAndKeepsTheDamagedFileAside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStoreTest, ::testing::ValuesIn(kDamages),
-                         [](const ::testing::TestParamInfo<Damage>& info) {
+                         [](const ::testing::TestParamInfo<Damage>& param) {
                              std::string name;
-                             for (const char* c = info.param.name; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+                             for (const char* c = param.param.name; *c; ++c) name += std::isalnum(*c) ? *c : '_';
                              return name;
                          });
 

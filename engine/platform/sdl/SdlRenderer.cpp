@@ -140,6 +140,8 @@ void SdlRenderer::flush() {
 void SdlRenderer::endFrame() {
     flush();
     lastFrameDrawCalls_ = drawCalls_;
+    // SDL queues drawing; the frame is finished once the queue has run.
+    SDL_RenderFlush(renderer_);
     if (window_ == nullptr) return;
     if (keepLastFrame_) readOutput(lastFrame_, lastFrameWidth_, lastFrameHeight_);
     SDL_RenderPresent(renderer_);
@@ -170,6 +172,8 @@ bool SdlRenderer::readOutput(std::vector<uint8_t>& rgba, int& width, int& height
     const bool ok =
         SDL_RenderReadPixels(renderer_, nullptr, kPixelFormat, rgba.data(), width * kBytesPerPixel) == 0;
     if (target != nullptr) SDL_SetRenderTarget(renderer_, target);
+    // A screen has no alpha: what is left of a transparent clear shows as black, in a window or not.
+    for (size_t i = 3; i < rgba.size(); i += kBytesPerPixel) rgba[i] = 255;
     return ok;
 }
 
