@@ -593,15 +593,15 @@ def marker(path, text, colour):
 
 
 def top_band(path, width, height):
-    """The top decoration: night blue fading out, with a few faint number bubbles."""
+    """The top decoration: night blue fading out, with a few soft glows below the header's line."""
     c = Canvas(width, height)
     band = c.rounded_mask(-40, -40, width + 40, height, 0)
-    c.fill(band, c.gradient((40, 48, 120, 255), (40, 48, 120, 0), 0, height))
+    c.fill(band, c.gradient((40, 48, 120, 230), (40, 48, 120, 0), 0, height))
     rnd = random.Random(5)
-    for glyph in ("2", "4", "8", "×2", "16", "÷2", "+2", "64"):
-        x, y = rnd.uniform(40, width - 40), rnd.uniform(height * 0.15, height * 0.75)
-        draw_text(c, glyph, x, y, rnd.uniform(34, 60), "#9fb0ff", shadow=False, digits=True)
-    c.image.putalpha(ImageChops.multiply(c.image.getchannel("A"), Image.new("L", c.image.size, 150)))
+    for _ in range(6):
+        x, y, r = rnd.uniform(0, width), rnd.uniform(height * 0.55, height * 0.85), rnd.uniform(20, 46)
+        glow = c.ellipse_mask(x - r, y - r, x + r, y + r).filter(ImageFilter.GaussianBlur(c.px(r * 0.4)))
+        c.fill(glow, "#7f8fff", 0.25)
     c.save(path)
 
 
