@@ -19,22 +19,17 @@ void MoveBy::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     start_ = target->getPosition();
     end_ = start_ + displacement_;
-    applied_ = Point2D();
+    foreign_ = Point2D();
     lastSet_ = start_;
 }
 
 void MoveBy::update(float t) {
     if (target_ == nullptr) return;
-    const Point2D wanted = displacement_ * t;
-    const Point2D current = target_->getPosition();
-    Point2D next;
-    if (current == lastSet_) {
-        next = t == 1.0f ? end_ : start_ + wanted;
-    } else {
-        // Something else moved the node too: add this move's share on top of it.
-        next = current + (wanted - applied_);
-    }
-    applied_ = wanted;
+    foreign_ += target_->getPosition() - lastSet_;
+    // Placed from the start rather than by increments, so nothing drifts; a move that nothing else
+    // disturbed ends exactly on its end point.
+    const bool alone = foreign_ == Point2D();
+    const Point2D next = t == 1.0f && alone ? end_ : start_ + foreign_ + displacement_ * t;
     lastSet_ = next;
     target_->setPosition(next);
 }

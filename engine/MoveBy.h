@@ -23,9 +23,9 @@ protected:
 
 private:
     Point2D start_;
-    Point2D applied_;
-    // The position this move last gave the node; when nobody has moved it since, the move places it
-    // from its start instead of adding increments, so a lone move does not drift.
+    // What other code (other moves among it) has moved the node by since this move started.
+    Point2D foreign_;
+    // The position this move last gave the node, to tell the others' share from its own.
     Point2D lastSet_;
 };
 

@@ -1,0 +1,59 @@
+// The base of the engine tests.
+#include "EngineFixture.h"
+
+#include <new>
+
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/TextureCache.h"
+
+namespace enginetest {
+
+LoggingNode* LoggingNode::create(const std::string& name, std::vector<std::string>* log) {
+    LoggingNode* node = new (std::nothrow) LoggingNode(name, log);
+    return engine::finishCreate(node, node != nullptr && node->init());
+}
+
+LoggingNode::~LoggingNode() { log_->push_back("destroyed " + name_); }
+
+void LoggingNode::onEnter() {
+    log_->push_back("enter " + name_);
+    Node::onEnter();
+}
+
+void LoggingNode::onExit() {
+    log_->push_back("exit " + name_);
+    Node::onExit();
+}
+
+void EngineFixture::SetUp() {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    director->setWinSize(engine::Size(480, 800));
+    engine::Renderer::setCurrent(&renderer);
+    engine::TextRasterizer::setCurrent(&text);
+    engine::FileUtils::getInstance()->setSearchPaths({std::string(GS_SOURCE_DIR) + "/assets"});
+}
+
+void EngineFixture::TearDown() {
+    engine::Director::getInstance()->reset();
+    engine::AutoreleasePool::getInstance().drain();
+    engine::TextureCache::getInstance().removeAllTextures();
+    engine::TextRasterizer::setCurrent(nullptr);
+    engine::Renderer::setCurrent(nullptr);
+}
+
+void EngineFixture::frames(int count) {
+    for (int i = 0; i < count; ++i) engine::Director::getInstance()->mainLoop(kFrameSeconds, nullptr);
+}
+
+void EngineFixture::drawnFrame() { engine::Director::getInstance()->mainLoop(kFrameSeconds, &renderer); }
+
+engine::Scene* EngineFixture::runScene() {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    return scene;
+}
+
+}  // namespace enginetest

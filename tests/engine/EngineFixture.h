@@ -1,0 +1,52 @@
+// The base of the engine tests: a clean director with a 480 x 800 window, the fake renderer and text
+// rasterizer installed, and frames of exactly 1/60 s.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FakeTextRasterizer.h"
+#include "RecordingRenderer.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+namespace enginetest {
+
+// The frame length of the runners.
+constexpr float kFrameSeconds = 0.016666668f;
+
+// A node that writes its stage entries and exits, and its destruction, into a shared log.
+class LoggingNode : public engine::Node {
+public:
+    static LoggingNode* create(const std::string& name, std::vector<std::string>* log);
+    void onEnter() override;
+    void onExit() override;
+
+protected:
+    LoggingNode(const std::string& name, std::vector<std::string>* log) : name_(name), log_(log) {}
+    ~LoggingNode() override;
+
+private:
+    std::string name_;
+    std::vector<std::string>* log_;
+};
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs whole frames without drawing.
+    void frames(int count);
+    // Runs one frame that also draws into the recording renderer.
+    void drawnFrame();
+    // A scene run at once, as the program's first scene.
+    engine::Scene* runScene();
+
+    RecordingRenderer renderer;
+    FakeTextRasterizer text;
+};
+
+}  // namespace enginetest
