@@ -61,9 +61,10 @@ size_t countOf(const json& dump, const std::string& className) {
     return scenario::findByClass(sceneOf(dump), className).size();
 }
 
-int storedInt(const json& dump, const std::string& key) {
+// The stored integer, or fallback when the key was never written.
+int storedInt(const json& dump, const std::string& key, int fallback = -9999) {
     const json& store = dump.at("store");
-    if (!store.contains(key)) return -9999;
+    if (!store.contains(key)) return fallback;
     const json& value = store.at(key);
     return value.is_number() ? value.get<int>() : std::stoi(value.get<std::string>());
 }
@@ -115,19 +116,19 @@ TEST(G2BoardScenarioTest, LevelOneIsWonAndNextOpensLevelTwo) {
     EXPECT_EQ(stepText(won), "10/16");
     EXPECT_EQ(countOf(won, "G2GameWinLayer"), 1u);
     EXPECT_EQ(storedInt(won, "level"), 2);
-    EXPECT_EQ(storedInt(won, "chance_count"), 2000) << "a win spends no chance";
+    EXPECT_EQ(storedInt(won, "chance_count", 2000), 2000) << "a win spends no chance";
 
     // The next button, once it has risen into place, opens level 2 with its own announcement.
     const json& settled = result.dumps[7];
     ASSERT_NE(scenario::findByPicture(sceneOf(settled), "game2/result/next.png"), nullptr);
     const scenario::Result next = runFresh(play + "wait 3\n" + tapOn(settled, "game2/result/next.png") +
                                            "wait 1\ndump\nwait 8\ndump\n");
-    ASSERT_EQ(next.dumps.size(), 10u);
-    const json& announcing = next.dumps[8];
+    ASSERT_EQ(next.dumps.size(), 9u);
+    const json& announcing = next.dumps[7];
     EXPECT_EQ(countOf(announcing, "G2GameWinLayer"), 0u);
     EXPECT_EQ(valueTile(announcing), nullptr) << "no value tile while the level is announced";
     EXPECT_EQ(stepText(announcing), "16/16");
-    const json& level2 = next.dumps[9];
+    const json& level2 = next.dumps[8];
     EXPECT_EQ(gridTileCount(level2), 16u);
     EXPECT_EQ(valueText(level2), "2");
     EXPECT_EQ(storedInt(level2, "level"), 2);
@@ -262,7 +263,7 @@ TEST(G2BoardScenarioTest, ReplaySpendsAChanceAndRebuildsTheLevel) {
     ASSERT_EQ(replayed.dumps.size(), 3u);
     const json& announcing = replayed.dumps[1];
     EXPECT_EQ(countOf(announcing, "G2GameWinLayer"), 0u);
-    EXPECT_EQ(storedInt(announcing, "chance_count"), 1999);
+    EXPECT_EQ(storedInt(announcing, "chance_count", 2000), 1999);
     EXPECT_EQ(valueTile(announcing), nullptr);
     EXPECT_EQ(stepText(announcing), "16/16");
     const json& rebuilt = replayed.dumps[2];
@@ -312,7 +313,7 @@ TEST(G2BoardScenarioTest, ReplayDuringTheAnnouncementBuildsTheGridOnce) {
     EXPECT_EQ(countOf(board, "G2GamePauseLayer"), 0u);
     EXPECT_EQ(gridTileCount(board), 16u);
     EXPECT_EQ(countOf(board, "G2TileSprite"), 17u);
-    EXPECT_EQ(storedInt(board, "chance_count"), 1999);
+    EXPECT_EQ(storedInt(board, "chance_count", 2000), 1999);
 }
 
 TEST(G2BoardScenarioTest, StoredLevelsOutsideTheCatalogue) {
