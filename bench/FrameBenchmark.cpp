@@ -37,6 +37,8 @@ constexpr int kSprites = 100;
 constexpr int kParticles = 100;
 constexpr int kLabels = 12;
 constexpr float kFrameSeconds = 0.016666668f;
+// Every action in the scene repeats within two seconds, so these frames are a full cycle of the scene.
+constexpr int kRecordedFrames = 120;
 constexpr double kFrameBudgetMs = 1000.0 / 60;
 const char* const kPictures[] = {"glimmo/block_blue.png", "glimmo/block_green.png", "glimmo/block_purple.png",
                                  "glimmo/block_red.png", "glimmo/block_yellow.png"};
@@ -82,7 +84,7 @@ public:
         director->runWithScene(scene);
         for (int i = 0; i < 120; ++i) director->mainLoop(kFrameSeconds, renderer_.get());
         recorder_.setRecording(true);
-        director->mainLoop(kFrameSeconds, &recorder_);
+        for (int i = 0; i < kRecordedFrames; ++i) director->mainLoop(kFrameSeconds, &recorder_);
         recorder_.setRecording(false);
     }
 
@@ -108,15 +110,19 @@ public:
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         for (const auto& [handle, source] : recorded.sources()) textures_[handle] = makeTexture(source);
-        for (const QuadRecorder::Quad& quad : recorded.quads()) {
-            SDL_Texture* texture = quad.texture == nullptr ? nullptr : textures_[quad.texture];
-            if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, {}, {}});
-            Run& run = runs_.back();
-            const int base = static_cast<int>(run.vertices.size());
-            for (const engine::Vertex& v : quad.vertices) {
-                run.vertices.push_back({{v.x, kHeight - v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
+        for (const auto& quads : recorded.frames()) {
+            frames_.emplace_back();
+            std::vector<Run>& runs = frames_.back();
+            for (const QuadRecorder::Quad& quad : quads) {
+                SDL_Texture* texture = quad.texture == nullptr ? nullptr : textures_[quad.texture];
+                if (runs.empty() || runs.back().texture != texture) runs.push_back({texture, {}, {}});
+                Run& run = runs.back();
+                const int base = static_cast<int>(run.vertices.size());
+                for (const engine::Vertex& v : quad.vertices) {
+                    run.vertices.push_back({{v.x, kHeight - v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
+                }
+                for (int index : {0, 1, 2, 0, 2, 3}) run.indices.push_back(base + index);
             }
-            for (int index : {0, 1, 2, 0, 2, 3}) run.indices.push_back(base + index);
         }
     }
     ~RawDraw() {
@@ -127,19 +133,24 @@ public:
     RawDraw(const RawDraw&) = delete;
     RawDraw& operator=(const RawDraw&) = delete;
 
+    // Draws the recorded frames in turn, one per call.
     void draw() {
+        const std::vector<Run>& runs = frames_[next_];
+        next_ = (next_ + 1) % frames_.size();
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        for (const Run& run : runs_) {
+        for (const Run& run : runs) {
             SDL_RenderGeometry(renderer_, run.texture, run.vertices.data(), static_cast<int>(run.vertices.size()),
                                run.indices.data(), static_cast<int>(run.indices.size()));
         }
         SDL_RenderFlush(renderer_);
     }
-    size_t quadCount() const {
+    double quadsPerFrame() const {
         size_t n = 0;
-        for (const Run& run : runs_) n += run.vertices.size() / 4;
-        return n;
+        for (const auto& runs : frames_) {
+            for (const Run& run : runs) n += run.vertices.size() / 4;
+        }
+        return static_cast<double>(n) / static_cast<double>(frames_.size());
     }
 
 private:
@@ -170,21 +181,22 @@ private:
     SDL_Surface* surface_;
     SDL_Renderer* renderer_;
     std::map<void*, SDL_Texture*> textures_;
-    std::vector<Run> runs_;
+    std::vector<std::vector<Run>> frames_;
+    size_t next_ = 0;
 };
 
 void BM_EngineFrame(benchmark::State& state) {
     Stage& s = stage();
     engine::Director* director = engine::Director::getInstance();
     for (auto _ : state) director->mainLoop(kFrameSeconds, &s.renderer());
-    state.counters["quads"] = static_cast<double>(s.recorder().quads().size());
+    state.counters["quads"] = static_cast<double>(s.recorder().frames().back().size());
     state.counters["draw_calls"] = s.renderer().getLastFrameDrawCalls();
 }
 
 void BM_RawSdlDraw(benchmark::State& state) {
     RawDraw raw(stage().recorder());
     for (auto _ : state) raw.draw();
-    state.counters["quads"] = static_cast<double>(raw.quadCount());
+    state.counters["quads"] = raw.quadsPerFrame();
 }
 
 void BM_HeadlessFrameWithoutDrawing(benchmark::State& state) {

@@ -22,14 +22,14 @@ void QuadRecorder::destroyTexture(void* texture) {
 }
 
 void QuadRecorder::beginFrame(const engine::Color4B& clearColor) {
-    if (recording_) quads_.clear();
+    if (recording_) frames_.emplace_back();
     inner_.beginFrame(clearColor);
 }
 
 void QuadRecorder::drawQuad(void* texture, const engine::Vertex quad[4]) {
-    if (recording_) {
+    if (recording_ && !frames_.empty()) {
         Quad recorded{texture, {quad[0], quad[1], quad[2], quad[3]}};
-        quads_.push_back(recorded);
+        frames_.back().push_back(recorded);
     }
     inner_.drawQuad(texture, quad);
 }

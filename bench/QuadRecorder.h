@@ -1,4 +1,4 @@
-// A renderer in front of another that writes down one frame's quads and where each texture came from,
+// A renderer in front of another that writes down the quads of each frame and where each texture came from,
 // so the benchmark can draw exactly the same quads without the engine.
 #pragma once
 
@@ -24,7 +24,8 @@ public:
     explicit QuadRecorder(engine::Renderer& inner) : inner_(inner) {}
 
     void setRecording(bool on) { recording_ = on; }
-    const std::vector<Quad>& quads() const { return quads_; }
+    // The quads of every frame drawn while recording, frame by frame.
+    const std::vector<std::vector<Quad>>& frames() const { return frames_; }
     const std::map<void*, Source>& sources() const { return sources_; }
 
     engine::Size getOutputSize() const override { return inner_.getOutputSize(); }
@@ -45,6 +46,6 @@ public:
 private:
     engine::Renderer& inner_;
     bool recording_ = false;
-    std::vector<Quad> quads_;
+    std::vector<std::vector<Quad>> frames_;
     std::map<void*, Source> sources_;
 };
