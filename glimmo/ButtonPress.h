@@ -20,7 +20,8 @@ public:
 
     // Marks in slot the last of the buttons whose box contains location (absent buttons are skipped) and
     // gives it the pressed look. True when one was marked.
-    static bool press(BaseSprite*& slot, const engine::Point2D& location, std::initializer_list<BaseSprite*> buttons);
+    static bool press(BaseSprite*& slot, const engine::Point2D& location,
+                      std::initializer_list<BaseSprite*> buttons);
     // If a button is still marked: schedules its handler on timerOwner, releases its look, clears slot.
     static void release(BaseSprite*& slot, engine::Node* timerOwner, std::initializer_list<Binding> bindings);
 };

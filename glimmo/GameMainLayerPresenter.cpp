@@ -178,7 +178,9 @@ void GameMainLayerPresenter::resetStarSelectedStat() {
     board->moveStarHome(star);
 }
 
-bool GameMainLayerPresenter::isStarSelected(engine::Point2D location) { return board->isStarSelected(location); }
+bool GameMainLayerPresenter::isStarSelected(engine::Point2D location) {
+    return board->isStarSelected(location);
+}
 
 void GameMainLayerPresenter::onNormalStarClicked() {
     int before = static_cast<int>(board->getLevelSelectedStarSprites().size());
@@ -420,13 +422,17 @@ void GameMainLayerPresenter::initLabel() {
     musicButton->setPosition(screen.width - musicButton->getActualWidth(), y3);
 }
 
-void GameMainLayerPresenter::setMaxScore() { setNumber(maxScoreValueLabel, GlimmoUserData::getInstance()->getMaxScore()); }
+void GameMainLayerPresenter::setMaxScore() {
+    setNumber(maxScoreValueLabel, GlimmoUserData::getInstance()->getMaxScore());
+}
 
 void GameMainLayerPresenter::setGameScore() {
     setNumber(scoreLabel, shownScore > 0 ? shownScore : GlimmoUserData::getInstance()->getGameScore());
 }
 
-void GameMainLayerPresenter::setGameLevel() { setNumber(levelValueLabel, GlimmoUserData::getInstance()->getLastLevel()); }
+void GameMainLayerPresenter::setGameLevel() {
+    setNumber(levelValueLabel, GlimmoUserData::getInstance()->getLastLevel());
+}
 
 void GameMainLayerPresenter::setGameTarget() {
     setNumber(targetValueLabel, GlimmoUserData::getInstance()->getLevelTarget());
@@ -453,8 +459,9 @@ void GameMainLayerPresenter::showPerStarScoreAction(int count, engine::Point2D f
     float seconds = (1 - from.y / VisibleRect::getScreenSize().height) * kFlightLongestSeconds;
     engine::Point2D destination = scoreLabel != nullptr ? scoreLabel->getPosition() : engine::Point2D();
     for (int i = 0; i < count; ++i) {
-        engine::Label* flight = makeLabel(StarTextFormat::fill("%d", {GlimmoData::getInstance()->getStarPerScore(i)}),
-                                          kFontSize * VisibleRect::getScaleX(), kFlightZ);
+        engine::Label* flight =
+            makeLabel(StarTextFormat::fill("%d", {GlimmoData::getInstance()->getStarPerScore(i)}),
+                      kFontSize * VisibleRect::getScaleX(), kFlightZ);
         flight->setPosition(from);
         flight->runAction(engine::Sequence::create({
             engine::DelayTime::create(kFlightStaggerSeconds * static_cast<float>(i)),
@@ -467,7 +474,9 @@ void GameMainLayerPresenter::showPerStarScoreAction(int count, engine::Point2D f
     }
 }
 
-void GameMainLayerPresenter::onPerStarScoreActionCompleted(engine::Node* node) { layer->removeChild(node, true); }
+void GameMainLayerPresenter::onPerStarScoreActionCompleted(engine::Node* node) {
+    layer->removeChild(node, true);
+}
 
 void GameMainLayerPresenter::showGoodTip(int count) {
     const char* picture = nullptr;
@@ -481,8 +490,8 @@ void GameMainLayerPresenter::showGoodTip(int count) {
     float k = PictureScale::toWidth(sprite, kPraiseWidthShare * screen.width);
     sprite->setScale(kPraiseStartScale * k);
     sprite->setPosition(screen.width / 2, screen.width / 2 + kBoardBottomDesign * VisibleRect::getScaleX());
-    auto* blink = engine::Sequence::create({engine::FadeOut::create(kPraiseBlinkSeconds),
-                                            engine::FadeIn::create(kPraiseBlinkSeconds)});
+    auto* blink = engine::Sequence::create(
+        {engine::FadeOut::create(kPraiseBlinkSeconds), engine::FadeIn::create(kPraiseBlinkSeconds)});
     sprite->runAction(engine::Sequence::create({
         engine::ScaleTo::create(kPraiseSettleSeconds, k),
         engine::Repeat::create(blink, kPraiseBlinks),
@@ -499,10 +508,10 @@ void GameMainLayerPresenter::showBoundsStarLabel() {
     if (bonusLabel == nullptr) bonusLabel = makeLabel("", fontSize, kBonusZ);
     if (remainStarsLabel == nullptr) remainStarsLabel = makeLabel("", fontSize, kBonusZ);
     ShowChineseUtil* texts = ShowChineseUtil::getInstance();
-    bonusLabel->setString(
-        StarTextFormat::fill(texts->getGameOverBoundsTitle(), {GlimmoData::getInstance()->getBoundsByStarCount(0)}));
-    remainStarsLabel->setString(StarTextFormat::fill(texts->getGameOverRemainStarCountsTitle(),
-                                                     {static_cast<int>(board->getLevelStarSprites().size())}));
+    bonusLabel->setString(StarTextFormat::fill(texts->getGameOverBoundsTitle(),
+                                               {GlimmoData::getInstance()->getBoundsByStarCount(0)}));
+    remainStarsLabel->setString(StarTextFormat::fill(
+        texts->getGameOverRemainStarCountsTitle(), {static_cast<int>(board->getLevelStarSprites().size())}));
     bonusLabel->setVisible(true);
     remainStarsLabel->setVisible(true);
     float middle = VisibleRect::getScreenSize().width / 2;
@@ -536,7 +545,8 @@ void GameMainLayerPresenter::startLevelIntroduce() {
     ShowChineseUtil* texts = ShowChineseUtil::getInstance();
     GlimmoUserData* data = GlimmoUserData::getInstance();
     levelIntroLabel->setString(StarTextFormat::fill(texts->getLevelIntroduceTitle(), {data->getLastLevel()}));
-    targetIntroLabel->setString(StarTextFormat::fill(texts->getTargetIntroduceTitle(), {data->getLevelTarget()}));
+    targetIntroLabel->setString(
+        StarTextFormat::fill(texts->getTargetIntroduceTitle(), {data->getLevelTarget()}));
 
     engine::Size a = levelIntroLabel->getContentSize();
     engine::Size b = targetIntroLabel->getContentSize();

@@ -85,8 +85,8 @@ void GameMenuLayerPresenter::initMenuItemButton() {
 
     float x = screen.width / 2;
     float y1 = screen.height * kStartHeightShare;
-    float belowTitle =
-        titleSprite->getPositionY() - titleSprite->getContentSize().height / 2 - startButton->getActualHeight();
+    float belowTitle = titleSprite->getPositionY() - titleSprite->getContentSize().height / 2 -
+                       startButton->getActualHeight();
     if (y1 > belowTitle) y1 = belowTitle;
     float y2 = y1 - kButtonGapHeights * restoreButton->getActualHeight();
     float y3 = y2 - kButtonGapHeights * quitButton->getActualHeight();
@@ -146,20 +146,22 @@ bool GameMenuLayerPresenter::onTouchBegin(engine::Touch* touch, engine::Event* /
 void GameMenuLayerPresenter::onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
 
 void GameMenuLayerPresenter::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
-    ButtonPress::release(touchedSprite, layer,
-                         {
-                             {startButton, [this](float dt) { onStartGameClicked(dt); }, "onStartGameClicked"},
-                             {restoreButton, [this](float dt) { onReStoreGameClicked(dt); }, "onReStoreGameClicked"},
-                             {quitButton, [this](float dt) { onQuitGameClicked(dt); }, "onQuitGameClicked"},
-                             {zinqButton, [this](float dt) { onZinqGameClicked(dt); }, "onZinqGameClicked"},
-                             {zinq2Button, [this](float dt) { onZinq2GameClicked(dt); }, "onZinq2GameClicked"},
-                         });
+    ButtonPress::release(
+        touchedSprite, layer,
+        {
+            {startButton, [this](float dt) { onStartGameClicked(dt); }, "onStartGameClicked"},
+            {restoreButton, [this](float dt) { onReStoreGameClicked(dt); }, "onReStoreGameClicked"},
+            {quitButton, [this](float dt) { onQuitGameClicked(dt); }, "onQuitGameClicked"},
+            {zinqButton, [this](float dt) { onZinqGameClicked(dt); }, "onZinqGameClicked"},
+            {zinq2Button, [this](float dt) { onZinq2GameClicked(dt); }, "onZinq2GameClicked"},
+        });
 }
 
 void GameMenuLayerPresenter::onStartGameClicked(float /*dt*/) { PageNavigationUtil::NavigateToGameLayer(); }
 
 void GameMenuLayerPresenter::onReStoreGameClicked(float /*dt*/) {
-    if (!GlimmoUserData::getInstance()->getLastStars().empty()) PageNavigationUtil::NavigateToRestoreGameLayer();
+    if (!GlimmoUserData::getInstance()->getLastStars().empty())
+        PageNavigationUtil::NavigateToRestoreGameLayer();
 }
 
 void GameMenuLayerPresenter::onQuitGameClicked(float /*dt*/) { engine::Director::getInstance()->end(); }

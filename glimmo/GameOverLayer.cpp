@@ -44,8 +44,8 @@ void GameOverLayer::onExit() {
 void GameOverLayer::showGameOver() {
     engine::Size screen = VisibleRect::getScreenSize();
     if (titleLabel == nullptr) {
-        titleLabel = engine::Label::createWithTTF(ShowChineseUtil::getInstance()->getGameOverTitle(), kFontFile,
-                                                  kTitleFontSize * VisibleRect::getScaleX());
+        titleLabel = engine::Label::createWithTTF(ShowChineseUtil::getInstance()->getGameOverTitle(),
+                                                  kFontFile, kTitleFontSize * VisibleRect::getScaleX());
         addChild(titleLabel, kChildZ);
     }
     for (auto [field, picture] : {std::pair<BaseSprite**, const char*>{&cancelButton, kCancelPicture},
@@ -60,8 +60,10 @@ void GameOverLayer::showGameOver() {
     restartButton->setScale(k);
     titleLabel->setPosition(screen.width / 2, screen.height / 2 + titleLabel->getContentSize().height);
     float buttonY = screen.height / 2 - cancelButton->getActualHeight();
-    cancelButton->setPosition(screen.width / 2 - kButtonOffsetWidths * cancelButton->getActualWidth(), buttonY);
-    restartButton->setPosition(screen.width / 2 + kButtonOffsetWidths * restartButton->getActualWidth(), buttonY);
+    cancelButton->setPosition(screen.width / 2 - kButtonOffsetWidths * cancelButton->getActualWidth(),
+                              buttonY);
+    restartButton->setPosition(screen.width / 2 + kButtonOffsetWidths * restartButton->getActualWidth(),
+                               buttonY);
 }
 
 bool GameOverLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
@@ -70,11 +72,12 @@ bool GameOverLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/)
 }
 
 void GameOverLayer::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
-    ButtonPress::release(touchedSprite, this,
-                         {
-                             {cancelButton, [this](float dt) { onCancelGameClicked(dt); }, "onCancelGameClicked"},
-                             {restartButton, [this](float dt) { onRestartGameClicked(dt); }, "onRestartGameClicked"},
-                         });
+    ButtonPress::release(
+        touchedSprite, this,
+        {
+            {cancelButton, [this](float dt) { onCancelGameClicked(dt); }, "onCancelGameClicked"},
+            {restartButton, [this](float dt) { onRestartGameClicked(dt); }, "onRestartGameClicked"},
+        });
 }
 
 void GameOverLayer::onCancelGameClicked(float /*dt*/) { sendMessage(MessageEvent(MSG_GAMEOVER_QUIT), true); }

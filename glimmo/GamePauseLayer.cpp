@@ -59,13 +59,16 @@ bool GamePauseLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/
 }
 
 void GamePauseLayer::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
-    ButtonPress::release(touchedSprite, this,
-                         {
-                             {cancelButton, [this](float dt) { onCancelGameClicked(dt); }, "onCancelGameClicked"},
-                             {continueButton, [this](float dt) { onContinueGameClicked(dt); }, "onContinueGameClicked"},
-                         });
+    ButtonPress::release(
+        touchedSprite, this,
+        {
+            {cancelButton, [this](float dt) { onCancelGameClicked(dt); }, "onCancelGameClicked"},
+            {continueButton, [this](float dt) { onContinueGameClicked(dt); }, "onContinueGameClicked"},
+        });
 }
 
-void GamePauseLayer::onCancelGameClicked(float /*dt*/) { sendMessage(MessageEvent(MSG_PAUSE_QUIT_GAME), true); }
+void GamePauseLayer::onCancelGameClicked(float /*dt*/) {
+    sendMessage(MessageEvent(MSG_PAUSE_QUIT_GAME), true);
+}
 
 void GamePauseLayer::onContinueGameClicked(float /*dt*/) { removeFromParentAndCleanup(true); }

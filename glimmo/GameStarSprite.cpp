@@ -58,19 +58,23 @@ void GameStarSprite::setSelected(bool isSelected) {
 }
 
 void GameStarSprite::startSelectedAction() {
-    auto* hop = engine::MoveBy::create(kHopSeconds, engine::Point2D(0, kHopHeightShare * getContentSize().height));
+    auto* hop =
+        engine::MoveBy::create(kHopSeconds, engine::Point2D(0, kHopHeightShare * getContentSize().height));
     runAction(engine::Sequence::create({hop, hop->reverse()}));
 }
 
-void GameStarSprite::moveToTargetPosition(engine::Point2D target) { moveToTargetPosition(target, kGlideSeconds, 0); }
+void GameStarSprite::moveToTargetPosition(engine::Point2D target) {
+    moveToTargetPosition(target, kGlideSeconds, 0);
+}
 
 void GameStarSprite::moveToTargetPosition(engine::Point2D target, float duration, float delay) {
-    runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::MoveTo::create(duration, target)}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay), engine::MoveTo::create(duration, target)}));
 }
 
 void GameStarSprite::startBlink() {
-    auto* once = engine::Sequence::create({engine::FadeOut::create(kBlinkFadeSeconds),
-                                           engine::FadeIn::create(kBlinkFadeSeconds)});
+    auto* once = engine::Sequence::create(
+        {engine::FadeOut::create(kBlinkFadeSeconds), engine::FadeIn::create(kBlinkFadeSeconds)});
     runAction(engine::Repeat::create(once, kBlinkTimes));
 }
 

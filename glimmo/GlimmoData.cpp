@@ -19,8 +19,8 @@ struct ColourCode {
 
 // Codes "1".."5" follow the colour order of the random deal: Blue, Green, Purple, Red, Yellow.
 const ColourCode kColourCodes[] = {
-    {StarType::None, "0"}, {StarType::Blue, "1"}, {StarType::Green, "2"},
-    {StarType::Purple, "3"}, {StarType::Red, "4"}, {StarType::Yellow, "5"},
+    {StarType::None, "0"},   {StarType::Blue, "1"}, {StarType::Green, "2"},
+    {StarType::Purple, "3"}, {StarType::Red, "4"},  {StarType::Yellow, "5"},
 };
 
 }  // namespace

@@ -12,7 +12,8 @@ const char* const kOffPicture = "glimmo/button_music_disabled.png";
 
 MusicSprite* MusicSprite::create() {
     auto* sprite = new (std::nothrow) MusicSprite();
-    if (sprite != nullptr && sprite->initSprite(GlimmoUserData::getInstance()->getMusic() ? kOnPicture : kOffPicture, "")) {
+    if (sprite != nullptr &&
+        sprite->initSprite(GlimmoUserData::getInstance()->getMusic() ? kOnPicture : kOffPicture, "")) {
         sprite->autorelease();
         return sprite;
     }

@@ -75,8 +75,8 @@ void StarBoardRules::closeUp(const std::vector<StarModel*>& stars) {
 bool StarBoardRules::isGameOver(const std::vector<StarModel*>& stars) {
     for (StarModel* star : stars) {
         for (const Offset& offset : kNeighbours) {
-            StarModel* neighbour =
-                starAt(stars, star->getStarPositionX() + offset.rows, star->getStarPositionY() + offset.columns);
+            StarModel* neighbour = starAt(stars, star->getStarPositionX() + offset.rows,
+                                          star->getStarPositionY() + offset.columns);
             if (neighbour != nullptr && neighbour->getStarType() == star->getStarType()) return false;
         }
     }

@@ -18,8 +18,8 @@ public:
     // The breadth-first flood fill: takes the queued stars from the last to the first, looks at their
     // neighbours left, up, right, down, and appends every same-coloured star not yet in the group to the
     // group and to the queue, pass after pass until the queue is empty.
-    static void searchGroup(const std::vector<StarModel*>& stars, std::vector<StarModel*>& queue, StarType colour,
-                            std::vector<StarModel*>& group);
+    static void searchGroup(const std::vector<StarModel*>& stars, std::vector<StarModel*>& queue,
+                            StarType colour, std::vector<StarModel*>& group);
     // Packs every column down from row 0 and the non-empty columns left from column 0, renumbering the
     // models in place; order within a column and between columns is kept.
     static void closeUp(const std::vector<StarModel*>& stars);

@@ -44,8 +44,8 @@ struct ParticleColour {
 };
 
 const ParticleColour kParticleColours[] = {
-    {StarType::Red, {0.87f, 0.27f, 0.43f, 1.0f}},  {StarType::Blue, {0.27f, 0.75f, 1.0f, 1.0f}},
-    {StarType::Yellow, {1.0f, 0.55f, 0.0f, 1.0f}}, {StarType::Green, {0.4f, 0.79f, 0.11f, 1.0f}},
+    {StarType::Red, {0.87f, 0.27f, 0.43f, 1.0f}},   {StarType::Blue, {0.27f, 0.75f, 1.0f, 1.0f}},
+    {StarType::Yellow, {1.0f, 0.55f, 0.0f, 1.0f}},  {StarType::Green, {0.4f, 0.79f, 0.11f, 1.0f}},
     {StarType::Purple, {0.75f, 0.24f, 1.0f, 1.0f}},
 };
 
@@ -127,7 +127,8 @@ void StarInstantiatePresenter::moveStar() {
         GameStarSprite* star = levelStars.at(i);
         engine::Point2D target = star->getPosition();
         star->setPosition(target.x, target.y + height);
-        float delay = kDropDelaySeconds + kDropRowDelaySeconds * static_cast<float>(i / StarBoardRules::kColumns) +
+        float delay = kDropDelaySeconds +
+                      kDropRowDelaySeconds * static_cast<float>(i / StarBoardRules::kColumns) +
                       kDropJitterSeconds * static_cast<float>(lrand48() % kDropJitterSteps);
         star->moveToTargetPosition(target, kDropSeconds, delay);
     }
@@ -225,7 +226,8 @@ void StarInstantiatePresenter::removeStar(GameStarSprite* star) {
 }
 
 void StarInstantiatePresenter::showStarPopParticle(engine::Point2D position, StarType colour) {
-    engine::ParticleSystemQuad* particles = engine::ParticleSystemQuad::createWithTotalParticles(kParticleCount);
+    engine::ParticleSystemQuad* particles =
+        engine::ParticleSystemQuad::createWithTotalParticles(kParticleCount);
     if (particles == nullptr) return;
     layer->addChild(particles, kParticleZ);
     float width = VisibleRect::getScreenSize().width;
@@ -264,7 +266,8 @@ void StarInstantiatePresenter::clearSprites() {
     selectingStarSprite = nullptr;
 }
 
-GameStarSprite* StarInstantiatePresenter::getChangeColorStarSprite(engine::Point2D /*location*/, bool /*unused*/) {
+GameStarSprite* StarInstantiatePresenter::getChangeColorStarSprite(engine::Point2D /*location*/,
+                                                                   bool /*unused*/) {
     if (selectingStarSprite == nullptr && !levelStars.empty()) {
         selectingStarSprite = levelStars.at(levelStars.size() / 2);
     }

@@ -16,7 +16,8 @@ TEST(StarScore, GroupsScoreFiveTimesTheSquare) {
     struct Case {
         int stars;
         int points;
-    } cases[] = {{-3, 0}, {0, 0}, {1, 5}, {2, 20}, {3, 45}, {4, 80}, {5, 125}, {10, 500}, {20, 2000}, {100, 50000}};
+    } cases[] = {{-3, 0}, {0, 0},   {1, 5},    {2, 20},    {3, 45},
+                 {4, 80}, {5, 125}, {10, 500}, {20, 2000}, {100, 50000}};
     for (const Case& c : cases) EXPECT_EQ(data()->getStarScore(c.stars), c.points) << c.stars << " stars";
 }
 

@@ -45,7 +45,8 @@ std::string tapNode(const json* node) {
 
 // A saved board from rows drawn top first in the letters R B Y G P and '.', as many rows as given.
 std::string savedBoard(const std::vector<std::string>& rowsTopFirst) {
-    const std::map<char, const char*> codes = {{'.', "0"}, {'B', "1"}, {'G', "2"}, {'P', "3"}, {'R', "4"}, {'Y', "5"}};
+    const std::map<char, const char*> codes = {{'.', "0"}, {'B', "1"}, {'G', "2"},
+                                               {'P', "3"}, {'R', "4"}, {'Y', "5"}};
     std::vector<std::string> cells(100, "0");
     int height = static_cast<int>(rowsTopFirst.size());
     for (int line = 0; line < height; ++line) {
@@ -68,13 +69,16 @@ scenario::Result runFresh(const std::string& script) {
     return run.run(script);
 }
 
-std::vector<const json*> stars(const json& dump) { return scenario::findByClass(dump["scene"], "GameStarSprite"); }
+std::vector<const json*> stars(const json& dump) {
+    return scenario::findByClass(dump["scene"], "GameStarSprite");
+}
 
 // Every star as (picture, x, y), for comparing boards.
 std::set<std::tuple<std::string, float, float>> boardOf(const json& dump) {
     std::set<std::tuple<std::string, float, float>> board;
     for (const json* star : stars(dump)) {
-        board.insert({(*star)["picture"].get<std::string>(), (*star)["x"].get<float>(), (*star)["y"].get<float>()});
+        board.insert(
+            {(*star)["picture"].get<std::string>(), (*star)["x"].get<float>(), (*star)["y"].get<float>()});
     }
     return board;
 }
@@ -85,8 +89,9 @@ int soundCount(const json& dump, const std::string& file) {
     return count;
 }
 
-int storedInt(const json& dump, const std::string& key) {
-    return dump["store"].contains(key) ? dump["store"][key].get<int>() : -1;
+// A stored integer, or the value the game reads when the key was never written.
+int storedInt(const json& dump, const std::string& key, int absent = -1) {
+    return dump["store"].contains(key) ? dump["store"][key].get<int>() : absent;
 }
 
 // The score label: the numeric label at the middle of the width (the group tip there is text).
@@ -217,8 +222,8 @@ TEST(StarGame, SelectingPlaysTheSelectSoundAndPoppingScoresAndCountsUp) {
     std::string play = continueBoard(seed("string", "last_stars", savedBoard(kPairsBoard)) +
                                      seed("int", "level_target", "5000"));
     std::string script = play + tapCell(0, 4) + "dump\n" +  // a lone star: no group, no sound
-                         tapCell(0, 0) + "dump\n" +          // selects the red pair
-                         tapCell(0, 1) + "dump\n" +          // pops it
+                         tapCell(0, 0) + "dump\n" +         // selects the red pair
+                         tapCell(0, 1) + "dump\n" +         // pops it
                          "frames 1\ndump\nwait 1\ndump\n";
     scenario::Result run = runFresh(script);
     ASSERT_EQ(run.dumps.size(), 5u);
@@ -287,24 +292,21 @@ TEST_P(Bonus, CountsTheRemainingStarsAndDecidesTheLevel) {
         EXPECT_EQ(stars(after).size(), 100u) << c.name << ": the next level deals a full board";
         EXPECT_EQ(countClass(after, "GameOverLayer"), 0u) << c.name;
     } else {
-        EXPECT_EQ(storedInt(after, "level_index"), 1) << c.name;
+        EXPECT_EQ(storedInt(after, "level_index", 1), 1) << c.name;
         EXPECT_EQ(countClass(after, "GameOverLayer"), 1u) << c.name;
         EXPECT_EQ(soundCount(after, kGameOverSound), 1) << c.name;
-        EXPECT_EQ(after["store"].value("last_stars", std::string("?")), "") << c.name << ": a lost game is not kept";
+        EXPECT_EQ(after["store"].value("last_stars", std::string("?")), "")
+            << c.name << ": a lost game is not kept";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, Bonus,
-    testing::Values(BonusCase{"a cleared board earns 2000", {"RR"}, 1000, 0, 2000, true},
-                    BonusCase{"three stars left earn 1820", {"RRBGY"}, 1000, 3, 1820, true},
-                    BonusCase{"three stars left below the target end the game", {"RRBGY"}, 5000, 3, 1820, false},
-                    BonusCase{"fifteen stars left earn nothing",
-                              {"..GBGBGBG.", "RRBGBGBGBG"},
-                              1000,
-                              15,
-                              0,
-                              false}));
+    testing::Values(
+        BonusCase{"a cleared board earns 2000", {"RR"}, 1000, 0, 2000, true},
+        BonusCase{"three stars left earn 1820", {"RRBGY"}, 1000, 3, 1820, true},
+        BonusCase{"three stars left below the target end the game", {"RRBGY"}, 5000, 3, 1820, false},
+        BonusCase{"fifteen stars left earn nothing", {"..GBGBGBG.", "RRBGBGBGBG"}, 1000, 15, 0, false}));
 
 TEST(StarGame, PopEmittersRemoveThemselves) {
     std::string play = continueBoard(seed("string", "last_stars", savedBoard({"..GBGBGBG.", "RRBGBGBGBG"})) +
@@ -321,8 +323,8 @@ TEST(StarGame, PausesOnceOnlyAndContinueReturnsToTheGame) {
     const json& paused = run.lastDump();
     EXPECT_EQ(countClass(paused, "GamePauseLayer"), 1u);
 
-    std::string resume = start + "key back\nwait 0.2\n" + tapNode(pictureNode(paused, "glimmo/continue_game.png")) +
-                         "dump\n";
+    std::string resume =
+        start + "key back\nwait 0.2\n" + tapNode(pictureNode(paused, "glimmo/continue_game.png")) + "dump\n";
     scenario::Result resumed = runFresh(resume);
     EXPECT_EQ(countClass(resumed.lastDump(), "GamePauseLayer"), 0u);
     EXPECT_EQ(scenario::screenClass(resumed.lastDump()), "GameMainLayer");
@@ -331,7 +333,8 @@ TEST(StarGame, PausesOnceOnlyAndContinueReturnsToTheGame) {
 TEST(StarGame, ThePauseButtonOpensThePauseOverlay) {
     std::string start = std::string(kToMenu) + menuTap("glimmo/menu_start.png") + kIntoPlay;
     scenario::Result play = runFresh(start + "dump\n");
-    scenario::Result run = runFresh(start + tapNode(pictureNode(play.lastDump(), "glimmo/option_button.png")) + "dump\n");
+    scenario::Result run =
+        runFresh(start + tapNode(pictureNode(play.lastDump(), "glimmo/option_button.png")) + "dump\n");
     EXPECT_EQ(countClass(run.lastDump(), "GamePauseLayer"), 1u);
 }
 
@@ -342,7 +345,8 @@ TEST(StarGame, QuitAndContinueRebuildTheSameBoardLevelTargetAndScore) {
     std::map<std::pair<int, int>, std::string> cells;
     for (const json* star : stars(dealt)) {
         int column = static_cast<int>(std::lround(((*star)["x"].get<float>() - kCell / 2) / kCell));
-        int row = static_cast<int>(std::lround(((*star)["y"].get<float>() - kCell / 2 - kBoardBottom) / kCell));
+        int row =
+            static_cast<int>(std::lround(((*star)["y"].get<float>() - kCell / 2 - kBoardBottom) / kCell));
         cells[{row, column}] = (*star)["picture"].get<std::string>();
     }
     std::string pop;
@@ -362,7 +366,8 @@ TEST(StarGame, QuitAndContinueRebuildTheSameBoardLevelTargetAndScore) {
     ASSERT_EQ(scenario::screenClass(menu), "GameMenuLayer");
     EXPECT_NE(menu["store"].value("last_stars", std::string()), "");
 
-    std::string resumed = quit + tapNode(pictureNode(menu, "glimmo/menu_restore_game.png")) + kIntoPlay + "dump\n";
+    std::string resumed =
+        quit + tapNode(pictureNode(menu, "glimmo/menu_restore_game.png")) + kIntoPlay + "dump\n";
     const json after = runFresh(resumed).lastDump();
     EXPECT_EQ(scenario::screenClass(after), "GameMainLayer");
     EXPECT_EQ(boardOf(after), boardOf(before));
@@ -375,7 +380,7 @@ TEST(StarGame, ABoardSavedWithoutAMoveGoesOnToTheBonus) {
     // As if the player had quit during the bonus: no two touching stars share a colour.
     std::string play = continueBoard(seed("string", "last_stars", savedBoard({"RBY"})) +
                                      seed("int", "level_target", "1000") + seed("int", "game_score", "900"));
-    scenario::Result run = runFresh(play + "wait 3\ndump\n");
+    scenario::Result run = runFresh(play + "wait 0.5\ndump\n");
     EXPECT_EQ(stars(run.lastDump()).size(), 0u);
     EXPECT_EQ(storedInt(run.lastDump(), "game_score"), 900 + 1820);
     EXPECT_EQ(storedInt(run.lastDump(), "level_index"), 2);
@@ -387,8 +392,8 @@ TEST(StarGame, StarsEndInTheirCellsWhenAPopComesDuringTheDrop) {
     for (int line = 0; line < 9; ++line) rows.push_back(line % 2 == 0 ? "BGBGBGBGBG" : "GBGBGBGBGB");
     rows.push_back("RRYPYPYPYP");
     std::string seeds = seed("string", "last_stars", savedBoard(rows)) + seed("int", "level_target", "99999");
-    std::string script = seeds + kToMenu + menuTap("glimmo/menu_restore_game.png", seeds) +
-                         "wait 4.1\n" + tapCell(0, 0) + tapCell(0, 1) + "wait 3\ndump\n";
+    std::string script = seeds + kToMenu + menuTap("glimmo/menu_restore_game.png", seeds) + "wait 4.1\n" +
+                         tapCell(0, 0) + tapCell(0, 1) + "wait 3\ndump\n";
     scenario::Result run = runFresh(script);
     std::vector<const json*> left = stars(run.lastDump());
     ASSERT_EQ(left.size(), 98u);
@@ -406,7 +411,8 @@ TEST(StarGame, StarsEndInTheirCellsWhenAPopComesDuringTheDrop) {
 }
 
 TEST(StarGame, TheSoundButtonSilencesThePops) {
-    std::string seeds = seed("string", "last_stars", savedBoard(kPairsBoard)) + seed("int", "level_target", "5000");
+    std::string seeds =
+        seed("string", "last_stars", savedBoard(kPairsBoard)) + seed("int", "level_target", "5000");
     std::string play = continueBoard(seeds);
     const json shown = runFresh(play + "dump\n").lastDump();
     const json* music = pictureNode(shown, "glimmo/button_music.png");
@@ -428,7 +434,9 @@ TEST(StarGame, TheGameOverOverlayIgnoresTheBackKeyAndQuitsToAGreyedMenu) {
     ASSERT_EQ(countClass(shown, "GameOverLayer"), 1u);
     EXPECT_EQ(countClass(shown, "GamePauseLayer"), 0u);
 
-    const json menu = runFresh(over + tapNode(pictureNode(shown, "glimmo/cancel_game.png")) + "wait 1.5\ndump\n").lastDump();
+    const json menu =
+        runFresh(over + tapNode(pictureNode(shown, "glimmo/cancel_game.png")) + "wait 1.5\ndump\n")
+            .lastDump();
     EXPECT_EQ(scenario::screenClass(menu), "GameMenuLayer");
     EXPECT_NE(pictureNode(menu, "glimmo/menu_restore_game_black.png"), nullptr);
 
@@ -446,8 +454,10 @@ public:
     BrokenTable() {
         char pattern[] = "/tmp/gs-broken-table-XXXXXX";
         root_ = mkdtemp(pattern);
-        std::filesystem::copy(std::string(GS_BINARY_DIR) + "/assets", root_, std::filesystem::copy_options::recursive);
-        std::ofstream(root_ + "/glimmo/chinese/chinesestring.xml") << R"(<?xml version="1.0" encoding="UTF-8"?>
+        std::filesystem::copy(std::string(GS_BINARY_DIR) + "/assets", root_,
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(root_ + "/glimmo/chinese/chinesestring.xml")
+            << R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
 <key>pop_eliminate_title</key><string>%s picked %n</string>
 <key>level_introduce_title</key><string>Level %d of %d</string>
@@ -469,19 +479,23 @@ private:
 
 TEST(StarGame, MismatchedTableFormatsShowTheirTextWithoutNumbers) {
     BrokenTable table;
-    std::string seeds = seed("string", "last_stars", savedBoard({"RRBGY"})) + seed("int", "level_target", "1000");
+    std::string seeds =
+        seed("string", "last_stars", savedBoard({"RRBGY"})) + seed("int", "level_target", "1000");
     Scenario menuRun;
     menuRun.option("--assets", table.root());
     const json menu = menuRun.run(seeds + kToMenu + "dump\n").lastDump();
     std::string script = seeds + kToMenu + tapNode(pictureNode(menu, "glimmo/menu_restore_game.png")) +
-                         "wait 2\ndump\nwait 4.2\n" + tapCell(0, 0) + "dump\n" + tapCell(0, 1) + "wait 1\ndump\n";
+                         "wait 2\ndump\nwait 4.2\n" + tapCell(0, 0) + "dump\n" + tapCell(0, 1) +
+                         "wait 1\ndump\n";
     Scenario play;
     play.option("--assets", table.root());
     scenario::Result run = play.run(script);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.dumps.size(), 3u);
     auto hasText = [](const json& dump, const std::string& text) {
-        return !scenario::findNodes(dump["scene"], [&](const json& n) { return n.value("text", "") == text; }).empty();
+        return !scenario::findNodes(dump["scene"], [&](const json& n) {
+                    return n.value("text", "") == text;
+                }).empty();
     };
     EXPECT_TRUE(hasText(run.dumps[0], "Level  of "));
     EXPECT_TRUE(hasText(run.dumps[0], "Target "));

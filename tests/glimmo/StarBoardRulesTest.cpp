@@ -48,11 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Around the centre (1,1): left (1,0), up (2,1), right (1,2), down (0,1), then from them.
         GroupCase{"a plus: left, up, right, down first", {"BRB", "RRR", "BRB"}, 1, 1, "1,0 2,1 1,2 0,1 1,1"},
         // The queue is taken from its last star back to its first: (0,1) before (1,0).
-        GroupCase{"later passes take the queue from the back",
-                  {"GG.", "GGG"},
-                  0,
-                  0,
-                  "1,0 0,1 0,0 1,1 0,2"},
+        GroupCase{"later passes take the queue from the back", {"GG.", "GGG"}, 0, 0, "1,0 0,1 0,0 1,1 0,2"},
         GroupCase{"diagonal stars do not join", {"R.", ".R"}, 0, 1, ""},
         GroupCase{"other colours stop the fill", {"YYB", "BYY"}, 1, 0, "1,1 1,0 0,1 0,2"}));
 
@@ -75,14 +71,14 @@ TEST_P(CloseUp, PacksColumnsDownAndLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, CloseUp,
-    testing::Values(
-        CloseUpCase{"stars above a gap fall and keep their order", {"R.", "B.", "..", "G."}, {"..", "R.", "B.", "G."}},
-        CloseUpCase{"an empty left column closes", {".RB", ".GY"}, {"RB.", "GY."}},
-        CloseUpCase{"columns 1 to 8 empty: column 9 moves to column 1",
-                    {"R........B"},
-                    {"RB........"}},
-        CloseUpCase{"two empty columns in a row", {"R..B.Y"}, {"RBY..."}},
-        CloseUpCase{"a full board stays", {"RB", "GY"}, {"RB", "GY"}}));
+    testing::Values(CloseUpCase{"stars above a gap fall and keep their order",
+                                {"R.", "B.", "..", "G."},
+                                {"..", "R.", "B.", "G."}},
+                    CloseUpCase{"an empty left column closes", {".RB", ".GY"}, {"RB.", "GY."}},
+                    CloseUpCase{
+                        "columns 1 to 8 empty: column 9 moves to column 1", {"R........B"}, {"RB........"}},
+                    CloseUpCase{"two empty columns in a row", {"R..B.Y"}, {"RBY..."}},
+                    CloseUpCase{"a full board stays", {"RB", "GY"}, {"RB", "GY"}}));
 
 struct EndCase {
     const char* name;
@@ -139,7 +135,8 @@ TEST(SavedBoard, RandomBoardsSurviveTheRoundTrip) {
             for (char& cell : row) cell = ".RBYGP"[generator() % 6];
         }
         BoardFixture board(rows);
-        std::vector<StarType> cells = StarBoardRules::parseSavedString(StarBoardRules::toSavedString(board.stars()));
+        std::vector<StarType> cells =
+            StarBoardRules::parseSavedString(StarBoardRules::toSavedString(board.stars()));
         ASSERT_EQ(cells.size(), 100u);
         for (int i = 0; i < 100; ++i) {
             StarModel* star = board.at(i / 10, i % 10);
@@ -176,15 +173,13 @@ std::string manyFields(const std::string& field, int count) {
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, SavedBoardParse,
-    testing::Values(ParseCase{"too short", "4;1;5", {StarType::Red, StarType::Blue, StarType::Yellow}},
-                    ParseCase{"garbage fields stay empty",
-                              "x;2;;10; 3;3",
-                              {StarType::None, StarType::Green, StarType::None, StarType::None, StarType::None,
-                               StarType::Purple}},
-                    ParseCase{"too long: fields after the hundredth are ignored",
-                              manyFields("0", 100) + ";4;4;4",
-                              {}},
-                    ParseCase{"no separator at all", "garbage", {}},
-                    ParseCase{"empty text", "", {}}));
+    testing::Values(
+        ParseCase{"too short", "4;1;5", {StarType::Red, StarType::Blue, StarType::Yellow}},
+        ParseCase{"garbage fields stay empty",
+                  "x;2;;10; 3;3",
+                  {StarType::None, StarType::Green, StarType::None, StarType::None, StarType::None,
+                   StarType::Purple}},
+        ParseCase{"too long: fields after the hundredth are ignored", manyFields("0", 100) + ";4;4;4", {}},
+        ParseCase{"no separator at all", "garbage", {}}, ParseCase{"empty text", "", {}}));
 
 }  // namespace
