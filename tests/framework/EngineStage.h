@@ -1,0 +1,55 @@
+// A test fixture with a running scene: a fresh director, the window size, the off-screen renderer of
+// the headless runner (so pictures have their real sizes), the shipped assets, an in-memory store, and
+// frames advanced the way the runners advance them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/Renderer.h"
+#include "engine/Scene.h"
+#include "engine/TextureCache.h"
+#include "engine/UserDefault.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+
+class EngineStage : public ::testing::Test {
+protected:
+    static constexpr float kFrameSeconds = 0.016666668f;
+
+    void SetUp() override {
+        director()->reset();
+        director()->setWinSize(engine::Size(480, 800));
+        director()->startAnimation();
+        renderer = engine::SdlRenderer::createOffscreen(480, 800);
+        ASSERT_NE(renderer, nullptr);
+        engine::Renderer::setCurrent(renderer.get());
+        engine::FileUtils::getInstance()->setSearchPaths({std::string(GS_SOURCE_DIR) + "/assets"});
+        engine::UserDefault::closeStore();
+        engine::UserDefault::setStorePath("");
+        scene = engine::Scene::create();
+        director()->runWithScene(scene);
+        frames(1);
+    }
+    void TearDown() override {
+        director()->reset();
+        engine::AutoreleasePool::getInstance().drain();
+        engine::TextureCache::getInstance().removeAllTextures();
+        engine::Renderer::setCurrent(nullptr);
+        renderer.reset();
+    }
+
+    static engine::Director* director() { return engine::Director::getInstance(); }
+    static engine::EventDispatcher& dispatcher() { return director()->getEventDispatcher(); }
+    static void frames(int count) {
+        for (int i = 0; i < count; ++i) director()->mainLoop(kFrameSeconds, nullptr);
+    }
+
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    engine::Scene* scene = nullptr;
+};
