@@ -352,3 +352,63 @@ TEST(G2BoardScenarioTest, WinningTheLastLevelLeadsToTheFinishedOverlay) {
     EXPECT_EQ(countOf(finished.dumps[2], "G2GameFinishedLayer"), 1u);
     EXPECT_EQ(countOf(finished.dumps[2], "G2GameWinLayer"), 0u);
 }
+
+TEST(G2BoardScenarioTest, ASwipeDuringTheFlyInEndsOnTheCentreOfItsCell) {
+    // The grid is built 5.6 s after the board's entry and flies in for up to about a second.
+    const std::string early = "store-set int playing_game_index 0\nwait 3\ntap 240 320\nwait 5.75\n";
+    const scenario::Result result = runFresh(early + "dump\n" + kRight + "wait 2\ndump\n");
+    ASSERT_EQ(result.dumps.size(), 2u);
+    ASSERT_EQ(gridTileCount(result.dumps[0]), 16u);
+    const json* flying = valueTile(result.dumps[0]);
+    ASSERT_NE(flying, nullptr);
+    EXPECT_GT(flying->at("y").get<float>(), 562.0f) << "the value tile is still above its cell";
+    // The first row's second cell: the +2 tile right of the start tile.
+    const auto firstRow = scenario::findNodes(sceneOf(result.dumps[1]), [](const json& n) {
+        return n.value("picture", "") == "game2/game/jia2.png";
+    });
+    ASSERT_FALSE(firstRow.empty());
+    const json* cell = firstRow.front();
+    for (const json* candidate : firstRow) {
+        if (candidate->at("y").get<float>() > cell->at("y").get<float>() ||
+            (candidate->at("y") == cell->at("y") && candidate->at("x").get<float>() < cell->at("x").get<float>())) {
+            cell = candidate;
+        }
+    }
+    const json* landed = valueTile(result.dumps[1]);
+    EXPECT_EQ(valueText(result.dumps[1]), "4");
+    EXPECT_FLOAT_EQ(landed->at("x").get<float>(), cell->at("x").get<float>());
+    EXPECT_FLOAT_EQ(landed->at("y").get<float>(), cell->at("y").get<float>());
+}
+
+TEST(G2BoardScenarioTest, ReplayWithTheKeypadOpenClosesIt) {
+    const std::string toPowerTile =
+        "store-set int level 9\n" + kOpenBoard + kDown + kRight + kRight + kUp + "wait 1\nkey back\nwait 2\ndump\n";
+    const scenario::Result paused = runFresh(toPowerTile);
+    ASSERT_EQ(paused.dumps.size(), 1u);
+    EXPECT_EQ(countOf(paused.dumps[0], "G2NValueSelectorLayer"), 1u);
+    ASSERT_EQ(countOf(paused.dumps[0], "G2GamePauseLayer"), 1u);
+    const scenario::Result replayed =
+        runFresh(toPowerTile + tapOn(paused.dumps[0], "game2/pause/replay.png") + "wait 0.5\ndump\nwait 8\ndump\n");
+    ASSERT_EQ(replayed.dumps.size(), 3u);
+    EXPECT_EQ(countOf(replayed.dumps[1], "G2NValueSelectorLayer"), 0u);
+    EXPECT_EQ(countOf(replayed.dumps[1], "G2GamePauseLayer"), 0u);
+    EXPECT_EQ(valueText(replayed.dumps[2]), "16");
+    EXPECT_EQ(stepText(replayed.dumps[2]), "30/30");
+}
+
+TEST(G2BoardScenarioTest, APauseButtonHeldByATouchThatNeverEndedDoesNotGrow) {
+    const scenario::Result board = runFresh(kOpenBoard + "dump\n");
+    ASSERT_EQ(board.dumps.size(), 1u);
+    const json* pause = scenario::findByPicture(sceneOf(board.dumps[0]), "game2/top/top_menu.png");
+    ASSERT_NE(pause, nullptr);
+    const float restScale = pause->at("scale_x").get<float>();
+    const auto centre = scenario::centreOf(*pause);
+    const std::string down = "down " + std::to_string(centre.first) + " " + std::to_string(centre.second) + "\nframes 2\n";
+    const scenario::Result held = runFresh(kOpenBoard + down + "dump\n" + down + down + "dump\n");
+    ASSERT_EQ(held.dumps.size(), 2u);
+    auto scaleOf = [](const json& dump) {
+        return scenario::findByPicture(sceneOf(dump), "game2/top/top_menu.png")->at("scale_x").get<float>();
+    };
+    EXPECT_NEAR(scaleOf(held.dumps[0]), restScale + 0.02f, 1e-4f);
+    EXPECT_NEAR(scaleOf(held.dumps[1]), restScale + 0.02f, 1e-4f);
+}
