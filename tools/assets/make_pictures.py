@@ -477,7 +477,7 @@ def star_game():
     particle()
     night_background(os.path.join(ASSETS, "glimmo", "background.png"), 1080, 1920, "#1a1340", "#3b2a78", 7)
     for_each_lang("glimmo/title_glimmo.png", lambda p, lang: title(
-        p, 1000, 360, words(lang, "闪闪星光", "GLIMMO"), words(lang, "GLIMMO · 消除星星", "pop the stars"),
+        p, 1000, 300, words(lang, "闪闪星光", "GLIMMO"), words(lang, "GLIMMO · 消除星星", "pop the stars"),
         decoration=title_stars))
     menu = (("menu_start.png", "开始游戏", "New Game", "orange"),
             ("menu_restore_game.png", "继续游戏", "Continue", "blue"),
