@@ -32,7 +32,8 @@ void InProcessHost::install() {
             if (name != PersonalJni::kPluginName) {
                 return nullptr;
             }
-            auto binding = std::make_unique<engine::LocalPluginBinding>(static_cast<int>(engine::PluginType::Custom));
+            auto binding =
+                std::make_unique<engine::LocalPluginBinding>(static_cast<int>(engine::PluginType::Custom));
             HostTransport* transport = this;
             binding->addMethod(PersonalJni::kHostMethod, engine::kStringMapMethodSignature,
                                [transport](const engine::StringMap& pairs) { transport->send(pairs); });

@@ -73,8 +73,8 @@ void BaseLayer::showBackgroundColorLayer() {
         return;
     }
     const engine::Size window = engine::Director::getInstance()->getWinSize();
-    backgroundColorLayer =
-        engine::LayerColor::create(engine::Color4B(0, 0, 0, kBackgroundColorAlpha), window.width, window.height);
+    backgroundColorLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, kBackgroundColorAlpha),
+                                                      window.width, window.height);
     if (backgroundColorLayer != nullptr) {
         addChild(backgroundColorLayer, kBackgroundZOrder);
     }

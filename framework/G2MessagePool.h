@@ -2,9 +2,9 @@
 // other.
 #pragma once
 
-#include "framework/HandlerList.h"
 #include "framework/G2MessageEvent.h"
 #include "framework/G2MessageHandler.h"
+#include "framework/HandlerList.h"
 
 class G2MessagePool {
 public:

@@ -28,7 +28,9 @@ void GlobalUserData::setPlayingGameIndex(int index) {
     engine::UserDefault::getInstance()->setIntegerForKey(kPlayingGameIndexKey, index);
 }
 
-int GlobalUserData::getWallScore() { return engine::UserDefault::getInstance()->getIntegerForKey(kWallScoreKey, 0); }
+int GlobalUserData::getWallScore() {
+    return engine::UserDefault::getInstance()->getIntegerForKey(kWallScoreKey, 0);
+}
 
 void GlobalUserData::setWallScore(int points) {
     engine::UserDefault::getInstance()->setIntegerForKey(kWallScoreKey, points);

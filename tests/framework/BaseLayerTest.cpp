@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/Layer.h"
-#include "engine/Touch.h"
 #include "engine/LayerColor.h"
+#include "engine/Touch.h"
 #include "framework/BaseLayer.h"
 #include "framework/BasePresenter.h"
 #include "framework/G2BaseLayer.h"
@@ -50,7 +50,9 @@ public:
             ++clicks;
         }
     }
-    void onKeyReleased(engine::KeyCode code, engine::Event*) override { keys.push_back(static_cast<int>(code)); }
+    void onKeyReleased(engine::KeyCode code, engine::Event*) override {
+        keys.push_back(static_cast<int>(code));
+    }
     void onMessageHandler(Event* event) override { heard.push_back(static_cast<int>(event->type)); }
 
     using Base::keyListener;
@@ -87,7 +89,9 @@ protected:
 template <class Layer>
 class BaseLayerInputTest : public LayerStage {
 protected:
-    Layer* addLayer(engine::Point2D position = engine::Point2D()) { return LayerStage::addLayer<Layer>(position); }
+    Layer* addLayer(engine::Point2D position = engine::Point2D()) {
+        return LayerStage::addLayer<Layer>(position);
+    }
 };
 
 using LayerTypes = ::testing::Types<StarLayer, PathLayer>;
@@ -213,7 +217,9 @@ TEST_F(BaseLayerTest, ALayerRemovedBeforeItsRegistrationFiresNeverJoins) {
 
 TEST_F(BusTest, TheNumberPathLayerAndThePresenterJoinAtOnce) {
     struct Presenter : public BasePresenter {
-        void onMessageHandler(MessageEvent* event) override { heard.push_back(static_cast<int>(event->type)); }
+        void onMessageHandler(MessageEvent* event) override {
+            heard.push_back(static_cast<int>(event->type));
+        }
         std::vector<int> heard;
     };
     Presenter* presenter = new Presenter();

@@ -31,7 +31,8 @@ TEST_F(BaseSpriteTest, PressAndReleaseReturnExactlyToTheRestingScale) {
         sprite->setTouchStatus(false);
         pathSprite->setTouchStatus(false);
         EXPECT_EQ(sprite->getScaleX(), static_cast<float>(static_cast<double>(pressed) - 0.02)) << resting;
-        EXPECT_EQ(pathSprite->getScaleY(), static_cast<float>(static_cast<double>(pressed) - 0.02)) << resting;
+        EXPECT_EQ(pathSprite->getScaleY(), static_cast<float>(static_cast<double>(pressed) - 0.02))
+            << resting;
     }
     BaseSprite* one = BaseSprite::create(kPicture);
     one->setTouchStatus(true);

@@ -1,6 +1,6 @@
 // A test fixture with a running scene: a fresh director, the window size, the off-screen renderer of
-// the headless runner (so pictures have their real sizes), the shipped assets, an in-memory store, and
-// frames advanced the way the runners advance them.
+// the headless runner and its text engine (so pictures and labels have their real sizes), the shipped assets,
+// an in-memory store, and frames advanced the way the runners advance them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,9 +14,11 @@
 #include "engine/FileUtils.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "engine/TextRasterizer.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlTextRasterizer.h"
 
 class EngineStage : public ::testing::Test {
 protected:
@@ -29,6 +31,7 @@ protected:
         renderer = engine::SdlRenderer::createOffscreen(480, 800);
         ASSERT_NE(renderer, nullptr);
         engine::Renderer::setCurrent(renderer.get());
+        engine::TextRasterizer::setCurrent(&text);
         engine::FileUtils::getInstance()->setSearchPaths({std::string(GS_SOURCE_DIR) + "/assets"});
         engine::UserDefault::closeStore();
         engine::UserDefault::setStorePath("");
@@ -40,6 +43,7 @@ protected:
         director()->reset();
         engine::AutoreleasePool::getInstance().drain();
         engine::TextureCache::getInstance().removeAllTextures();
+        engine::TextRasterizer::setCurrent(nullptr);
         engine::Renderer::setCurrent(nullptr);
         renderer.reset();
     }
@@ -51,5 +55,6 @@ protected:
     }
 
     std::unique_ptr<engine::SdlRenderer> renderer;
+    engine::SdlTextRasterizer text;
     engine::Scene* scene = nullptr;
 };

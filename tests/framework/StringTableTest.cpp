@@ -1,7 +1,6 @@
 // Texts by key: the shipped tables hold every key the getters ask for, a missing key or a missing or
 // malformed file gives empty texts, and a table is read once.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

@@ -114,11 +114,13 @@ TEST_F(GlobalBaseLayerTest, EachAnswerCodeDoesItsOneThing) {
             EXPECT_EQ(store()->getIntegerForKey("global_wall_score", -1), c.storedTotal) << c.what;
         }
         EXPECT_EQ(all.size(), c.storesTotal ? 2u : 1u) << c.what << ": nothing else is stored";
-        std::vector<Request> sent(host.getRequests().begin() + static_cast<long>(before), host.getRequests().end());
+        std::vector<Request> sent(host.getRequests().begin() + static_cast<long>(before),
+                                  host.getRequests().end());
         if (c.creditedPoints.empty()) {
             EXPECT_TRUE(sent.empty()) << c.what;
         } else {
-            EXPECT_EQ(sent, (std::vector<Request>{{{"type", "add_wall_score"}, {"points", c.creditedPoints}}}))
+            EXPECT_EQ(sent,
+                      (std::vector<Request>{{{"type", "add_wall_score"}, {"points", c.creditedPoints}}}))
                 << c.what;
         }
     }

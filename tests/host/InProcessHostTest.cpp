@@ -15,7 +15,9 @@ using Request = std::map<std::string, std::string>;
 
 class Heard : public PersonalJniListener {
 public:
-    void onJniCall(int code, std::string value) override { answers.push_back(std::to_string(code) + ":" + value); }
+    void onJniCall(int code, std::string value) override {
+        answers.push_back(std::to_string(code) + ":" + value);
+    }
     std::vector<std::string> answers;
 };
 

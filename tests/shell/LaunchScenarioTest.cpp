@@ -82,8 +82,8 @@ TEST(LaunchScenarioTest, TheLaunchSceneShowsNothing) {
 
 TEST(LaunchScenarioTest, AnUnknownStoredIndexLeavesTheLaunchSceneAndTheIndexAlone) {
     for (const char* index : {"3", "-1", "50000"}) {
-        scenario::Result result =
-            runLaunch("unlocked", std::string("store-set int playing_game_index ") + index + "\nwait 3\ndump\n");
+        scenario::Result result = runLaunch(
+            "unlocked", std::string("store-set int playing_game_index ") + index + "\nwait 3\ndump\n");
         ASSERT_EQ(result.dumps.size(), 1u) << index;
         EXPECT_EQ(scenario::screenClass(result.dumps[0]), "HelloWorld") << index;
         EXPECT_FALSE(result.dumps[0].at("transition").get<bool>()) << index;
@@ -101,7 +101,8 @@ TEST(LaunchScenarioTest, TheHostIsAskedWhileTheStarGameIsHiddenAndItsAnswerUnhid
     ASSERT_EQ(unlocked.dumps.size(), 1u);
     EXPECT_TRUE(unlocked.dumps[0].at("store").at("can_show_glimmo_game").get<bool>());
 
-    scenario::Result known = runLaunch("silent", "store-set bool can_show_glimmo_game true\nframes 1\ndump\n");
+    scenario::Result known =
+        runLaunch("silent", "store-set bool can_show_glimmo_game true\nframes 1\ndump\n");
     ASSERT_EQ(known.dumps.size(), 1u);
     EXPECT_FALSE(asked(known.dumps[0], "can_show_other_game"));
 }
@@ -120,8 +121,8 @@ TEST(LaunchScenarioTest, AfterTheFirstFadeTheListenerSlotIsEmptyUntilALayerEnter
 }
 
 TEST(LaunchScenarioTest, TheBackgroundStopsTheFrameLoopAndTheForegroundResumesIt) {
-    scenario::Result result =
-        runLaunch("silent", "frames 1\nbackground\nwait 2\ndump\nforeground\nwait 0.1\ndump\nwait 1.1\ndump\n");
+    scenario::Result result = runLaunch(
+        "silent", "frames 1\nbackground\nwait 2\ndump\nforeground\nwait 0.1\ndump\nwait 1.1\ndump\n");
     ASSERT_EQ(result.dumps.size(), 3u);
     // Nothing ticked in the background: the route had not fired.
     EXPECT_EQ(scenario::screenClass(result.dumps[0]), "HelloWorld");

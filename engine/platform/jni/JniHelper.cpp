@@ -49,8 +49,10 @@ jobject JniHelper::newHashtable(JNIEnv* env, const StringMap& pairs) {
         return nullptr;
     }
     jmethodID construct = env->GetMethodID(tableClass, "<init>", "()V");
-    jmethodID put = env->GetMethodID(tableClass, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
-    jobject table = (construct != nullptr && put != nullptr) ? env->NewObject(tableClass, construct) : nullptr;
+    jmethodID put =
+        env->GetMethodID(tableClass, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");
+    jobject table =
+        (construct != nullptr && put != nullptr) ? env->NewObject(tableClass, construct) : nullptr;
     if (table != nullptr) {
         for (const auto& pair : pairs) {
             jstring key = env->NewStringUTF(pair.first.c_str());
