@@ -1,6 +1,10 @@
 // The level solver: shortest winning walks of the eleven levels and of small boards given as text.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <regex>
 #include <sstream>
 
 #include "game2/G2CalculateManager.h"
@@ -125,4 +129,33 @@ TEST(G2LevelSolverTest, ABoardTheTilesDoNotFillHasNoWalk) {
         EXPECT_FALSE(result.solved) << "level " << level;
         EXPECT_TRUE(result.moves.empty()) << "level " << level;
     }
+}
+
+TEST(G2LevelSolverTest, ProgramPrintsOneWinningWalkPerLevel) {
+    const std::string program = std::string(GS_BINARY_DIR) + "/tools/solve-levels/solve-levels";
+    FILE* pipe = popen(program.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    static const std::regex kLine("level ([0-9]+): ([0-9]+) moves: ([RLUD](=[0-9]+)?( [RLUD](=[0-9]+)?)*)");
+    std::istringstream lines(output);
+    std::string line;
+    int level = 0;
+    while (std::getline(lines, line)) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, kLine)) << line;
+        ++level;
+        EXPECT_EQ(std::stoi(match[1]), level);
+        const G2LevelSolver::Result result =
+            G2LevelSolver::solve(G2GameLevelUILayoutManager::getInstance()->getGameLevelUILayoutModel(level));
+        EXPECT_EQ(std::stoul(match[2]), result.moves.size()) << line;
+        EXPECT_EQ(match[3].str(), G2LevelSolver::describe(result.moves)) << line;
+    }
+    EXPECT_EQ(level, 11);
 }

@@ -77,6 +77,17 @@ TEST(G2MenuScenarioTest, LockedHostShowsOnlyLogoStartAndQuit) {
     EXPECT_NEAR(start->at("bounds")[2].get<float>(), 480.0f * 0.42f, 0.01f);
 }
 
+TEST(G2MenuScenarioTest, ButtonsScaleWithTheScreen) {
+    scenario::Scenario run;
+    run.option("--host", "silent").option("--size", "720x1280");
+    const scenario::Result result = run.run(kOpenMenu + "dump\n");
+    ASSERT_EQ(result.dumps.size(), 1u);
+    const json* start = sprite(result.dumps[0], "game2/menu/menu_start.png");
+    ASSERT_NE(start, nullptr);
+    EXPECT_NEAR(start->at("bounds")[2].get<float>(), 302.4f, 0.01f);
+    EXPECT_FLOAT_EQ(start->at("y").get<float>(), 512.0f);
+}
+
 TEST(G2MenuScenarioTest, UnlockedHostAddsBothLinksOnTheStartRow) {
     const scenario::Result result = runFresh(kOpenMenu + "dump\n", "unlocked");
     ASSERT_EQ(result.dumps.size(), 1u);
