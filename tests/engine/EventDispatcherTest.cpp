@@ -1,0 +1,273 @@
+// Touch and key delivery: draw-order priority, claiming, swallowing, removal during dispatch, menus.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/Event.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemLabel.h"
+#include "engine/Touch.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Point2D;
+
+class EventDispatcherTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        scene = runScene();
+    }
+
+    engine::EventDispatcher& dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+
+    // A child of `parent` with a touch listener that logs "<name>:began" etc. and claims when asked to.
+    engine::EventListenerTouchOneByOne* listen(engine::Node* node, const std::string& name, bool claims,
+                                               bool swallows) {
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->setSwallowTouches(swallows);
+        listener->onTouchBegan = [this, name, claims](engine::Touch*, engine::Event*) {
+            log += name + ":began ";
+            return claims;
+        };
+        listener->onTouchMoved = [this, name](engine::Touch*, engine::Event*) { log += name + ":moved "; };
+        listener->onTouchEnded = [this, name](engine::Touch*, engine::Event*) { log += name + ":ended "; };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+        return listener;
+    }
+
+    engine::Node* child(engine::Node* parent, int z = 0) {
+        engine::Node* node = engine::Node::create();
+        parent->addChild(node, z);
+        return node;
+    }
+
+    void tap(Point2D at = Point2D(5, 5)) {
+        dispatcher().dispatchTouchBegan(0, at);
+        dispatcher().dispatchTouchMoved(0, at + Point2D(1, 1));
+        dispatcher().dispatchTouchEnded(0, at + Point2D(1, 1));
+    }
+
+    engine::Scene* scene = nullptr;
+    std::string log;
+};
+
+TEST_F(EventDispatcherTest, TheNodeDrawnOnTopIsAskedFirst) {
+    engine::Node* back = child(scene, -1);
+    engine::Node* middle = child(scene);
+    engine::Node* front = child(scene, 3);
+    engine::Node* inner = child(middle);
+    engine::Node* late = child(scene);  // same z as middle, added later: drawn above middle and inner
+    listen(middle, "middle", false, false);
+    listen(front, "front", false, false);
+    listen(back, "back", false, false);
+    listen(late, "late", false, false);
+    listen(inner, "inner", false, false);
+    listen(scene, "scene", false, false);
+    tap();
+    EXPECT_EQ(log, "front:began late:began inner:began middle:began scene:began back:began ");
+}
+
+TEST_F(EventDispatcherTest, ClaimingAndSwallowingDecideWhoSeesTheTouch) {
+    struct Case {
+        const char* name;
+        bool topClaims, topSwallows, bottomClaims;
+        const char* expected;
+    } cases[] = {
+        {"a swallowing claimer hides the touch", true, true, true, "top:began top:moved top:ended "},
+        {"a claimer that does not swallow shares it", true, false, true,
+         "top:began bottom:began top:moved bottom:moved top:ended bottom:ended "},
+        {"a listener that does not claim hears nothing more", false, true, true,
+         "top:began bottom:began bottom:moved bottom:ended "},
+        {"nobody claims", false, false, false, "top:began bottom:began "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        engine::Node* bottom = child(scene);
+        engine::Node* top = child(scene);
+        listen(bottom, "bottom", c.bottomClaims, false);
+        listen(top, "top", c.topClaims, c.topSwallows);
+        log.clear();
+        tap();
+        EXPECT_EQ(log, c.expected);
+    }
+}
+
+TEST_F(EventDispatcherTest, TouchesCarryTheirStartAndPreviousLocations) {
+    engine::Node* node = child(scene);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    std::vector<Point2D> seen;
+    listener->onTouchBegan = [&seen](engine::Touch* touch, engine::Event*) {
+        seen.push_back(touch->getPreviousLocation());
+        return true;
+    };
+    listener->onTouchMoved = [&seen](engine::Touch* touch, engine::Event*) {
+        seen.push_back(touch->getPreviousLocation());
+        seen.push_back(touch->getLocation());
+    };
+    listener->onTouchEnded = [&seen](engine::Touch* touch, engine::Event*) {
+        seen.push_back(touch->getStartLocation());
+        seen.push_back(touch->getLocation());
+    };
+    dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+    dispatcher().dispatchTouchBegan(0, Point2D(1, 2));
+    dispatcher().dispatchTouchMoved(0, Point2D(3, 4));
+    dispatcher().dispatchTouchEnded(0, Point2D(5, 6));
+    EXPECT_EQ(seen, (std::vector<Point2D>{{1, 2}, {1, 2}, {3, 4}, {1, 2}, {5, 6}}));
+}
+
+TEST_F(EventDispatcherTest, ListenersOfNodesOffTheStageOrDisabledAreSkipped) {
+    engine::Node* offStage = engine::Node::create();
+    offStage->retain();
+    listen(offStage, "off", true, true);
+    engine::Node* hidden = child(scene);
+    auto* disabled = listen(hidden, "disabled", true, true);
+    disabled->setEnabled(false);
+    listen(child(scene, -1), "on", false, false);
+    tap();
+    EXPECT_EQ(log, "on:began ");
+    offStage->release();
+}
+
+TEST_F(EventDispatcherTest, AListenerRemovedDuringDispatchIsNotCalledAgain) {
+    engine::Node* bottom = child(scene);
+    engine::Node* top = child(scene);
+    engine::EventListenerTouchOneByOne* lower = listen(bottom, "bottom", true, false);
+    auto* upper = engine::EventListenerTouchOneByOne::create();
+    upper->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        log += "top:began ";
+        dispatcher().removeEventListener(lower);
+        return true;
+    };
+    upper->onTouchEnded = [&](engine::Touch*, engine::Event*) { log += "top:ended "; };
+    dispatcher().addEventListenerWithSceneGraphPriority(upper, top);
+    tap();
+    EXPECT_EQ(log, "top:began top:ended ");
+    EXPECT_EQ(dispatcher().getListenerCount(bottom), 0u);
+    EXPECT_EQ(dispatcher().getListenerCount(top), 1u);
+}
+
+TEST_F(EventDispatcherTest, AClaimingListenerRemovedBeforeTheEndHearsNoEnd) {
+    engine::Node* node = child(scene);
+    engine::EventListenerTouchOneByOne* listener = listen(node, "n", true, true);
+    dispatcher().dispatchTouchBegan(0, Point2D());
+    dispatcher().removeEventListener(listener);
+    dispatcher().dispatchTouchMoved(0, Point2D());
+    dispatcher().dispatchTouchEnded(0, Point2D());
+    EXPECT_EQ(log, "n:began ");
+}
+
+TEST_F(EventDispatcherTest, TheListenerOfADestroyedNodeIsDropped) {
+    engine::Node* doomed = child(scene);
+    listen(doomed, "doomed", true, true);
+    listen(child(scene, -1), "survivor", true, true);
+    EXPECT_EQ(dispatcher().getListenerCount(doomed), 1u);
+    scene->removeChild(doomed);
+    engine::AutoreleasePool::getInstance().drain();
+    tap();
+    EXPECT_EQ(log, "survivor:began survivor:moved survivor:ended ");
+}
+
+TEST_F(EventDispatcherTest, ANodeDestroyedWhileItsTouchIsClaimedHearsNothingMore) {
+    engine::Node* doomed = child(scene);
+    auto* listener = listen(doomed, "doomed", true, true);
+    listener->onTouchMoved = [&](engine::Touch*, engine::Event*) {
+        log += "doomed:moved ";
+        doomed->removeFromParent();
+    };
+    dispatcher().dispatchTouchBegan(0, Point2D());
+    dispatcher().dispatchTouchMoved(0, Point2D());
+    engine::AutoreleasePool::getInstance().drain();
+    dispatcher().dispatchTouchEnded(0, Point2D());
+    EXPECT_EQ(log, "doomed:began doomed:moved ");
+}
+
+TEST_F(EventDispatcherTest, EveryKeyboardListenerOnStageHearsTheKeyTopmostFirst) {
+    std::string heard;
+    auto keys = [&](engine::Node* node, const std::string& name) {
+        auto* listener = engine::EventListenerKeyboard::create();
+        listener->onKeyPressed = [&heard, name](engine::KeyCode code, engine::Event*) {
+            heard += name + "+" + std::to_string(static_cast<int>(code)) + " ";
+        };
+        listener->onKeyReleased = [&heard, name](engine::KeyCode code, engine::Event*) {
+            heard += name + "-" + std::to_string(static_cast<int>(code)) + " ";
+        };
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
+    };
+    keys(child(scene), "low");
+    keys(child(scene, 1), "high");
+    engine::Node* offStage = engine::Node::create();
+    keys(offStage, "off");
+    dispatcher().dispatchKeyPressed(engine::KeyCode::KEY_BACK);
+    dispatcher().dispatchKeyReleased(engine::KeyCode::KEY_BACKSPACE);
+    EXPECT_EQ(heard, "high+6 low+6 high-7 low-7 ");
+}
+
+class MenuTest : public EventDispatcherTest {
+protected:
+    void SetUp() override {
+        EventDispatcherTest::SetUp();
+        engine::Label* label = engine::Label::createWithTTF("Play", "fonts/minijz.ttf", 20);
+        item = engine::MenuItemLabel::create(label, [this](engine::Ref* sender) {
+            log += "activated ";
+            EXPECT_EQ(sender, item);
+        });
+        item->setPosition(100, 200);
+        menu = engine::Menu::createWithItems({item});
+        scene->addChild(menu);
+    }
+
+    engine::MenuItemLabel* item = nullptr;
+    engine::Menu* menu = nullptr;
+};
+
+TEST_F(MenuTest, AnItemRunsItsCallbackWhenATouchBeginsAndEndsOnIt) {
+    // The fake font makes "Play" 40 x 20, centred on the item's position.
+    EXPECT_EQ(item->getContentSize(), engine::Size(40, 20));
+    struct Case {
+        const char* name;
+        Point2D down, up;
+        bool activates;
+    } cases[] = {
+        {"tap on the item", {100, 200}, {101, 201}, true},
+        {"tap on its corner", {80.5f, 190.5f}, {80.5f, 190.5f}, true},
+        {"tap beside it", {130, 200}, {130, 200}, false},
+        {"slide off before lifting", {100, 200}, {160, 200}, false},
+        {"slide on from outside", {160, 200}, {100, 200}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        dispatcher().dispatchTouchBegan(0, c.down);
+        dispatcher().dispatchTouchEnded(0, c.up);
+        EXPECT_EQ(log, c.activates ? "activated " : "");
+    }
+}
+
+TEST_F(MenuTest, AHiddenMenuOrOneOffStageIgnoresTouches) {
+    menu->setVisible(false);
+    tap(Point2D(100, 200));
+    menu->setVisible(true);
+    menu->retain();
+    scene->removeChild(menu);
+    tap(Point2D(100, 200));
+    EXPECT_EQ(dispatcher().getListenerCount(menu), 0u);
+    EXPECT_EQ(log, "");
+    scene->addChild(menu);
+    menu->release();
+    tap(Point2D(100, 200));
+    EXPECT_EQ(log, "activated ");
+}
+
+}  // namespace
+}  // namespace enginetest
