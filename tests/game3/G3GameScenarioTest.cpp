@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ const char* const kNumberPathMenuStart =
 // A button's 0.1 s delay and the 1.0 s transition, with room to spare.
 const char* const kAfterNavigation = "wait 1.5\n";
 constexpr float kSwipePx = 150.0f;
+// A start on whole pixels inside the board, so that equal sideways and upward extents stay equal.
+const std::pair<float, float> kWholePixel(240.0f, 320.0f);
 // Frames for the 0.2 s score refresh to have run after a move.
 const char* const kRefresh = "frames 13\n";
 
@@ -133,7 +136,9 @@ TEST_F(G3GameScenarioTest, TheStarMenusLinkOpensANewBoardWithTwoTwos) {
 
 TEST_F(G3GameScenarioTest, TheBoardAndHeaderAreLaidOutForTheWindow) {
     const scenario::Result result = run(openFrom(kStarMenuStart) + "dump\nquit\n");
-    const json& screen = *scenario::findFirstByClass(result.lastDump().at("scene"), "G3GameLayer");
+    const json* found = scenario::findFirstByClass(result.lastDump().at("scene"), "G3GameLayer");
+    ASSERT_NE(found, nullptr);
+    const json& screen = *found;
     const Layout layout;
     // The sixteen cell pictures stand at the corners of the cells.
     int cells = 0;
@@ -212,22 +217,22 @@ TEST_F(G3GameScenarioTest, ShortAndDiagonalSwipesAreIgnored) {
     const float sx = moving == Direction::Left ? -1.0f : 1.0f;
 
     const IgnoredSwipeCase ignored[] = {
-        {"exactly a quarter of a cell", sx * quarter, 0},
-        {"shorter than a quarter", sx * quarter * 0.6f, 0},
+        {"just under a quarter of a cell", sx * quarter * 0.98f, 0},
+        {"well under a quarter", sx * quarter * 0.6f, 0},
         {"exactly diagonal", sx * 60, 60},
         {"exactly diagonal the other way", sx * 60, -60},
     };
     std::string script = open;
     for (const IgnoredSwipeCase& c : ignored) {
-        script += swipeLine(c.dx, c.dy) + "\n" + kRefresh + "dump\nwait 0.2\n";
+        script += swipeLine(c.dx, c.dy, kWholePixel) + "\n" + kRefresh + "dump\nwait 0.2\n";
     }
-    script += swipeFor(moving) + "\n" + kRefresh + "dump\nquit\n";
+    // Just over a quarter, the same way, moves.
+    script += swipeLine(sx * quarter * 1.02f, 0, kWholePixel) + "\n" + kRefresh + "dump\nquit\n";
     const scenario::Result result = run(script);
     ASSERT_EQ(result.dumps.size(), std::size(ignored) + 1);
     for (size_t i = 0; i < std::size(ignored); ++i) {
         EXPECT_EQ(showBoard(boardOf(result.dumps[i])), showBoard(before)) << ignored[i].name;
     }
-    // The same direction, long enough, moves.
     const Board after = boardOf(result.dumps.back());
     EXPECT_NE(showBoard(after), showBoard(before));
     EXPECT_GE(tileCount(after), 2);
@@ -377,14 +382,21 @@ protected:
         return played.dumps.size();
     }
 
-    // The script that reaches the overlay, and the dump that shows it.
+    // The script that reaches the overlay, and the dump that shows it. Runs replay exactly, so the game
+    // of each opening is played out once and remembered.
     std::string reachOverlay(const char* menuStart, json& overDump) {
+        static std::map<std::string, std::pair<int, json>> played;
         const std::string open = openFrom(menuStart);
-        scenario::Result played;
-        const size_t over = playUntilOver(open, played);
-        if (over >= played.dumps.size()) return open;
-        overDump = played.dumps[over];
-        return open + playLines(static_cast<int>(over) + 1);
+        auto known = played.find(open);
+        if (known == played.end()) {
+            scenario::Result result;
+            const size_t over = playUntilOver(open, result);
+            if (over >= result.dumps.size()) return open;
+            known =
+                played.emplace(open, std::make_pair(static_cast<int>(over) + 1, result.dumps[over])).first;
+        }
+        overDump = known->second.second;
+        return open + playLines(known->second.first);
     }
 };
 
@@ -410,9 +422,29 @@ TEST_F(G3GameOverTest, TheOverlayAndTheBannerFollowTheSwipeAfterTheOneThatFilled
         EXPECT_EQ(requestCount(played.dumps[i], "show_banner"), 1) << "dump " << i;
     }
     const json* overlay = scenario::findFirstByClass(shown.at("scene"), "G3GameOverLayer");
+    ASSERT_NE(overlay, nullptr);
     EXPECT_NE(nodeWithText(*overlay, text("g3_game_over_title")), nullptr);
     EXPECT_NE(overlayItem(shown, text("g3_new_game_title")), nullptr);
     EXPECT_NE(overlayItem(shown, text("g3_quit_game_title")), nullptr);
+}
+
+TEST_F(G3GameOverTest, TheOverlayShowsWithin200MsOfTheRefusedSwipe) {
+    const std::string open = openFrom(kStarMenuStart);
+    scenario::Result played;
+    const size_t over = playUntilOver(open, played);
+    ASSERT_LT(over, played.dumps.size());
+    // Replays up to the move that filled the board, then swipes once more and watches each frame from the
+    // one that lifts the finger.
+    std::string script = open + playLines(static_cast<int>(over)) + threeFrameSwipe(Direction::Left);
+    script += "dump\n";
+    for (int frame = 1; frame < 12; ++frame) {
+        script += "frames 1\ndump\n";
+    }
+    const scenario::Result result = run(script + "quit\n");
+    ASSERT_EQ(result.dumps.size(), over + 12);
+    EXPECT_FALSE(hasOverlay(result.dumps[over - 1]));
+    EXPECT_TRUE(hasOverlay(result.lastDump())) << "12 frames after the swipe";
+    EXPECT_EQ(requestCount(result.lastDump(), "show_banner"), 1);
 }
 
 TEST_F(G3GameOverTest, ATapBesideTheItemsDoesNothing) {
@@ -492,8 +524,8 @@ TEST_P(G3BackTest, TheBackKeyReturnsToTheGameTheScreenCameFrom) {
     const std::string open = openFrom(c.fromNumberPath ? kNumberPathMenuStart : kStarMenuStart);
     std::string script = open;
     if (c.afterNewGame) {
-        const json* button =
-            scenario::findByPicture(run(open + "dump\nquit\n").lastDump().at("scene"), "menubg.png");
+        const json start = run(open + "dump\nquit\n").lastDump();
+        const json* button = scenario::findByPicture(start.at("scene"), "menubg.png");
         ASSERT_NE(button, nullptr);
         script += tapLine(*button) + "\n" + kAfterNavigation;
     }

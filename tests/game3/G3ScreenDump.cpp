@@ -143,9 +143,12 @@ std::string showBoard(const Board& board) {
 std::string scoreText(const json& dump) { return textUnderBox(dump, false); }
 std::string bestScoreText(const json& dump) { return textUnderBox(dump, true); }
 
-std::string swipeLine(float dx, float dy, const Layout& layout) {
-    const auto [x, y] = layout.middle();
+std::string swipeLine(float dx, float dy) { return swipeLine(dx, dy, Layout().middle()); }
+
+std::string swipeLine(float dx, float dy, std::pair<float, float> from) {
+    const auto [x, y] = from;
     std::ostringstream out;
+    out.precision(9);
     out << "swipe " << x << ' ' << y << ' ' << x + dx << ' ' << y + dy << " 0.05";
     return out.str();
 }

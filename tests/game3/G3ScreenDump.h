@@ -34,8 +34,9 @@ std::string showBoard(const Board& board);
 std::string scoreText(const scenario::json& dump);
 std::string bestScoreText(const scenario::json& dump);
 
-// A script line that swipes across the middle of the board by (dx, dy) over a few frames.
-std::string swipeLine(float dx, float dy, const Layout& layout = Layout());
+// A script line that swipes by (dx, dy) over a few frames, from a point or from the middle of the board.
+std::string swipeLine(float dx, float dy, std::pair<float, float> from);
+std::string swipeLine(float dx, float dy);
 std::string tapLine(const scenario::json& node);
 
 // Store values as the dump gives them (text), or empty when absent.
