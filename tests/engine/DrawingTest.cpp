@@ -1,0 +1,294 @@
+// What nodes draw: sprites, labels, colour layers, rectangles and particles, each as quads with the
+// node's full transform, tint and opacity.
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/DrawNode.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/ParticleSystemQuad.h"
+#include "engine/Random.h"
+#include "engine/Sprite.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Point2D;
+
+constexpr const char* kPicture = "glimmo/particle.png";
+constexpr const char* kFont = "fonts/minijz.ttf";
+
+class DrawingTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        scene = runScene();
+    }
+
+    // The quad's corners (bottom-left, bottom-right, top-right, top-left) as points.
+    static std::vector<Point2D> corners(const RecordingRenderer::Quad& quad) {
+        std::vector<Point2D> points;
+        for (const engine::Vertex& v : quad.vertices) points.emplace_back(v.x, v.y);
+        return points;
+    }
+
+    static void expectCorners(const RecordingRenderer::Quad& quad, const std::vector<Point2D>& expected) {
+        const std::vector<Point2D> actual = corners(quad);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_NEAR(actual[i].x, expected[i].x, 1e-3f) << "corner " << i;
+            EXPECT_NEAR(actual[i].y, expected[i].y, 1e-3f) << "corner " << i;
+        }
+    }
+
+    engine::Scene* scene = nullptr;
+};
+
+TEST_F(DrawingTest, ASpriteTakesThePicturesSizeAndDrawsOneQuadWithItsWorldTransformTintAndOpacity) {
+    engine::Node* parent = engine::Node::create();
+    parent->setPosition(100, 100);
+    parent->setScale(2);
+    scene->addChild(parent);
+    engine::Sprite* sprite = engine::Sprite::create(kPicture);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(64, 32));
+    sprite->setPosition(10, 0);
+    sprite->setColor(engine::Color3B(10, 20, 30));
+    sprite->setOpacity(128);
+    parent->addChild(sprite);
+    drawnFrame();
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    const RecordingRenderer::Quad& quad = renderer.quads[0];
+    EXPECT_EQ(quad.texture, sprite->getTexture()->getHandle());
+    // Centre at 100 + 2 * 10 = 120, 100; twice the picture's size.
+    expectCorners(quad, {{56, 68}, {184, 68}, {184, 132}, {56, 132}});
+    EXPECT_EQ(quad.vertices[0].r, 10);
+    EXPECT_EQ(quad.vertices[2].g, 20);
+    EXPECT_EQ(quad.vertices[3].b, 30);
+    EXPECT_EQ(quad.vertices[1].a, 128);
+    // The picture's top row (v = 0) is at the top of the quad.
+    EXPECT_EQ(quad.vertices[0].v, 1.0f);
+    EXPECT_EQ(quad.vertices[3].v, 0.0f);
+}
+
+TEST_F(DrawingTest, AMissingOrUndecodablePictureGivesAnEmptySpriteThatDrawsNothing) {
+    renderer.undecodable = {"glimmo/background.png"};
+    for (const char* file : {"no/such/picture.png", "glimmo/background.png", "../escape.png", ""}) {
+        SCOPED_TRACE(file);
+        engine::Sprite* sprite = engine::Sprite::create(file);
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getContentSize(), engine::Size::ZERO);
+        EXPECT_EQ(sprite->getTexture(), nullptr);
+        scene->addChild(sprite);
+    }
+    drawnFrame();
+    EXPECT_TRUE(renderer.quads.empty());
+}
+
+TEST_F(DrawingTest, TexturesAreLoadedOncePerPathAndSetTextureKeepsThePlacement) {
+    engine::Sprite* first = engine::Sprite::create(kPicture);
+    engine::Sprite* second = engine::Sprite::create(kPicture);
+    EXPECT_EQ(first->getTexture(), second->getTexture());
+    EXPECT_EQ(renderer.loadedPaths.size(), 1u);
+    first->setPosition(40, 50);
+    first->setScale(3);
+    renderer.pictureWidth = 10;
+    renderer.pictureHeight = 12;
+    first->setTexture("glimmo/block_red.png");
+    EXPECT_EQ(first->getPictureFile(), "glimmo/block_red.png");
+    EXPECT_EQ(first->getContentSize(), engine::Size(10, 12));
+    EXPECT_EQ(first->getPosition(), Point2D(40, 50));
+    EXPECT_FLOAT_EQ(first->getScale(), 3);
+}
+
+TEST_F(DrawingTest, TexturesAreGivenBackToTheRendererWhenTheLastHolderLetsGo) {
+    const int before = renderer.texturesAlive;
+    engine::TextureCache::getInstance().addImage(kPicture);
+    EXPECT_EQ(renderer.texturesAlive, before + 1);
+    engine::TextureCache::getInstance().removeAllTextures();
+    EXPECT_EQ(renderer.texturesAlive, before);
+}
+
+TEST_F(DrawingTest, ALabelMeasuresItsTextAtOnce) {
+    engine::Label* label = engine::Label::createWithTTF("abcd", kFont, 20);
+    EXPECT_EQ(label->getContentSize(), engine::Size(40, 20));
+    EXPECT_NE(text.lastFontPath.find("fonts/minijz.ttf"), std::string::npos);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        engine::Size size;
+    } cases[] = {
+        {"new text", [&] { label->setString("abcdefgh"); }, {80, 20}},
+        {"bigger font", [&] { label->setFontSize(30); }, {120, 30}},
+        {"wrapping", [&] { label->setMaxLineWidth(60); }, {60, 60}},
+        {"two lines", [&] { label->setString("ab\nabcd"); }, {60, 60}},
+        {"no wrapping again", [&] { label->setMaxLineWidth(0); }, {60, 60}},
+        {"a fixed box", [&] { label->setDimensions(200, 100); }, {200, 100}},
+        {"empty text in a fixed box", [&] { label->setString(""); }, {200, 100}},
+        {"empty text", [&] { label->setDimensions(0, 0); }, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(label->getContentSize(), c.size);
+    }
+}
+
+TEST_F(DrawingTest, SystemFontLabelsUseTheEnginesSystemFont) {
+    engine::Label::setSystemFontFile("fonts/ClearSans-Bold.ttf");
+    engine::Label* label = engine::Label::createWithSystemFont("x", "Arial", 10);
+    EXPECT_EQ(label->getFontFile(), "fonts/ClearSans-Bold.ttf");
+    EXPECT_NE(text.lastFontPath.find("ClearSans-Bold.ttf"), std::string::npos);
+    engine::Label::setSystemFontFile("");
+}
+
+TEST_F(DrawingTest, WithoutARasterizerOrFontALabelHasNoSizeAndDrawsNothing) {
+    scene->addChild(engine::Label::createWithTTF("abc", "fonts/missing.ttf", 20));
+    engine::TextRasterizer::setCurrent(nullptr);
+    engine::Label* label = engine::Label::createWithTTF("abc", kFont, 20);
+    EXPECT_EQ(label->getContentSize(), engine::Size::ZERO);
+    scene->addChild(label);
+    drawnFrame();
+    EXPECT_TRUE(renderer.quads.empty());
+}
+
+TEST_F(DrawingTest, TextIsAlignedInItsFixedBox) {
+    struct Case {
+        const char* name;
+        engine::TextHAlignment h;
+        engine::TextVAlignment v;
+        float x, y;  // bottom-left corner of the text in the box
+    } cases[] = {
+        {"top left", engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP, 0, 80},
+        {"centred", engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER, 80, 40},
+        {"bottom right", engine::TextHAlignment::RIGHT, engine::TextVAlignment::BOTTOM, 160, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        engine::Label* label = engine::Label::createWithTTF("abcd", kFont, 20, engine::Size(200, 100), c.h, c.v);
+        label->setAnchorPoint(Point2D());
+        label->setTextColor(engine::Color4B(200, 100, 50, 255));
+        label->setOpacity(51);
+        scene->addChild(label);
+        drawnFrame();
+        ASSERT_EQ(renderer.quads.size(), 1u);
+        expectCorners(renderer.quads[0], {{c.x, c.y}, {c.x + 40, c.y}, {c.x + 40, c.y + 20}, {c.x, c.y + 20}});
+        EXPECT_EQ(renderer.quads[0].vertices[0].r, 200);
+        EXPECT_EQ(renderer.quads[0].vertices[0].a, 51);
+    }
+}
+
+TEST_F(DrawingTest, AColourLayerFillsTheWindowAndADrawNodeItsRectangles) {
+    engine::LayerColor* veil = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150));
+    scene->addChild(veil);
+    engine::DrawNode* rects = engine::DrawNode::create();
+    rects->setPosition(10, 10);
+    rects->drawSolidRect(Point2D(30, 40), Point2D(0, 0), engine::Color4F(1, 0, 0, 0.5f));
+    scene->addChild(rects);
+    drawnFrame();
+    ASSERT_EQ(renderer.quads.size(), 2u);
+    EXPECT_EQ(renderer.quads[0].texture, nullptr);
+    expectCorners(renderer.quads[0], {{0, 0}, {480, 0}, {480, 800}, {0, 800}});
+    EXPECT_EQ(renderer.quads[0].vertices[0].a, 150);
+    expectCorners(renderer.quads[1], {{10, 10}, {40, 10}, {40, 50}, {10, 50}});
+    EXPECT_EQ(renderer.quads[1].vertices[0].r, 255);
+    EXPECT_EQ(renderer.quads[1].vertices[0].a, 128);
+    rects->clear();
+    veil->setVisible(false);
+    drawnFrame();
+    EXPECT_TRUE(renderer.quads.empty());
+}
+
+class ParticleTest : public DrawingTest {
+protected:
+    engine::ParticleSystemQuad* burst(float emitSeconds) {
+        engine::ParticleSystemQuad* system = engine::ParticleSystemQuad::createWithTotalParticles(20);
+        system->setTexture(engine::TextureCache::getInstance().addImage(kPicture));
+        system->setLife(0.5f);
+        system->setLifeVar(0.1f);
+        system->setSpeed(100);
+        system->setSpeedVar(20);
+        system->setAngle(90);
+        system->setAngleVar(30);
+        system->setGravity(Point2D(0, -200));
+        system->setStartSize(8);
+        system->setEndSize(2);
+        system->setEmissionRate(100);
+        system->setDuration(emitSeconds);
+        system->setAutoRemoveOnFinish(true);
+        system->setPosition(200, 300);
+        return system;
+    }
+};
+
+TEST_F(ParticleTest, EmitsAtItsRateUpToItsTotalAndRemovesItselfWhenDone) {
+    engine::ParticleSystemQuad* system = burst(0.3f);
+    system->retain();
+    scene->addChild(system);
+    frames(6);  // 0.1 s at 100 per second
+    EXPECT_NEAR(system->getParticleCount(), 10, 1);
+    int most = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        frames(1);
+        most = std::max(most, system->getParticleCount());
+    }
+    EXPECT_EQ(most, system->getTotalParticles());
+    EXPECT_FALSE(system->isActive());
+    frames(60);
+    EXPECT_EQ(system->getParticleCount(), 0);
+    EXPECT_EQ(system->getParent(), nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    system->release();
+}
+
+TEST_F(ParticleTest, ParticlesFlyFromWhereTheyWereBornAndFallWithGravity) {
+    engine::ParticleSystemQuad* system = burst(engine::ParticleSystemQuad::kDurationInfinity);
+    system->setAngleVar(0);
+    system->setSpeedVar(0);
+    system->setLifeVar(0);
+    system->setEmissionRate(60);
+    scene->addChild(system);
+    frames(1);
+    ASSERT_EQ(system->getParticleCount(), 1);
+    // The emitter moves away; the particle keeps its own course in the parent's space.
+    system->setPosition(0, 0);
+    frames(5);
+    drawnFrame();
+    ASSERT_FALSE(renderer.quads.empty());
+    const RecordingRenderer::Quad& oldest = renderer.quads.front();
+    const float centreX = (oldest.vertices[0].x + oldest.vertices[2].x) / 2;
+    const float centreY = (oldest.vertices[0].y + oldest.vertices[2].y) / 2;
+    EXPECT_NEAR(centreX, 200, 1e-3f);
+    // Upwards at 100 px/s slowing by 200 px/s each second, for 7 frames.
+    EXPECT_GT(centreY, 300 + 7 * (100 - 200 * 7 / 60.0f) / 60 - 1);
+    EXPECT_LT(centreY, 300 + 7 * 100 / 60.0f);
+    EXPECT_EQ(oldest.texture, system->getTexture()->getHandle());
+    EXPECT_TRUE(system->isActive());
+}
+
+TEST_F(ParticleTest, TheSameSeedGivesTheSameParticles) {
+    auto run = [this](uint64_t seed) {
+        engine::Random::seed(seed);
+        scene->removeAllChildren();
+        scene->addChild(burst(0.2f));
+        frames(10);
+        drawnFrame();
+        std::vector<float> xs;
+        for (const auto& quad : renderer.quads) xs.push_back(quad.vertices[0].x);
+        return xs;
+    };
+    const std::vector<float> first = run(7);
+    EXPECT_FALSE(first.empty());
+    EXPECT_EQ(run(7), first);
+    EXPECT_NE(run(8), first);
+}
+
+}  // namespace
+}  // namespace enginetest
