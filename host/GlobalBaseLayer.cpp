@@ -16,6 +16,13 @@ constexpr float kRemoveSelfDelaySeconds = 0.1f;
 const char* const kRemoveSelfTimer = "GlobalBaseLayer.removeSelf";
 }  // namespace
 
+GlobalBaseLayer::~GlobalBaseLayer() {
+    PersonalJni* bridge = PersonalJni::getInstance();
+    if (bridge != nullptr && bridge->getListener() == this) {
+        bridge->setListener(nullptr);
+    }
+}
+
 void GlobalBaseLayer::onJniCall(int code, std::string value) {
     switch (code) {
         case kCodeCanShowGlimmo:

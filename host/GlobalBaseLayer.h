@@ -30,4 +30,6 @@ public:
 
 protected:
     GlobalBaseLayer() = default;
+    // Empties the listener slot if this layer still holds it, so no answer reaches a freed layer.
+    ~GlobalBaseLayer() override;
 };

@@ -139,6 +139,26 @@ TEST_F(GlobalBaseLayerTest, LeavingEmptiesTheSlotEvenWhenAnotherLayerTookIt) {
     EXPECT_EQ(store()->getIntegerForKey("global_wall_score", -1), 37);
 }
 
+TEST_F(GlobalBaseLayerTest, ALayerDestroyedWhileHoldingTheSlotEmptiesIt) {
+    HostLayer* onStage = enter();
+    HostLayer* offStage = HostLayer::create();
+    offStage->retain();
+    offStage->registerJniListener();
+    EXPECT_EQ(bridge->getListener(), offStage);
+    offStage->release();
+    engine::AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(bridge->getListener(), nullptr);
+    host.deliverAnswer(12000, "37");
+    EXPECT_EQ(store()->getAll().count("global_wall_score"), 0u);
+    // A layer that does not hold the slot leaves it alone when it goes.
+    onStage->registerJniListener();
+    HostLayer* bystander = HostLayer::create();
+    bystander->retain();
+    bystander->release();
+    engine::AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(bridge->getListener(), onStage);
+}
+
 TEST_F(GlobalBaseLayerTest, TheScreensRequestsAreForwarded) {
     store()->setBoolForKey("can_show_glimmo_game", true);
     HostLayer* layer = enter();
