@@ -6,7 +6,9 @@
 
 namespace {
 
-int32_t wrap32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value))); }
+int32_t wrap32(int64_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
 
 int32_t wrappedProduct(int32_t a, int32_t b) { return wrap32(static_cast<int64_t>(a) * b); }
 

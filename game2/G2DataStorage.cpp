@@ -15,9 +15,13 @@ G2DataStorage* G2DataStorage::getInstance() {
     return instance;
 }
 
-int G2DataStorage::getCurrentLevel() { return engine::UserDefault::getInstance()->getIntegerForKey(kLevelKey, kFirstLevel); }
+int G2DataStorage::getCurrentLevel() {
+    return engine::UserDefault::getInstance()->getIntegerForKey(kLevelKey, kFirstLevel);
+}
 
-void G2DataStorage::setCurrentLevel(int level) { engine::UserDefault::getInstance()->setIntegerForKey(kLevelKey, level); }
+void G2DataStorage::setCurrentLevel(int level) {
+    engine::UserDefault::getInstance()->setIntegerForKey(kLevelKey, level);
+}
 
 int G2DataStorage::getChanceCount() {
     return engine::UserDefault::getInstance()->getIntegerForKey(kChanceCountKey, kInitialChanceCount);

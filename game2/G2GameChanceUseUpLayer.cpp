@@ -11,7 +11,9 @@ constexpr float kButtonOffsetOfWidth = 2.0f / 3.0f;
 constexpr float kClickDelaySeconds = 0.1f;
 }  // namespace
 
-G2GameChanceUseUpLayer* G2GameChanceUseUpLayer::create() { return engine::createObject<G2GameChanceUseUpLayer>(); }
+G2GameChanceUseUpLayer* G2GameChanceUseUpLayer::create() {
+    return engine::createObject<G2GameChanceUseUpLayer>();
+}
 
 void G2GameChanceUseUpLayer::onEnter() {
     G2OverlayLayer::onEnter();
@@ -23,11 +25,13 @@ void G2GameChanceUseUpLayer::initUILayout() {
     showBackdrop();
     const engine::Size screen = G2VisibleRect::getScreenSize();
     const float scale = G2VisibleRect::getScale();
-    if (G2SpriteLayout::ensureSprite(this, titleSprite, "game2/chance_use_up/chance_use_up_title.png", kContentZ)) {
+    if (G2SpriteLayout::ensureSprite(this, titleSprite, "game2/chance_use_up/chance_use_up_title.png",
+                                     kContentZ)) {
         G2SpriteLayout::fitWidth(titleSprite, kTitleWidthOfScreen * screen.width);
         titleSprite->setPosition(screen.width / 2, screen.height / 2 + titleSprite->getActualHeight());
     }
-    if (G2SpriteLayout::ensureSprite(this, confirmSprite, "game2/chance_use_up/confirm.png", kContentZ) == nullptr ||
+    if (G2SpriteLayout::ensureSprite(this, confirmSprite, "game2/chance_use_up/confirm.png", kContentZ) ==
+            nullptr ||
         G2SpriteLayout::ensureSprite(this, goBackSprite, "game2/result/goback.png", kContentZ) == nullptr) {
         return;
     }
@@ -42,12 +46,17 @@ std::vector<G2BaseSprite*> G2GameChanceUseUpLayer::buttons() const { return {con
 
 void G2GameChanceUseUpLayer::onButtonReleased(G2BaseSprite* button) {
     if (button == confirmSprite) {
-        scheduleOnce([this](float dt) { onConfirmBtnClicked(dt); }, kClickDelaySeconds, "onConfirmBtnClicked");
+        scheduleOnce([this](float dt) { onConfirmBtnClicked(dt); }, kClickDelaySeconds,
+                     "onConfirmBtnClicked");
     } else if (button == goBackSprite) {
         scheduleOnce([this](float dt) { onCancelBtnClicked(dt); }, kClickDelaySeconds, "onCancelBtnClicked");
     }
 }
 
-void G2GameChanceUseUpLayer::onConfirmBtnClicked(float /*dt*/) { sendOverlayMessage(G2MSG_CHANCE_USE_UP_CONFIRM); }
+void G2GameChanceUseUpLayer::onConfirmBtnClicked(float /*dt*/) {
+    sendOverlayMessage(G2MSG_CHANCE_USE_UP_CONFIRM);
+}
 
-void G2GameChanceUseUpLayer::onCancelBtnClicked(float /*dt*/) { sendOverlayMessage(G2MSG_CHANCE_USE_UP_CANCEL); }
+void G2GameChanceUseUpLayer::onCancelBtnClicked(float /*dt*/) {
+    sendOverlayMessage(G2MSG_CHANCE_USE_UP_CANCEL);
+}

@@ -37,7 +37,8 @@ void G2GameFinishedLayer::startUIAction(float /*dt*/) { initUILayout(); }
 
 void G2GameFinishedLayer::initUILayout() {
     const engine::Size screen = G2VisibleRect::getScreenSize();
-    if (G2SpriteLayout::ensureSprite(this, titleSprite, "game2/result/game_finished.png", kContentZ) == nullptr ||
+    if (G2SpriteLayout::ensureSprite(this, titleSprite, "game2/result/game_finished.png", kContentZ) ==
+            nullptr ||
         G2SpriteLayout::ensureSprite(this, goBackSprite, "game2/result/goback.png", kContentZ) == nullptr) {
         return;
     }
@@ -51,15 +52,17 @@ void G2GameFinishedLayer::initUILayout() {
     goBackSprite->setTargetPosition(engine::Point2D(screen.width / 2, screen.height / 2));
 
     titleSprite->runAction(engine::Sequence::create(
-        {engine::EaseElasticOut::create(engine::MoveTo::create(kTitleDropSeconds, titleSprite->getTargetPosition()),
-                                        kElasticPeriod),
-         engine::DelayTime::create(kPauseAfterTitleSeconds), engine::CallFunc::create([this]() { onFinishedCompleted(); })}));
+        {engine::EaseElasticOut::create(
+             engine::MoveTo::create(kTitleDropSeconds, titleSprite->getTargetPosition()), kElasticPeriod),
+         engine::DelayTime::create(kPauseAfterTitleSeconds),
+         engine::CallFunc::create([this]() { onFinishedCompleted(); })}));
 }
 
 void G2GameFinishedLayer::onFinishedCompleted() {
     if (goBackSprite == nullptr) return;
-    goBackSprite->runAction(engine::Spawn::create(
-        {engine::MoveTo::create(kButtonRiseSeconds, goBackSprite->getTargetPosition()), engine::FadeIn::create(kButtonRiseSeconds)}));
+    goBackSprite->runAction(
+        engine::Spawn::create({engine::MoveTo::create(kButtonRiseSeconds, goBackSprite->getTargetPosition()),
+                               engine::FadeIn::create(kButtonRiseSeconds)}));
 }
 
 std::vector<G2BaseSprite*> G2GameFinishedLayer::buttons() const { return {goBackSprite}; }

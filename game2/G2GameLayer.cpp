@@ -132,7 +132,9 @@ engine::Label* createHeaderLabel(const std::string& text, float size) {
     return engine::Label::createWithTTF(text, kHeaderFont, size);
 }
 
-float rightEdge(const engine::Label* label) { return label->getPositionX() + label->getContentSize().width / 2; }
+float rightEdge(const engine::Label* label) {
+    return label->getPositionX() + label->getContentSize().width / 2;
+}
 
 }  // namespace
 
@@ -183,7 +185,8 @@ bool G2GameLayer::loadStoredLevel() {
         return false;
     }
     // A stored level below the first plays the first; the store keeps what it holds until a win.
-    playedLevel = stored < G2GameLevelUILayoutManager::kFirstLevel ? G2GameLevelUILayoutManager::kFirstLevel : stored;
+    playedLevel =
+        stored < G2GameLevelUILayoutManager::kFirstLevel ? G2GameLevelUILayoutManager::kFirstLevel : stored;
     levelModel = G2GameLevelUILayoutManager::getInstance()->getGameLevelUILayoutModel(playedLevel);
     startTipAction();
     if (targetValueLabel != nullptr) targetValueLabel->setString(std::to_string(levelModel.endValue));
@@ -273,7 +276,8 @@ void G2GameLayer::initGameLayout() {
     const int gap = static_cast<int>(kGridGapPoints * scale);
     if (columns <= kNarrowGridColumns) margin = static_cast<int>(kNarrowGridMarginFactor * margin);
     const int tileSize = static_cast<int>((screen.width - (columns - 1) * gap - 2 * margin) / columns);
-    tileAreaTop = static_cast<float>(static_cast<int>(kTileAreaTopPoints * G2VisibleRect::getScaleX() + screen.width));
+    tileAreaTop =
+        static_cast<float>(static_cast<int>(kTileAreaTopPoints * G2VisibleRect::getScaleX() + screen.width));
 
     G2GameLevelUIResourcesManager* pictures = G2GameLevelUIResourcesManager::getInstance();
     for (int row = 0; row < levelModel.rowCount; ++row) {
@@ -314,8 +318,8 @@ void G2GameLayer::initGameLayout() {
 
     for (G2TileSprite* tile : tileSprites) {
         const float spread = (tile->getRowIndex() + 1) / kFlyInSpreadDivisor;
-        const float seconds =
-            kFlyInBaseSeconds + spread * static_cast<float>(lrand48() % kFlyInRandomSteps) / kFlyInSpreadDivisor;
+        const float seconds = kFlyInBaseSeconds + spread * static_cast<float>(lrand48() % kFlyInRandomSteps) /
+                                                      kFlyInSpreadDivisor;
         tile->runAction(engine::MoveTo::create(seconds, tile->getTargetPosition()));
         if (tile == startTileSprite && mainTileSprite != nullptr) {
             engine::Action* landing = engine::Sequence::create(
@@ -361,7 +365,8 @@ void G2GameLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
         touchedSprite = nullptr;
         button->setTouchStatus(false);
         if (button == pauseSprite) {
-            scheduleOnce([this](float dt) { showGamePauseLayer(dt); }, kButtonClickDelaySeconds, "showGamePauseLayer");
+            scheduleOnce([this](float dt) { showGamePauseLayer(dt); }, kButtonClickDelaySeconds,
+                         "showGamePauseLayer");
         } else if (button == gotoGlimmoSprite) {
             onGotoGlimmoClicked();
         } else if (button == closeGotoGlimmoSprite) {
@@ -436,7 +441,8 @@ void G2GameLayer::moveMainTileToTarget(G2TileSprite* tile, int row, int column) 
         showNValueSelectorLayer();
         G2CalculateManager::getInstance()->storeNValue(kind, levelModel.currentValue);
     } else {
-        levelModel.currentValue = G2CalculateManager::getInstance()->calculateValue(kind, levelModel.currentValue, 0);
+        levelModel.currentValue =
+            G2CalculateManager::getInstance()->calculateValue(kind, levelModel.currentValue, 0);
         tile->setLabelText(levelModel.currentValue);
     }
     levelModel.currentStepCount -= 1;
@@ -446,7 +452,8 @@ void G2GameLayer::moveMainTileToTarget(G2TileSprite* tile, int row, int column) 
 
 void G2GameLayer::onKeyReleased(engine::KeyCode code, engine::Event* /*event*/) {
     if (getChildByTag(kChanceUseUpLayerTag) != nullptr || !engine::isBackKey(code)) return;
-    scheduleOnce([this](float dt) { showGamePauseLayer(dt); }, kButtonClickDelaySeconds, "showGamePauseLayer");
+    scheduleOnce([this](float dt) { showGamePauseLayer(dt); }, kButtonClickDelaySeconds,
+                 "showGamePauseLayer");
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -525,7 +532,8 @@ void G2GameLayer::onMessageHandler(G2MessageEvent* event) {
             const auto* payload = static_cast<const G2OnInputValueConfirmMessageEvent*>(event->payload);
             if (payload == nullptr || nValueSelectorLayer == nullptr) break;
             hideNValueSelectorLayer();
-            levelModel.currentValue = G2CalculateManager::getInstance()->reStoreNValue(payload->getNInputValue());
+            levelModel.currentValue =
+                G2CalculateManager::getInstance()->reStoreNValue(payload->getNInputValue());
             if (mainTileSprite != nullptr) mainTileSprite->setLabelText(levelModel.currentValue);
             break;
         }
@@ -600,7 +608,8 @@ void G2GameLayer::initTopUI() {
     const float titleY = screen.height - targetTitleLabel->getContentSize().height - top;
     targetTitleLabel->setPosition(left + targetTitleLabel->getContentSize().width / 2, titleY);
     stepTitleLabel->setPosition(screen.width / 2 + stepTitleLabel->getContentSize().width / 2, titleY);
-    targetValueLabel->setPosition(rightEdge(targetTitleLabel) + targetValueLabel->getContentSize().width, titleY);
+    targetValueLabel->setPosition(rightEdge(targetTitleLabel) + targetValueLabel->getContentSize().width,
+                                  titleY);
     stepValueLabel->setPosition(
         rightEdge(stepTitleLabel) + kStepValueOffsetOfWidth * stepValueLabel->getContentSize().width, titleY);
 
@@ -671,10 +680,11 @@ void G2GameLayer::onStepTipFlyInCompleted(engine::Node* /*node*/) { onFlyOutActi
 void G2GameLayer::onFlyOutAction() {
     if (targetTipLabel == nullptr) return;
     targetTipLabel->runAction(engine::Sequence::create(
-        {engine::EaseOut::create(engine::MoveTo::create(kTipFlySeconds,
-                                                        engine::Point2D(-targetTipLabel->getContentSize().width / 2,
-                                                                        targetTipLabel->getPositionY())),
-                                 kTipEaseRate),
+        {engine::EaseOut::create(
+             engine::MoveTo::create(kTipFlySeconds,
+                                    engine::Point2D(-targetTipLabel->getContentSize().width / 2,
+                                                    targetTipLabel->getPositionY())),
+             kTipEaseRate),
          engine::DelayTime::create(kTipAfterFlyOutSeconds),
          engine::CallFunc::create([this](engine::Node* node) { onTargetTipFlyOutComplted(node); })}));
 }
@@ -682,10 +692,10 @@ void G2GameLayer::onFlyOutAction() {
 void G2GameLayer::onTargetTipFlyOutComplted(engine::Node* /*node*/) {
     if (stepTipLabel == nullptr) return;
     stepTipLabel->runAction(engine::Sequence::create(
-        {engine::EaseOut::create(engine::MoveTo::create(kTipFlySeconds,
-                                                        engine::Point2D(-stepTipLabel->getContentSize().width / 2,
-                                                                        stepTipLabel->getPositionY())),
-                                 kTipEaseRate),
+        {engine::EaseOut::create(
+             engine::MoveTo::create(kTipFlySeconds, engine::Point2D(-stepTipLabel->getContentSize().width / 2,
+                                                                    stepTipLabel->getPositionY())),
+             kTipEaseRate),
          engine::DelayTime::create(kTipAfterFlyOutSeconds),
          engine::CallFunc::create([this](engine::Node* node) { onTipActionCompleted(node); })}));
 }
@@ -702,11 +712,13 @@ void G2GameLayer::showGameStartEndTip() {
     } markers[] = {{startTipSprite, startTileSprite}, {endTipSprite, endTileSprite}};
     for (const auto& entry : markers) {
         if (entry.marker == nullptr) continue;
-        const float scale = G2SpriteLayout::scaleForWidth(entry.marker, kMarkerWidthOfTile * entry.tile->getActualWidth());
+        const float scale =
+            G2SpriteLayout::scaleForWidth(entry.marker, kMarkerWidthOfTile * entry.tile->getActualWidth());
         entry.marker->stopAllActions();
         entry.marker->setScale(scale);
-        entry.marker->setPosition(entry.tile->getPositionX(),
-                                  entry.tile->getPositionY() + kMarkerRaiseOfHeight * entry.tile->getActualHeight());
+        entry.marker->setPosition(
+            entry.tile->getPositionX(),
+            entry.tile->getPositionY() + kMarkerRaiseOfHeight * entry.tile->getActualHeight());
         entry.marker->setOpacity(255);
         entry.marker->runAction(engine::RepeatForever::create(
             engine::Sequence::create({engine::ScaleTo::create(kMarkerPulseSeconds, scale + kMarkerPulseScale),
@@ -741,8 +753,8 @@ void G2GameLayer::showGotoGlimmoToast() {
     const float toastHeight = gotoGlimmoSprite->getActualHeight();
     const float startY = screen.height + toastHeight;
     const float restY = screen.height - kToastRestOfHeight * toastHeight / 2;
-    const float closeX =
-        screen.width / 2 + gotoGlimmoSprite->getActualWidth() / 2 - closeGotoGlimmoSprite->getActualWidth() / 2;
+    const float closeX = screen.width / 2 + gotoGlimmoSprite->getActualWidth() / 2 -
+                         closeGotoGlimmoSprite->getActualWidth() / 2;
     gotoGlimmoSprite->setPosition(screen.width / 2, startY);
     gotoGlimmoSprite->setTargetPosition(engine::Point2D(screen.width / 2, restY));
     closeGotoGlimmoSprite->setPosition(closeX, startY);
@@ -752,7 +764,8 @@ void G2GameLayer::showGotoGlimmoToast() {
 
 void G2GameLayer::showGotoGlimmoToast(float /*dt*/) {
     for (G2BaseSprite* sprite : {gotoGlimmoSprite, closeGotoGlimmoSprite}) {
-        if (sprite != nullptr) sprite->runAction(engine::MoveTo::create(kToastSlideSeconds, sprite->getTargetPosition()));
+        if (sprite != nullptr)
+            sprite->runAction(engine::MoveTo::create(kToastSlideSeconds, sprite->getTargetPosition()));
     }
 }
 
@@ -766,7 +779,8 @@ void G2GameLayer::onCloseGotoGlimmoClicked() {
     const float awayY = gotoGlimmoSprite->getPositionY() + gotoGlimmoSprite->getActualHeight();
     for (G2BaseSprite* sprite : {gotoGlimmoSprite, closeGotoGlimmoSprite}) {
         if (sprite != nullptr) {
-            sprite->runAction(engine::MoveTo::create(kToastSlideSeconds, engine::Point2D(sprite->getPositionX(), awayY)));
+            sprite->runAction(
+                engine::MoveTo::create(kToastSlideSeconds, engine::Point2D(sprite->getPositionX(), awayY)));
         }
     }
 }

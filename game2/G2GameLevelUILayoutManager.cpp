@@ -26,7 +26,8 @@ constexpr LevelEntry kLevels[] = {
     {6, 6, 8, 256, 30, "1,6,6,5,9,1,5,1,8,4,3,6,9,1,3,5,9,6,3,1,1,1,3,1,1,6,7,7,3,9,1,3,1,6,5,3"},
     {6, 6, 16, 512, 30, "6,9,7,3,5,3,9,6,5,10,9,3,6,3,4,8,10,3,3,9,3,3,3,5,7,7,6,6,3,7,5,10,3,7,7,6"},
     {7, 7, 32, 1024, 40,
-     "1,3,3,3,3,9,7,9,6,3,5,6,3,3,3,3,4,3,10,7,5,9,3,3,10,1,5,3,3,1,9,1,8,6,10,6,7,5,10,10,7,7,7,3,7,6,10,3,7"},
+     "1,3,3,3,3,9,7,9,6,3,5,6,3,3,3,3,4,3,10,7,5,9,3,3,10,1,5,3,3,1,9,1,8,6,10,6,7,5,10,10,7,7,7,3,7,6,10,3,"
+     "7"},
     {7, 7, 64, 2048, 40,
      "9,6,7,3,1,5,9,3,6,5,10,7,3,6,1,1,3,3,3,6,7,9,3,4,5,8,7,7,6,3,5,3,7,5,7,6,5,10,3,6,3,1,6,3,5,10,1,9,3"},
 };
@@ -47,9 +48,9 @@ struct CodeEntry {
 };
 
 constexpr CodeEntry kCodes[] = {
-    {"1", GameTileType::MultiplyTwo}, {"2", GameTileType::MultiplyN},   {"3", GameTileType::DivideTwo},
-    {"4", GameTileType::Start},       {"5", GameTileType::SquareRoot},  {"6", GameTileType::AddTwo},
-    {"7", GameTileType::SubtractTwo}, {"8", GameTileType::End},         {"9", GameTileType::Square},
+    {"1", GameTileType::MultiplyTwo}, {"2", GameTileType::MultiplyN},  {"3", GameTileType::DivideTwo},
+    {"4", GameTileType::Start},       {"5", GameTileType::SquareRoot}, {"6", GameTileType::AddTwo},
+    {"7", GameTileType::SubtractTwo}, {"8", GameTileType::End},        {"9", GameTileType::Square},
     {"10", GameTileType::PowerN},
 };
 

@@ -5,7 +5,8 @@
 
 GameTileType G2GameLevelUILayoutModel::tileAt(int row, int column) const {
     if (row < 0 || column < 0 || row >= rowCount || column >= columnCount) return GameTileType::None;
-    const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(columnCount) + static_cast<std::size_t>(column);
+    const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(columnCount) +
+                              static_cast<std::size_t>(column);
     return index < tiles.size() ? tiles[index] : GameTileType::None;
 }
 

@@ -35,11 +35,11 @@ void G2GamePauseLayer::initLayoutUI() {
         button->setPosition(screen.width / 2, screen.height);
     }
     const float middleY = screen.height / 2;
-    continueSprite->setTargetPosition(
-        engine::Point2D(screen.width / 2, middleY + kButtonSpacingOfHeight * continueSprite->getActualHeight()));
+    continueSprite->setTargetPosition(engine::Point2D(
+        screen.width / 2, middleY + kButtonSpacingOfHeight * continueSprite->getActualHeight()));
     replaySprite->setTargetPosition(engine::Point2D(screen.width / 2, middleY));
-    goBackSprite->setTargetPosition(
-        engine::Point2D(screen.width / 2, middleY - kButtonSpacingOfHeight * goBackSprite->getActualHeight()));
+    goBackSprite->setTargetPosition(engine::Point2D(
+        screen.width / 2, middleY - kButtonSpacingOfHeight * goBackSprite->getActualHeight()));
     startBtnAction();
 }
 
@@ -47,7 +47,9 @@ void G2GamePauseLayer::startBtnAction() {
     const struct {
         G2BaseSprite* button;
         float seconds;
-    } drops[] = {{continueSprite, kContinueDropSeconds}, {replaySprite, kOtherDropSeconds}, {goBackSprite, kOtherDropSeconds}};
+    } drops[] = {{continueSprite, kContinueDropSeconds},
+                 {replaySprite, kOtherDropSeconds},
+                 {goBackSprite, kOtherDropSeconds}};
     for (const auto& drop : drops) {
         if (drop.button == nullptr) continue;
         drop.button->runAction(engine::EaseElasticOut::create(
@@ -55,15 +57,20 @@ void G2GamePauseLayer::startBtnAction() {
     }
 }
 
-std::vector<G2BaseSprite*> G2GamePauseLayer::buttons() const { return {continueSprite, goBackSprite, replaySprite}; }
+std::vector<G2BaseSprite*> G2GamePauseLayer::buttons() const {
+    return {continueSprite, goBackSprite, replaySprite};
+}
 
 void G2GamePauseLayer::onButtonReleased(G2BaseSprite* button) {
     if (button == continueSprite) {
-        scheduleOnce([this](float dt) { onContinueSpriteClicked(dt); }, kClickDelaySeconds, "onContinueSpriteClicked");
+        scheduleOnce([this](float dt) { onContinueSpriteClicked(dt); }, kClickDelaySeconds,
+                     "onContinueSpriteClicked");
     } else if (button == goBackSprite) {
-        scheduleOnce([this](float dt) { onBackSpriteClicked(dt); }, kClickDelaySeconds, "onBackSpriteClicked");
+        scheduleOnce([this](float dt) { onBackSpriteClicked(dt); }, kClickDelaySeconds,
+                     "onBackSpriteClicked");
     } else if (button == replaySprite) {
-        scheduleOnce([this](float dt) { onReplaySpriteClicked(dt); }, kClickDelaySeconds, "onReplaySpriteClicked");
+        scheduleOnce([this](float dt) { onReplaySpriteClicked(dt); }, kClickDelaySeconds,
+                     "onReplaySpriteClicked");
     }
 }
 

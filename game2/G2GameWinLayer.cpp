@@ -40,8 +40,8 @@ void G2GameWinLayer::initLayoutUI() {
     }
 }
 
-void G2GameWinLayer::buildLayout(const char* titlePicture, G2BaseSprite*& secondButton, const char* secondPicture,
-                                 void (G2GameWinLayer::*onTitleLanded)()) {
+void G2GameWinLayer::buildLayout(const char* titlePicture, G2BaseSprite*& secondButton,
+                                 const char* secondPicture, void (G2GameWinLayer::*onTitleLanded)()) {
     const engine::Size screen = G2VisibleRect::getScreenSize();
     const float scale = G2VisibleRect::getScale();
     if (G2SpriteLayout::ensureSprite(this, titleSprite, titlePicture, kContentZ) == nullptr ||
@@ -67,16 +67,17 @@ void G2GameWinLayer::buildLayout(const char* titlePicture, G2BaseSprite*& second
     }
 
     titleSprite->runAction(engine::Sequence::create(
-        {engine::EaseElasticOut::create(engine::MoveTo::create(kTitleDropSeconds, titleSprite->getTargetPosition()),
-                                        kElasticPeriod),
+        {engine::EaseElasticOut::create(
+             engine::MoveTo::create(kTitleDropSeconds, titleSprite->getTargetPosition()), kElasticPeriod),
          engine::CallFunc::create([this, onTitleLanded]() { (this->*onTitleLanded)(); })}));
 }
 
 void G2GameWinLayer::showButtons() {
     for (G2BaseSprite* button : {goBackSprite, nextSprite, replaySprite}) {
         if (button == nullptr) continue;
-        button->runAction(engine::Spawn::create({engine::MoveTo::create(kButtonRiseSeconds, button->getTargetPosition()),
-                                                 engine::FadeIn::create(kButtonRiseSeconds)}));
+        button->runAction(
+            engine::Spawn::create({engine::MoveTo::create(kButtonRiseSeconds, button->getTargetPosition()),
+                                   engine::FadeIn::create(kButtonRiseSeconds)}));
     }
 }
 
@@ -87,15 +88,20 @@ void G2GameWinLayer::onFailedTitleActionCompleted() {
     showAds(AdsTypeBanner);
 }
 
-std::vector<G2BaseSprite*> G2GameWinLayer::buttons() const { return {goBackSprite, nextSprite, replaySprite}; }
+std::vector<G2BaseSprite*> G2GameWinLayer::buttons() const {
+    return {goBackSprite, nextSprite, replaySprite};
+}
 
 void G2GameWinLayer::onButtonReleased(G2BaseSprite* button) {
     if (button == goBackSprite) {
-        scheduleOnce([this](float dt) { onGoBackSpriteClicked(dt); }, kClickDelaySeconds, "onGoBackSpriteClicked");
+        scheduleOnce([this](float dt) { onGoBackSpriteClicked(dt); }, kClickDelaySeconds,
+                     "onGoBackSpriteClicked");
     } else if (button == nextSprite) {
-        scheduleOnce([this](float dt) { onNextSpriteClciked(dt); }, kClickDelaySeconds, "onNextSpriteClciked");
+        scheduleOnce([this](float dt) { onNextSpriteClciked(dt); }, kClickDelaySeconds,
+                     "onNextSpriteClciked");
     } else if (button == replaySprite) {
-        scheduleOnce([this](float dt) { onReplaySpriteClicked(dt); }, kClickDelaySeconds, "onReplaySpriteClicked");
+        scheduleOnce([this](float dt) { onReplaySpriteClicked(dt); }, kClickDelaySeconds,
+                     "onReplaySpriteClicked");
     }
 }
 

@@ -30,7 +30,8 @@ bool isNTile(GameTileType kind) { return kind == GameTileType::MultiplyN || kind
 
 std::vector<G2LevelSolver::Move> walkTo(const std::vector<SearchNode>& nodes, long index) {
     std::vector<G2LevelSolver::Move> moves;
-    for (long at = index; nodes[static_cast<size_t>(at)].parent >= 0; at = nodes[static_cast<size_t>(at)].parent) {
+    for (long at = index; nodes[static_cast<size_t>(at)].parent >= 0;
+         at = nodes[static_cast<size_t>(at)].parent) {
         moves.insert(moves.begin(), nodes[static_cast<size_t>(at)].move);
     }
     return moves;
@@ -40,11 +41,20 @@ std::vector<G2LevelSolver::Move> walkTo(const std::vector<SearchNode>& nodes, lo
 
 void G2LevelSolver::step(char direction, int& row, int& column) {
     switch (direction) {
-        case 'R': ++column; break;
-        case 'L': --column; break;
-        case 'D': ++row; break;
-        case 'U': --row; break;
-        default: break;
+        case 'R':
+            ++column;
+            break;
+        case 'L':
+            --column;
+            break;
+        case 'D':
+            ++row;
+            break;
+        case 'U':
+            --row;
+            break;
+        default:
+            break;
     }
 }
 

@@ -82,7 +82,8 @@ void G2MenuLayer::initLayout() {
         button->setPosition(width / 2, height);
     }
     startButton->setTargetPosition(engine::Point2D(width / 2, 2 * height / 5));
-    quitButton->setTargetPosition(engine::Point2D(width / 2, 2 * height / 5 - 2 * startButton->getActualHeight()));
+    quitButton->setTargetPosition(
+        engine::Point2D(width / 2, 2 * height / 5 - 2 * startButton->getActualHeight()));
 
     showGlimmoSprite();
     showZinqSprite();
@@ -113,11 +114,13 @@ void G2MenuLayer::showZinqSprite() {
     if (zinqButton == nullptr) return;
     const engine::Size screen = G2VisibleRect::getScreenSize();
     if (to2048TipLabel == nullptr) {
-        to2048TipLabel = engine::Label::createWithTTF(ShowChineseUtil::getInstance()->getGameTo2048TipTitle(),
-                                                      "glimmo/minijz.ttf", kTipFontSize * G2VisibleRect::getScale());
+        to2048TipLabel =
+            engine::Label::createWithTTF(ShowChineseUtil::getInstance()->getGameTo2048TipTitle(),
+                                         "glimmo/minijz.ttf", kTipFontSize * G2VisibleRect::getScale());
         if (to2048TipLabel == nullptr) return;
         to2048TipLabel->setAlignment(engine::TextHAlignment::CENTER);
-        to2048TipLabel->setMaxLineWidth(static_cast<float>(static_cast<int>(kLinkWidthOfScreen * screen.width)));
+        to2048TipLabel->setMaxLineWidth(
+            static_cast<float>(static_cast<int>(kLinkWidthOfScreen * screen.width)));
         addChild(to2048TipLabel, kContentZ);
     }
     to2048TipLabel->setPosition(zinqButton->getPositionX(),
@@ -157,7 +160,8 @@ void G2MenuLayer::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*
     } else if (button == glimmoButton) {
         onGlimmoClicked();
     } else if (button == zinqButton) {
-        scheduleOnce([this](float dt) { onZinqGameClicked(dt); }, kZinqClickDelaySeconds, "onZinqGameClicked");
+        scheduleOnce([this](float dt) { onZinqGameClicked(dt); }, kZinqClickDelaySeconds,
+                     "onZinqGameClicked");
     }
     button->setTouchStatus(false);
     touchedSprite = nullptr;

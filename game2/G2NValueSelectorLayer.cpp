@@ -30,9 +30,10 @@ constexpr int kConfirmPictureNumber = 12;
 
 // Three rows of four, top row first.
 constexpr NValueGameTileType kKeyOrder[] = {
-    NValueGameTileType::Num1, NValueGameTileType::Num2, NValueGameTileType::Num3, NValueGameTileType::Num4,
-    NValueGameTileType::Num5, NValueGameTileType::Num6, NValueGameTileType::Num7, NValueGameTileType::Num8,
-    NValueGameTileType::Num9, NValueGameTileType::Num0, NValueGameTileType::Clear, NValueGameTileType::Confirm,
+    NValueGameTileType::Num1, NValueGameTileType::Num2,  NValueGameTileType::Num3,
+    NValueGameTileType::Num4, NValueGameTileType::Num5,  NValueGameTileType::Num6,
+    NValueGameTileType::Num7, NValueGameTileType::Num8,  NValueGameTileType::Num9,
+    NValueGameTileType::Num0, NValueGameTileType::Clear, NValueGameTileType::Confirm,
 };
 
 struct KeypadMetrics {
@@ -53,7 +54,9 @@ KeypadMetrics keypadMetrics() {
 }
 }  // namespace
 
-G2NValueSelectorLayer* G2NValueSelectorLayer::create() { return engine::createObject<G2NValueSelectorLayer>(); }
+G2NValueSelectorLayer* G2NValueSelectorLayer::create() {
+    return engine::createObject<G2NValueSelectorLayer>();
+}
 
 void G2NValueSelectorLayer::onEnter() {
     G2OverlayLayer::onEnter();
@@ -101,8 +104,10 @@ void G2NValueSelectorLayer::startShowUIAction() {
         const engine::Point2D target = key->getTargetPosition();
         const engine::Point2D raised(target.x, target.y + key->getActualHeight() / 2);
         key->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(kKeyFirstDelaySeconds + kKeyDelayStepSeconds * static_cast<float>(index)),
-             engine::Spawn::create({engine::MoveTo::create(kKeyRiseSeconds, raised), engine::FadeIn::create(kKeyRiseSeconds)}),
+            {engine::DelayTime::create(kKeyFirstDelaySeconds +
+                                       kKeyDelayStepSeconds * static_cast<float>(index)),
+             engine::Spawn::create(
+                 {engine::MoveTo::create(kKeyRiseSeconds, raised), engine::FadeIn::create(kKeyRiseSeconds)}),
              engine::MoveTo::create(kKeySettleSeconds, target)}));
     }
 }
@@ -113,7 +118,8 @@ void G2NValueSelectorLayer::initInputValueLayoutUI() {
     G2SpriteLayout::ensureSprite(this, titleSprite, "game2/nvalue/n_value_selector_title.png", kContentZ);
     G2SpriteLayout::ensureSprite(this, valueBoxSprite, "game2/nvalue/value.png", kContentZ);
     if (inputValueLabel == nullptr) {
-        inputValueLabel = engine::Label::createWithSystemFont("0", "", kEntryFontSize * G2VisibleRect::getScale());
+        inputValueLabel =
+            engine::Label::createWithSystemFont("0", "", kEntryFontSize * G2VisibleRect::getScale());
         if (inputValueLabel != nullptr) addChild(inputValueLabel, kContentZ);
     }
     if (titleSprite == nullptr || valueBoxSprite == nullptr || inputValueLabel == nullptr) return;
@@ -123,10 +129,12 @@ void G2NValueSelectorLayer::initInputValueLayoutUI() {
     const engine::Point2D boxCentre(screen.width / 2, metrics.top + boxHeight / 2);
     valueBoxSprite->setPosition(boxCentre);
     inputValueLabel->setPosition(boxCentre);
-    titleSprite->setPosition(screen.width / 2, boxCentre.y + boxHeight / 2 + inputValueLabel->getContentSize().height +
+    titleSprite->setPosition(screen.width / 2, boxCentre.y + boxHeight / 2 +
+                                                   inputValueLabel->getContentSize().height +
                                                    titleSprite->getActualHeight() / 3);
-    for (engine::Node* node : {static_cast<engine::Node*>(titleSprite), static_cast<engine::Node*>(valueBoxSprite),
-                               static_cast<engine::Node*>(inputValueLabel)}) {
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(titleSprite), static_cast<engine::Node*>(valueBoxSprite),
+          static_cast<engine::Node*>(inputValueLabel)}) {
         node->setOpacity(0);
         node->runAction(engine::FadeIn::create(kEntryFadeSeconds));
     }
@@ -155,7 +163,8 @@ void G2NValueSelectorLayer::onNValueTileTouched(G2NValueTileSprite* key) {
             setInputValue("0");
             return;
         case NValueGameTileType::Confirm:
-            scheduleOnce([this](float dt) { sendMessageSchedule(dt); }, kConfirmDelaySeconds, "sendMessageSchedule");
+            scheduleOnce([this](float dt) { sendMessageSchedule(dt); }, kConfirmDelaySeconds,
+                         "sendMessageSchedule");
             return;
         case NValueGameTileType::Num0:
             if (entry != "0") entry += '0';

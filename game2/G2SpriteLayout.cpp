@@ -3,10 +3,12 @@
 
 #include "framework/G2VisibleRect.h"
 
-G2BaseSprite* G2SpriteLayout::ensureSprite(engine::Node* parent, G2BaseSprite*& field, const std::string& picture,
-                                           int z, const std::string& pressedPicture) {
+G2BaseSprite* G2SpriteLayout::ensureSprite(engine::Node* parent, G2BaseSprite*& field,
+                                           const std::string& picture, int z,
+                                           const std::string& pressedPicture) {
     if (field == nullptr) {
-        field = pressedPicture.empty() ? G2BaseSprite::create(picture) : G2BaseSprite::create(picture, pressedPicture);
+        field = pressedPicture.empty() ? G2BaseSprite::create(picture)
+                                       : G2BaseSprite::create(picture, pressedPicture);
         if (field != nullptr) parent->addChild(field, z);
     }
     return field;
@@ -17,9 +19,12 @@ float G2SpriteLayout::scaleForWidth(const engine::Node* sprite, float width) {
     return contentWidth > 0.0f ? width / contentWidth : 1.0f;
 }
 
-void G2SpriteLayout::fitWidth(engine::Node* sprite, float width) { sprite->setScale(scaleForWidth(sprite, width)); }
+void G2SpriteLayout::fitWidth(engine::Node* sprite, float width) {
+    sprite->setScale(scaleForWidth(sprite, width));
+}
 
-void G2SpriteLayout::placeScreenBands(engine::Node* parent, G2BaseSprite*& top, G2BaseSprite*& bottom, int z) {
+void G2SpriteLayout::placeScreenBands(engine::Node* parent, G2BaseSprite*& top, G2BaseSprite*& bottom,
+                                      int z) {
     const engine::Size screen = G2VisibleRect::getScreenSize();
     if (ensureSprite(parent, top, "game2/background_top.png", z) != nullptr) {
         fitWidth(top, screen.width);

@@ -31,7 +31,8 @@ void G2TileSprite::setLabelText(int value) { setLabelText(std::to_string(value))
 void G2TileSprite::setLabelText(std::string text) {
     if (label == nullptr) {
         label = engine::Label::createWithSystemFont("", "", kLargestFontSize, getContentSize(),
-                                                    engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+                                                    engine::TextHAlignment::CENTER,
+                                                    engine::TextVAlignment::CENTER);
         if (label == nullptr) return;
         addChild(label);
     }
@@ -48,9 +49,9 @@ void G2TileSprite::startTileTextAction() {
     const engine::Point2D rest(getContentSize().width / 2, getContentSize().height / 2);
     label->stopActionByTag(kBounceActionTag);
     label->setPosition(rest);
-    engine::Action* bounce =
-        engine::Sequence::create({engine::MoveTo::create(kBounceHalfSeconds, rest + engine::Point2D(0, kBounceHeightPoints)),
-                                  engine::MoveTo::create(kBounceHalfSeconds, rest)});
+    engine::Action* bounce = engine::Sequence::create(
+        {engine::MoveTo::create(kBounceHalfSeconds, rest + engine::Point2D(0, kBounceHeightPoints)),
+         engine::MoveTo::create(kBounceHalfSeconds, rest)});
     bounce->setTag(kBounceActionTag);
     label->runAction(bounce);
 }

@@ -70,9 +70,11 @@ int storedInt(const json& dump, const std::string& key, int fallback = -9999) {
 }
 
 size_t gridTileCount(const json& dump) {
-    return scenario::findNodes(sceneOf(dump), [](const json& n) {
-               return n.value("class", "") == "G2TileSprite" && n.value("picture", "") != kValueTilePicture;
-           })
+    return scenario::findNodes(sceneOf(dump),
+                               [](const json& n) {
+                                   return n.value("class", "") == "G2TileSprite" &&
+                                          n.value("picture", "") != kValueTilePicture;
+                               })
         .size();
 }
 
@@ -136,8 +138,8 @@ TEST(G2BoardScenarioTest, LevelOneIsWonAndNextOpensLevelTwo) {
 
 TEST(G2BoardScenarioTest, EndTileRefusesAValueOtherThanTheTarget) {
     // Right, right, right, down, down carries 4, 6, 4, 2, 4 to the cell above the end tile.
-    const std::string script =
-        kOpenBoard + kRight + kRight + kRight + kDown + kDown + "dump\n" + kDown + "dump\n" + kRight + "dump\n";
+    const std::string script = kOpenBoard + kRight + kRight + kRight + kDown + kDown + "dump\n" + kDown +
+                               "dump\n" + kRight + "dump\n";
     const scenario::Result result = runFresh(script);
     ASSERT_EQ(result.dumps.size(), 3u);
     const json& before = result.dumps[0];
@@ -167,7 +169,8 @@ TEST(G2BoardScenarioTest, SwipeThresholds) {
         {"40 points left moves left", "swipe 240 300 200 300\nframes 2\n", false},
     };
     for (const auto& c : cases) {
-        const scenario::Result result = runFresh(kOpenBoard + "dump\n" + kRight + "dump\n" + c.swipe + "dump\n");
+        const scenario::Result result =
+            runFresh(kOpenBoard + "dump\n" + kRight + "dump\n" + c.swipe + "dump\n");
         ASSERT_EQ(result.dumps.size(), 3u) << c.name;
         const float startX = xOf(valueTile(result.dumps[0]));
         const float secondX = xOf(valueTile(result.dumps[1]));
@@ -205,12 +208,11 @@ TEST(G2BoardScenarioTest, NTileOpensTheKeypadAndTheTypedNApplies) {
     EXPECT_EQ(valueText(keypad), "2") << "the value waits for n";
     EXPECT_EQ(stepText(keypad), "26/30") << "the step is spent at once";
 
-    const std::string typing = toPowerTile + tapOn(keypad, "game2/nvalue/num5.png") + "dump\n" +
-                               tapOn(keypad, "game2/nvalue/num0.png") + "dump\n" +
-                               tapOn(keypad, "game2/nvalue/num7.png") + "dump\n" +
-                               tapOn(keypad, "game2/nvalue/num11.png") + tapOn(keypad, "game2/nvalue/num8.png") +
-                               "dump\n" + tapOn(keypad, "game2/nvalue/num12.png") + "wait 0.5\ndump\n" + kLeft +
-                               "dump\n";
+    const std::string typing =
+        toPowerTile + tapOn(keypad, "game2/nvalue/num5.png") + "dump\n" +
+        tapOn(keypad, "game2/nvalue/num0.png") + "dump\n" + tapOn(keypad, "game2/nvalue/num7.png") +
+        "dump\n" + tapOn(keypad, "game2/nvalue/num11.png") + tapOn(keypad, "game2/nvalue/num8.png") +
+        "dump\n" + tapOn(keypad, "game2/nvalue/num12.png") + "wait 0.5\ndump\n" + kLeft + "dump\n";
     const scenario::Result typed = runFresh(typing);
     ASSERT_EQ(typed.dumps.size(), 7u);
     auto entryText = [](const json& dump) {
@@ -234,8 +236,8 @@ TEST(G2BoardScenarioTest, NTileOpensTheKeypadAndTheTypedNApplies) {
 
 TEST(G2BoardScenarioTest, LastStepOnAnNTileFailsWithTheKeypadOpen) {
     // 13 trips down and back up, then down, right, right, up onto the power tile: the 30th step.
-    const std::string script = "store-set int level 9\n" + kOpenBoard + repeat(kDown + kUp, 13) + kDown + kRight +
-                               kRight + kUp + "wait 1\ndump\n" + kDown + "dump\n";
+    const std::string script = "store-set int level 9\n" + kOpenBoard + repeat(kDown + kUp, 13) + kDown +
+                               kRight + kRight + kUp + "wait 1\ndump\n" + kDown + "dump\n";
     const scenario::Result result = runFresh(script);
     ASSERT_EQ(result.dumps.size(), 2u);
     const json& failed = result.dumps[0];
@@ -284,8 +286,8 @@ TEST(G2BoardScenarioTest, ReplaySpendsAChanceAndRebuildsTheLevel) {
     EXPECT_EQ(countOf(useUp, "G2GamePauseLayer"), 0u);
 
     // With none left the overlays close and the spent board stays, taking no more moves.
-    const scenario::Result noChance = runFresh(failing + "store-set int chance_count 0\n" + replay + "wait 0.5\ndump\n" +
-                                               kRight + kDown + "dump\n");
+    const scenario::Result noChance = runFresh(failing + "store-set int chance_count 0\n" + replay +
+                                               "wait 0.5\ndump\n" + kRight + kDown + "dump\n");
     ASSERT_EQ(noChance.dumps.size(), 3u);
     const json& stays = noChance.dumps[1];
     EXPECT_EQ(countOf(stays, "G2GameWinLayer"), 0u);
@@ -340,8 +342,8 @@ TEST(G2BoardScenarioTest, WinningTheLastLevelLeadsToTheFinishedOverlay) {
     ASSERT_EQ(keypad.dumps.size(), 1u);
     ASSERT_EQ(countOf(keypad.dumps[0], "G2NValueSelectorLayer"), 1u);
     const std::string won = walk + tapOn(keypad.dumps[0], "game2/nvalue/num3.png") +
-                            tapOn(keypad.dumps[0], "game2/nvalue/num12.png") + "wait 0.5\n" + kRight + kRight + kUp +
-                            kUp + "wait 3\ndump\n";
+                            tapOn(keypad.dumps[0], "game2/nvalue/num12.png") + "wait 0.5\n" + kRight +
+                            kRight + kUp + kUp + "wait 3\ndump\n";
     const scenario::Result result = runFresh(won);
     ASSERT_EQ(result.dumps.size(), 2u);
     EXPECT_EQ(countOf(result.dumps[1], "G2GameWinLayer"), 1u);
@@ -370,7 +372,8 @@ TEST(G2BoardScenarioTest, ASwipeDuringTheFlyInEndsOnTheCentreOfItsCell) {
     const json* cell = firstRow.front();
     for (const json* candidate : firstRow) {
         if (candidate->at("y").get<float>() > cell->at("y").get<float>() ||
-            (candidate->at("y") == cell->at("y") && candidate->at("x").get<float>() < cell->at("x").get<float>())) {
+            (candidate->at("y") == cell->at("y") &&
+             candidate->at("x").get<float>() < cell->at("x").get<float>())) {
             cell = candidate;
         }
     }
@@ -381,14 +384,14 @@ TEST(G2BoardScenarioTest, ASwipeDuringTheFlyInEndsOnTheCentreOfItsCell) {
 }
 
 TEST(G2BoardScenarioTest, ReplayWithTheKeypadOpenClosesIt) {
-    const std::string toPowerTile =
-        "store-set int level 9\n" + kOpenBoard + kDown + kRight + kRight + kUp + "wait 1\nkey back\nwait 2\ndump\n";
+    const std::string toPowerTile = "store-set int level 9\n" + kOpenBoard + kDown + kRight + kRight + kUp +
+                                    "wait 1\nkey back\nwait 2\ndump\n";
     const scenario::Result paused = runFresh(toPowerTile);
     ASSERT_EQ(paused.dumps.size(), 1u);
     EXPECT_EQ(countOf(paused.dumps[0], "G2NValueSelectorLayer"), 1u);
     ASSERT_EQ(countOf(paused.dumps[0], "G2GamePauseLayer"), 1u);
-    const scenario::Result replayed =
-        runFresh(toPowerTile + tapOn(paused.dumps[0], "game2/pause/replay.png") + "wait 0.5\ndump\nwait 8\ndump\n");
+    const scenario::Result replayed = runFresh(
+        toPowerTile + tapOn(paused.dumps[0], "game2/pause/replay.png") + "wait 0.5\ndump\nwait 8\ndump\n");
     ASSERT_EQ(replayed.dumps.size(), 3u);
     EXPECT_EQ(countOf(replayed.dumps[1], "G2NValueSelectorLayer"), 0u);
     EXPECT_EQ(countOf(replayed.dumps[1], "G2GamePauseLayer"), 0u);
@@ -403,7 +406,8 @@ TEST(G2BoardScenarioTest, APauseButtonHeldByATouchThatNeverEndedDoesNotGrow) {
     ASSERT_NE(pause, nullptr);
     const float restScale = pause->at("scale_x").get<float>();
     const auto centre = scenario::centreOf(*pause);
-    const std::string down = "down " + std::to_string(centre.first) + " " + std::to_string(centre.second) + "\nframes 2\n";
+    const std::string down =
+        "down " + std::to_string(centre.first) + " " + std::to_string(centre.second) + "\nframes 2\n";
     const scenario::Result held = runFresh(kOpenBoard + down + "dump\n" + down + down + "dump\n");
     ASSERT_EQ(held.dumps.size(), 2u);
     auto scaleOf = [](const json& dump) {

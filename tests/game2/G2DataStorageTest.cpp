@@ -1,9 +1,9 @@
 // The number-path game's stored progress: defaults of a fresh install and values that survive a relaunch.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "engine/UserDefault.h"
 #include "game2/G2DataStorage.h"

@@ -14,10 +14,10 @@ struct CodeCase {
 };
 
 const CodeCase kCodeCases[] = {
-    {"1", GameTileType::MultiplyTwo}, {"2", GameTileType::MultiplyN},    {"3", GameTileType::DivideTwo},
-    {"4", GameTileType::Start},       {"5", GameTileType::SquareRoot},   {"6", GameTileType::AddTwo},
-    {"7", GameTileType::SubtractTwo}, {"8", GameTileType::End},          {"9", GameTileType::Square},
-    {"10", GameTileType::PowerN},     {"11", GameTileType::SubtractTwo}, {" 1", GameTileType::SubtractTwo},
+    {"1", GameTileType::MultiplyTwo},  {"2", GameTileType::MultiplyN},    {"3", GameTileType::DivideTwo},
+    {"4", GameTileType::Start},        {"5", GameTileType::SquareRoot},   {"6", GameTileType::AddTwo},
+    {"7", GameTileType::SubtractTwo},  {"8", GameTileType::End},          {"9", GameTileType::Square},
+    {"10", GameTileType::PowerN},      {"11", GameTileType::SubtractTwo}, {" 1", GameTileType::SubtractTwo},
     {"1 ", GameTileType::SubtractTwo}, {"", GameTileType::SubtractTwo},   {"0", GameTileType::SubtractTwo},
     {"01", GameTileType::SubtractTwo},
 };
@@ -32,9 +32,9 @@ struct LevelCase {
 };
 
 const LevelCase kLevelCases[] = {
-    {1, 4, 2, 16, 0, 0, 3, 3},  {2, 4, 2, 16, 0, 0, 3, 2},  {3, 5, 2, 20, 0, 4, 4, 2},
-    {4, 5, 4, 20, 0, 2, 4, 2},  {5, 5, 4, 20, 2, 2, 3, 2},  {6, 5, 4, 20, 0, 0, 4, 4},
-    {7, 6, 8, 30, 1, 1, 3, 3},  {8, 6, 8, 30, 1, 3, 1, 2},  {9, 6, 16, 30, 2, 2, 2, 3},
+    {1, 4, 2, 16, 0, 0, 3, 3},   {2, 4, 2, 16, 0, 0, 3, 2},   {3, 5, 2, 20, 0, 4, 4, 2},
+    {4, 5, 4, 20, 0, 2, 4, 2},   {5, 5, 4, 20, 2, 2, 3, 2},   {6, 5, 4, 20, 0, 0, 4, 4},
+    {7, 6, 8, 30, 1, 1, 3, 3},   {8, 6, 8, 30, 1, 3, 1, 2},   {9, 6, 16, 30, 2, 2, 2, 3},
     {10, 7, 32, 40, 2, 2, 4, 4}, {11, 7, 64, 40, 3, 2, 3, 4},
 };
 

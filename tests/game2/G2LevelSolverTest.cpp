@@ -1,6 +1,5 @@
 // The level solver: shortest winning walks of the eleven levels and of small boards given as text.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -51,7 +50,8 @@ G2GameLevelUILayoutModel boardFromText(const std::string& text, int startValue, 
     }
     int value = level.startValue;
     if (static_cast<int>(moves.size()) > level.maxStepCount) {
-        return ::testing::AssertionFailure() << moves.size() << " moves exceed " << level.maxStepCount << " steps";
+        return ::testing::AssertionFailure()
+               << moves.size() << " moves exceed " << level.maxStepCount << " steps";
     }
     for (size_t i = 0; i < moves.size(); ++i) {
         G2LevelSolver::step(moves[i].direction, row, column);

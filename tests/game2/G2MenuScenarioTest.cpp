@@ -41,7 +41,8 @@ std::string tapOn(const json& dump, const std::string& picture) {
 
 bool sentEvent(const json& dump, const std::string& event) {
     for (const json& request : dump.at("host_requests")) {
-        if (request.value("type", "") == "baidu_event_stat" && request.value("event", "") == event) return true;
+        if (request.value("type", "") == "baidu_event_stat" && request.value("event", "") == event)
+            return true;
     }
     return false;
 }
@@ -108,7 +109,8 @@ TEST(G2MenuScenarioTest, UnlockedHostAddsBothLinksOnTheStartRow) {
     EXPECT_GT(tip->at("y").get<float>(), zinq->at("y").get<float>());
 
     // After two uses of the cross-game links the hint is hidden.
-    const scenario::Result used = runFresh("store-set int is_show_2048 2\n" + kOpenMenu + "dump\n", "unlocked");
+    const scenario::Result used =
+        runFresh("store-set int is_show_2048 2\n" + kOpenMenu + "dump\n", "unlocked");
     ASSERT_EQ(used.dumps.size(), 1u);
     ASSERT_NE(tipLabel(used.dumps[0]), nullptr);
     EXPECT_FALSE(tipLabel(used.dumps[0])->at("visible").get<bool>());
@@ -123,7 +125,8 @@ TEST(G2MenuScenarioTest, EachControlLeadsWhereItShould) {
     ASSERT_EQ(start.dumps.size(), 1u);
     EXPECT_EQ(scenario::screenClass(start.dumps[0]), "G2GameLayer");
 
-    const scenario::Result star = runFresh(kOpenMenu + tapOn(at, "game2/menu/glimmo.png") + "wait 1.5\ndump\n", "unlocked");
+    const scenario::Result star =
+        runFresh(kOpenMenu + tapOn(at, "game2/menu/glimmo.png") + "wait 1.5\ndump\n", "unlocked");
     ASSERT_EQ(star.dumps.size(), 1u);
     EXPECT_EQ(scenario::screenClass(star.dumps[0]), "GameMenuLayer");
     EXPECT_TRUE(sentEvent(star.dumps[0], "G2_ToGlimmo_Clicked"));
@@ -143,7 +146,8 @@ TEST(G2MenuScenarioTest, EachControlLeadsWhereItShould) {
 TEST(G2MenuScenarioTest, BackKeyAndQuitEndTheApp) {
     const scenario::Result menu = runFresh(kOpenMenu + "dump\n", "silent");
     ASSERT_EQ(menu.dumps.size(), 1u);
-    for (const std::string& leave : {std::string("key back\n"), tapOn(menu.dumps[0], "game2/menu/menu_quit.png")}) {
+    for (const std::string& leave :
+         {std::string("key back\n"), tapOn(menu.dumps[0], "game2/menu/menu_quit.png")}) {
         const scenario::Result result = runFresh(kOpenMenu + leave + "wait 0.5\ndump\n", "silent");
         bool ended = false;
         for (const std::string& line : result.otherLines()) ended = ended || line == "main loop ended";
@@ -163,7 +167,8 @@ TEST(G2MenuScenarioTest, TheStarGameToastSlidesInOncePerVisit) {
     ASSERT_NE(sprite(board, "game2/close_x.png"), nullptr);
 
     // Closed, it stays above the screen, even after later messages (pause, then continue).
-    const std::string closed = kOpenBoard + tapOn(board, "game2/close_x.png") + "wait 1\nkey back\nwait 2\ndump\n";
+    const std::string closed =
+        kOpenBoard + tapOn(board, "game2/close_x.png") + "wait 1\nkey back\nwait 2\ndump\n";
     const scenario::Result paused = runFresh(closed, "unlocked");
     ASSERT_EQ(paused.dumps.size(), 1u);
     const scenario::Result result =
@@ -171,15 +176,15 @@ TEST(G2MenuScenarioTest, TheStarGameToastSlidesInOncePerVisit) {
     ASSERT_EQ(result.dumps.size(), 2u);
     const json& after = result.dumps[1];
     EXPECT_EQ(scenario::findByClass(sceneOf(after), "G2GamePauseLayer").size(), 0u);
-    const auto toasts = scenario::findNodes(sceneOf(after), [](const json& n) {
-        return n.value("picture", "") == "game2/toast_bg.png";
-    });
+    const auto toasts = scenario::findNodes(
+        sceneOf(after), [](const json& n) { return n.value("picture", "") == "game2/toast_bg.png"; });
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_GT(toasts.front()->at("y").get<float>(), kScreenHeight);
 
     // With the star game locked, or the link counter used up, there is no toast.
-    for (const auto& [prefix, host] : {std::pair<std::string, std::string>{"", "silent"},
-                                       std::pair<std::string, std::string>{"store-set int is_show_2048 2\n", "unlocked"}}) {
+    for (const auto& [prefix, host] :
+         {std::pair<std::string, std::string>{"", "silent"},
+          std::pair<std::string, std::string>{"store-set int is_show_2048 2\n", "unlocked"}}) {
         const scenario::Result none = runFresh(prefix + kOpenBoard + "dump\n", host);
         ASSERT_EQ(none.dumps.size(), 1u);
         EXPECT_EQ(sprite(none.dumps[0], "game2/toast_bg.png"), nullptr) << host << " " << prefix;

@@ -10,8 +10,17 @@ TEST(G2OnInputValueConfirmMessageEventTest, LeadingDigitsAreTheValue) {
         const char* text;
         int expected;
     } cases[] = {
-        {"0", 0},   {"5", 5},   {"50", 50}, {"99", 99}, {"", 0},  {"abc", 0},
-        {"7x", 7},  {" 8", 0},  {"-3", 0},  {"012", 12}, {"99999999999", INT_MAX},
+        {"0", 0},
+        {"5", 5},
+        {"50", 50},
+        {"99", 99},
+        {"", 0},
+        {"abc", 0},
+        {"7x", 7},
+        {" 8", 0},
+        {"-3", 0},
+        {"012", 12},
+        {"99999999999", INT_MAX},
     };
     for (const auto& c : cases) {
         G2OnInputValueConfirmMessageEvent* payload = new G2OnInputValueConfirmMessageEvent();

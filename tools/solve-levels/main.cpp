@@ -9,7 +9,8 @@ int main() {
     int unsolved = 0;
     for (int level = G2GameLevelUILayoutManager::kFirstLevel; level <= G2GameLevelUILayoutManager::kLastLevel;
          ++level) {
-        const G2LevelSolver::Result result = G2LevelSolver::solve(catalogue->getGameLevelUILayoutModel(level));
+        const G2LevelSolver::Result result =
+            G2LevelSolver::solve(catalogue->getGameLevelUILayoutModel(level));
         if (!result.solved) {
             std::printf("level %d: no winning walk\n", level);
             ++unsolved;
