@@ -2,7 +2,6 @@
 #include "game3/G3GameLayer.h"
 
 #include <cstdio>
-#include <new>
 #include <string>
 
 #include "engine/Clock.h"
@@ -80,15 +79,7 @@ void scaleTo(engine::Sprite* sprite, float width, float height) {
 
 }  // namespace
 
-G3GameLayer* G3GameLayer::create() {
-    G3GameLayer* layer = new (std::nothrow) G3GameLayer();
-    if (layer != nullptr && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+G3GameLayer* G3GameLayer::create() { return engine::createObject<G3GameLayer>(); }
 
 G3GameLayer::G3GameLayer() : map(new G3Map2048()) {}
 

@@ -39,6 +39,8 @@ public:
     void startNewGame(float dt);
 
 protected:
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
     G3GameLayer();
 
 private:

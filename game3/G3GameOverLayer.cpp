@@ -1,7 +1,6 @@
 // The 2048 game-over overlay: veil, title, two plates with their menu items, and a touch swallower.
 #include "game3/G3GameOverLayer.h"
 
-#include <new>
 #include <string>
 
 #include "engine/Director.h"
@@ -47,15 +46,7 @@ engine::MenuItemLabel* createItem(const std::string& text, float fontSize, const
 
 }  // namespace
 
-G3GameOverLayer* G3GameOverLayer::create() {
-    G3GameOverLayer* layer = new (std::nothrow) G3GameOverLayer();
-    if (layer != nullptr && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+G3GameOverLayer* G3GameOverLayer::create() { return engine::createObject<G3GameOverLayer>(); }
 
 bool G3GameOverLayer::init() {
     if (!initWithColor(kVeilColor)) {

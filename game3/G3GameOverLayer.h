@@ -20,5 +20,7 @@ public:
     void startTween(engine::Ref* sender);
 
 protected:
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
     G3GameOverLayer() = default;
 };

@@ -1,7 +1,6 @@
 // The 2048 tile's look: the tinted square, the number label and the entry animations.
 #include "game3/G3TileSprite.h"
 
-#include <new>
 #include <string>
 
 #include "engine/DrawNode.h"
@@ -50,15 +49,7 @@ const engine::Color4B kLightText(250, 246, 241, 255);
 
 }  // namespace
 
-G3TileSprite* G3TileSprite::create() {
-    G3TileSprite* tile = new (std::nothrow) G3TileSprite();
-    if (tile != nullptr && tile->init()) {
-        tile->autorelease();
-        return tile;
-    }
-    delete tile;
-    return nullptr;
-}
+G3TileSprite* G3TileSprite::create() { return engine::createObject<G3TileSprite>(); }
 
 bool G3TileSprite::init() {
     if (!Node::init()) {

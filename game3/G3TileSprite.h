@@ -33,6 +33,8 @@ public:
     static float fontSizeFor(unsigned int value, float tileSize);
 
 protected:
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
     G3TileSprite() = default;
 
 private:
