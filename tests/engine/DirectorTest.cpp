@@ -32,8 +32,6 @@ protected:
         scene->addChild(LoggingNode::create(name, &log));
         return scene;
     }
-
-    Log log;
 };
 
 TEST_F(DirectorTest, APlainSceneReplacesTheRunningOneAtTheStartOfTheNextFrame) {

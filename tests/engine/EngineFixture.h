@@ -47,6 +47,8 @@ protected:
 
     RecordingRenderer renderer;
     FakeTextRasterizer text;
+    // Where logging nodes write; it outlives the nodes, which the director may free in TearDown.
+    std::vector<std::string> log;
 };
 
 }  // namespace enginetest

@@ -145,7 +145,6 @@ TEST_F(NodeTest, TagsFindAndRemoveChildren) {
 }
 
 TEST_F(NodeTest, EntryRunsTheNodesOwnStepThenItsChildrenAndSoDoesExit) {
-    Log log;
     LoggingNode* root = LoggingNode::create("root", &log);
     LoggingNode* a = LoggingNode::create("a", &log);
     LoggingNode* b = LoggingNode::create("b", &log);
@@ -165,7 +164,6 @@ TEST_F(NodeTest, EntryRunsTheNodesOwnStepThenItsChildrenAndSoDoesExit) {
 }
 
 TEST_F(NodeTest, AddingToARunningParentEntersAndRemovingLeavesAndCleansUp) {
-    Log log;
     engine::Scene* scene = runScene();
     LoggingNode* child = LoggingNode::create("child", &log);
     child->addChild(LoggingNode::create("grandchild", &log));
@@ -218,7 +216,6 @@ private:
 };
 
 TEST_F(NodeTest, ChildrenMayChangeTheirSiblingsWhileEnteringTheStage) {
-    Log log;
     engine::Node* root = engine::Node::create();
     LoggingNode* victim = LoggingNode::create("victim", &log);
     root->addChild(MeddlingNode::create(victim, &log));
@@ -233,7 +230,6 @@ TEST_F(NodeTest, ChildrenMayChangeTheirSiblingsWhileEnteringTheStage) {
 }
 
 TEST_F(NodeTest, CreatedNodesLiveUntilThePoolDrainsAndParentsKeepTheirChildren) {
-    Log log;
     engine::Node* parent = engine::Node::create();
     parent->retain();
     parent->addChild(LoggingNode::create("kept", &log));
@@ -249,7 +245,6 @@ TEST_F(NodeTest, CreatedNodesLiveUntilThePoolDrainsAndParentsKeepTheirChildren) 
 }
 
 TEST_F(NodeTest, RetainingVectorHoldsWhatItContains) {
-    Log log;
     engine::RetainingVector<engine::Node> held;
     held.pushBack(LoggingNode::create("first", &log));
     held.pushBack(LoggingNode::create("second", &log));

@@ -184,7 +184,6 @@ TEST_F(SchedulerTest, CleanupAndDestructionDropTheTimers) {
 }
 
 TEST_F(SchedulerTest, ANodeRemovedInItsOwnTimerStaysAliveUntilTheEndOfTheFrame) {
-    std::vector<std::string> log;
     LoggingNode* logging = LoggingNode::create("button", &log);
     scene->addChild(logging);
     frames(1);
