@@ -8,7 +8,6 @@ namespace {
 constexpr int kContentZ = 0;
 constexpr float kTitleWidthOfScreen = 0.9f;
 constexpr float kButtonOffsetOfWidth = 2.0f / 3.0f;
-constexpr float kClickDelaySeconds = 0.1f;
 }  // namespace
 
 G2GameChanceUseUpLayer* G2GameChanceUseUpLayer::create() {
@@ -42,15 +41,9 @@ void G2GameChanceUseUpLayer::initUILayout() {
     goBackSprite->setPosition(screen.width / 2 - kButtonOffsetOfWidth * goBackSprite->getActualWidth(), y);
 }
 
-std::vector<G2BaseSprite*> G2GameChanceUseUpLayer::buttons() const { return {confirmSprite, goBackSprite}; }
-
-void G2GameChanceUseUpLayer::onButtonReleased(G2BaseSprite* button) {
-    if (button == confirmSprite) {
-        scheduleOnce([this](float dt) { onConfirmBtnClicked(dt); }, kClickDelaySeconds,
-                     "onConfirmBtnClicked");
-    } else if (button == goBackSprite) {
-        scheduleOnce([this](float dt) { onCancelBtnClicked(dt); }, kClickDelaySeconds, "onCancelBtnClicked");
-    }
+std::vector<G2OverlayLayer::Button> G2GameChanceUseUpLayer::buttons() {
+    return {{confirmSprite, [this](float dt) { onConfirmBtnClicked(dt); }, "onConfirmBtnClicked"},
+            {goBackSprite, [this](float dt) { onCancelBtnClicked(dt); }, "onCancelBtnClicked"}};
 }
 
 void G2GameChanceUseUpLayer::onConfirmBtnClicked(float /*dt*/) {

@@ -17,8 +17,7 @@ protected:
     friend T* engine::createObject(Args&&... args);
     G2GameChanceUseUpLayer() = default;
 
-    std::vector<G2BaseSprite*> buttons() const override;
-    void onButtonReleased(G2BaseSprite* button) override;
+    std::vector<Button> buttons() override;
 
 private:
     G2BaseSprite* titleSprite = nullptr;

@@ -65,12 +65,10 @@ void G2GameFinishedLayer::onFinishedCompleted() {
                                engine::FadeIn::create(kButtonRiseSeconds)}));
 }
 
-std::vector<G2BaseSprite*> G2GameFinishedLayer::buttons() const { return {goBackSprite}; }
-
-void G2GameFinishedLayer::onButtonReleased(G2BaseSprite* button) {
-    if (button == goBackSprite) {
-        scheduleOnce([this](float dt) { onGoBackClicked(dt); }, kClickDelaySeconds, "onGoBackClicked");
-    }
+std::vector<G2OverlayLayer::Button> G2GameFinishedLayer::buttons() {
+    return {{goBackSprite, [this](float dt) { onGoBackClicked(dt); }, "onGoBackClicked"}};
 }
+
+float G2GameFinishedLayer::clickDelaySeconds() const { return kClickDelaySeconds; }
 
 void G2GameFinishedLayer::onGoBackClicked(float /*dt*/) { sendOverlayMessage(G2MSG_FINISHED_BACK); }

@@ -18,8 +18,9 @@ protected:
     friend T* engine::createObject(Args&&... args);
     G2GameFinishedLayer() = default;
 
-    std::vector<G2BaseSprite*> buttons() const override;
-    void onButtonReleased(G2BaseSprite* button) override;
+    std::vector<Button> buttons() override;
+    // Twice as late as the other overlays' buttons.
+    float clickDelaySeconds() const override;
 
 private:
     G2BaseSprite* titleSprite = nullptr;

@@ -12,7 +12,6 @@ constexpr float kButtonSpacingOfHeight = 1.5f;
 constexpr float kContinueDropSeconds = 1.5f;
 constexpr float kOtherDropSeconds = 1.0f;
 constexpr float kElasticPeriod = 0.35f;
-constexpr float kClickDelaySeconds = 0.1f;
 }  // namespace
 
 G2GamePauseLayer* G2GamePauseLayer::create() { return engine::createObject<G2GamePauseLayer>(); }
@@ -57,21 +56,10 @@ void G2GamePauseLayer::startBtnAction() {
     }
 }
 
-std::vector<G2BaseSprite*> G2GamePauseLayer::buttons() const {
-    return {continueSprite, goBackSprite, replaySprite};
-}
-
-void G2GamePauseLayer::onButtonReleased(G2BaseSprite* button) {
-    if (button == continueSprite) {
-        scheduleOnce([this](float dt) { onContinueSpriteClicked(dt); }, kClickDelaySeconds,
-                     "onContinueSpriteClicked");
-    } else if (button == goBackSprite) {
-        scheduleOnce([this](float dt) { onBackSpriteClicked(dt); }, kClickDelaySeconds,
-                     "onBackSpriteClicked");
-    } else if (button == replaySprite) {
-        scheduleOnce([this](float dt) { onReplaySpriteClicked(dt); }, kClickDelaySeconds,
-                     "onReplaySpriteClicked");
-    }
+std::vector<G2OverlayLayer::Button> G2GamePauseLayer::buttons() {
+    return {{continueSprite, [this](float dt) { onContinueSpriteClicked(dt); }, "onContinueSpriteClicked"},
+            {goBackSprite, [this](float dt) { onBackSpriteClicked(dt); }, "onBackSpriteClicked"},
+            {replaySprite, [this](float dt) { onReplaySpriteClicked(dt); }, "onReplaySpriteClicked"}};
 }
 
 void G2GamePauseLayer::onContinueSpriteClicked(float /*dt*/) { sendOverlayMessage(G2MSG_PAUSE_CONTINUE); }

@@ -18,7 +18,6 @@ constexpr float kTitleDropSeconds = 1.5f;
 constexpr float kElasticPeriod = 0.35f;
 constexpr float kButtonRiseSeconds = 0.3f;
 constexpr float kButtonOffsetOfWidth = 2.0f / 3.0f;
-constexpr float kClickDelaySeconds = 0.1f;
 }  // namespace
 
 G2GameWinLayer* G2GameWinLayer::create() { return engine::createObject<G2GameWinLayer>(); }
@@ -88,21 +87,10 @@ void G2GameWinLayer::onFailedTitleActionCompleted() {
     showAds(AdsTypeBanner);
 }
 
-std::vector<G2BaseSprite*> G2GameWinLayer::buttons() const {
-    return {goBackSprite, nextSprite, replaySprite};
-}
-
-void G2GameWinLayer::onButtonReleased(G2BaseSprite* button) {
-    if (button == goBackSprite) {
-        scheduleOnce([this](float dt) { onGoBackSpriteClicked(dt); }, kClickDelaySeconds,
-                     "onGoBackSpriteClicked");
-    } else if (button == nextSprite) {
-        scheduleOnce([this](float dt) { onNextSpriteClciked(dt); }, kClickDelaySeconds,
-                     "onNextSpriteClciked");
-    } else if (button == replaySprite) {
-        scheduleOnce([this](float dt) { onReplaySpriteClicked(dt); }, kClickDelaySeconds,
-                     "onReplaySpriteClicked");
-    }
+std::vector<G2OverlayLayer::Button> G2GameWinLayer::buttons() {
+    return {{goBackSprite, [this](float dt) { onGoBackSpriteClicked(dt); }, "onGoBackSpriteClicked"},
+            {nextSprite, [this](float dt) { onNextSpriteClciked(dt); }, "onNextSpriteClciked"},
+            {replaySprite, [this](float dt) { onReplaySpriteClicked(dt); }, "onReplaySpriteClicked"}};
 }
 
 void G2GameWinLayer::onGoBackSpriteClicked(float /*dt*/) { sendSpriteClickedMessage(G2MSG_RESULT_BACK); }

@@ -33,8 +33,7 @@ protected:
     friend T* engine::createObject(Args&&... args);
     G2GameWinLayer() = default;
 
-    std::vector<G2BaseSprite*> buttons() const override;
-    void onButtonReleased(G2BaseSprite* button) override;
+    std::vector<Button> buttons() override;
 
 private:
     // The title drops in, then the two buttons rise into place.

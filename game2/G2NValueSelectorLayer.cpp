@@ -140,11 +140,13 @@ void G2NValueSelectorLayer::initInputValueLayoutUI() {
     }
 }
 
-std::vector<G2BaseSprite*> G2NValueSelectorLayer::buttons() const {
-    return std::vector<G2BaseSprite*>(nValueTileSprites.begin(), nValueTileSprites.end());
+std::vector<G2OverlayLayer::Button> G2NValueSelectorLayer::buttons() {
+    std::vector<Button> keys;
+    for (G2NValueTileSprite* key : nValueTileSprites) keys.push_back({key, nullptr, ""});
+    return keys;
 }
 
-G2BaseSprite* G2NValueSelectorLayer::buttonAt(const engine::Point2D& point) const {
+G2BaseSprite* G2NValueSelectorLayer::buttonAt(const engine::Point2D& point) {
     for (G2NValueTileSprite* key : nValueTileSprites) {
         if (key->getBoundingBox().containsPoint(point)) return key;
     }

@@ -30,9 +30,9 @@ protected:
     friend T* engine::createObject(Args&&... args);
     G2NValueSelectorLayer() = default;
 
-    std::vector<G2BaseSprite*> buttons() const override;
+    std::vector<Button> buttons() override;
     // The first key in creation order whose box holds the point.
-    G2BaseSprite* buttonAt(const engine::Point2D& point) const override;
+    G2BaseSprite* buttonAt(const engine::Point2D& point) override;
     void onButtonReleased(G2BaseSprite* button) override;
 
 private:

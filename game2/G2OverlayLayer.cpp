@@ -6,6 +6,7 @@
 namespace {
 constexpr uint8_t kBackdropAlpha = 220;
 constexpr int kBackdropZ = 0;
+constexpr float kClickDelaySeconds = 0.1f;
 }  // namespace
 
 void G2OverlayLayer::onExit() {
@@ -19,12 +20,24 @@ void G2OverlayLayer::showBackdrop() {
     if (backgroundColorLayer != nullptr) addChild(backgroundColorLayer, kBackdropZ);
 }
 
-G2BaseSprite* G2OverlayLayer::buttonAt(const engine::Point2D& point) const {
+float G2OverlayLayer::clickDelaySeconds() const { return kClickDelaySeconds; }
+
+G2BaseSprite* G2OverlayLayer::buttonAt(const engine::Point2D& point) {
     G2BaseSprite* hit = nullptr;
-    for (G2BaseSprite* button : buttons()) {
-        if (button != nullptr && button->getBoundingBox().containsPoint(point)) hit = button;
+    for (const Button& button : buttons()) {
+        if (button.sprite != nullptr && button.sprite->getBoundingBox().containsPoint(point))
+            hit = button.sprite;
     }
     return hit;
+}
+
+void G2OverlayLayer::onButtonReleased(G2BaseSprite* sprite) {
+    for (const Button& button : buttons()) {
+        if (button.sprite == sprite && button.action) {
+            scheduleOnce(button.action, clickDelaySeconds(), button.timerKey);
+            return;
+        }
+    }
 }
 
 bool G2OverlayLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {

@@ -2,6 +2,8 @@
 // that never reach the board below, and press-and-release picture buttons.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/LayerColor.h"
@@ -20,12 +22,20 @@ protected:
 
     // Made once: white at alpha 220 over the whole window, at z-order 0.
     void showBackdrop();
+    // A button and what its release runs, by a one-shot timer under the given key.
+    struct Button {
+        G2BaseSprite* sprite;
+        std::function<void(float)> action;
+        std::string timerKey;
+    };
     // The overlay's buttons in the order their boxes are tested; absent ones may be null.
-    virtual std::vector<G2BaseSprite*> buttons() const = 0;
+    virtual std::vector<Button> buttons() = 0;
+    // How long after the release a button's action runs.
+    virtual float clickDelaySeconds() const;
     // Which of the buttons a touch at point presses: by default the last whose box holds it.
-    virtual G2BaseSprite* buttonAt(const engine::Point2D& point) const;
-    // A button was released over itself.
-    virtual void onButtonReleased(G2BaseSprite* button) = 0;
+    virtual G2BaseSprite* buttonAt(const engine::Point2D& point);
+    // A button was released over itself: by default its action is scheduled.
+    virtual void onButtonReleased(G2BaseSprite* button);
     void sendOverlayMessage(G2MessageEventType type);
 
     engine::LayerColor* backgroundColorLayer = nullptr;
