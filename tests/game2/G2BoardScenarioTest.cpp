@@ -416,3 +416,26 @@ TEST(G2BoardScenarioTest, APauseButtonHeldByATouchThatNeverEndedDoesNotGrow) {
     EXPECT_NEAR(scaleOf(held.dumps[0]), restScale + 0.02f, 1e-4f);
     EXPECT_NEAR(scaleOf(held.dumps[1]), restScale + 0.02f, 1e-4f);
 }
+
+TEST(G2BoardScenarioTest, ReplayFromPauseAfterAWinPlaysTheNextLevelAndSpendsAChance) {
+    std::string won = kOpenBoard;
+    for (const std::string& move : {kRight, kDown, kDown, kRight, kDown, kRight}) won += move;
+    const std::string paused = won + "wait 1\nkey back\nwait 2\ndump\n";
+    const scenario::Result pause = runFresh(paused);
+    ASSERT_EQ(pause.dumps.size(), 1u);
+    ASSERT_EQ(countOf(pause.dumps[0], "G2GameWinLayer"), 1u);
+    ASSERT_EQ(countOf(pause.dumps[0], "G2GamePauseLayer"), 1u);
+    const scenario::Result replayed =
+        runFresh(paused + tapOn(pause.dumps[0], "game2/pause/replay.png") + "wait 9\ndump\n");
+    ASSERT_EQ(replayed.dumps.size(), 2u);
+    const json& board = replayed.dumps[1];
+    EXPECT_EQ(countOf(board, "G2GameWinLayer"), 0u);
+    EXPECT_EQ(countOf(board, "G2GamePauseLayer"), 0u);
+    EXPECT_EQ(storedInt(board, "chance_count", 2000), 1999);
+    EXPECT_EQ(storedInt(board, "level"), 2);
+    EXPECT_EQ(gridTileCount(board), 16u);
+    // Level 2's end tile shows its target 4.
+    const json* end = scenario::findByPicture(sceneOf(board), "game2/game/end.png");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(labelTextOf(*end), "4");
+}
