@@ -26,7 +26,8 @@ bool ActionManager::removeEntry(size_t index) {
 void ActionManager::purgeRemoved() {
     if (updating_) return;
     std::vector<Action*> released;
-    auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; });
+    auto keep =
+        std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; });
     for (auto it = keep; it != entries_.end(); ++it) released.push_back(it->action);
     entries_.erase(keep, entries_.end());
     // Released last: an action's destructor may drop nodes whose destructors come back here.
@@ -51,7 +52,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::removeActionByTag(int tag, Node* target) {
     for (size_t i = 0; i < entries_.size(); ++i) {
         const Entry& entry = entries_[i];
-        if (entry.target == target && !entry.removed && entry.action->getTag() == tag && removeEntry(i)) break;
+        if (entry.target == target && !entry.removed && entry.action->getTag() == tag && removeEntry(i))
+            break;
     }
     purgeRemoved();
 }

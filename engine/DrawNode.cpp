@@ -29,8 +29,9 @@ void DrawNode::clear() { rects_.clear(); }
 void DrawNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Color3B& tint = getColor();
     for (const SolidRect& rect : rects_) {
-        const Rect area(std::min(rect.origin.x, rect.destination.x), std::min(rect.origin.y, rect.destination.y),
-                        std::abs(rect.destination.x - rect.origin.x), std::abs(rect.destination.y - rect.origin.y));
+        const Rect area(
+            std::min(rect.origin.x, rect.destination.x), std::min(rect.origin.y, rect.destination.y),
+            std::abs(rect.destination.x - rect.origin.x), std::abs(rect.destination.y - rect.origin.y));
         const Color4F color(rect.color.r * tint.r / kMaxChannel, rect.color.g * tint.g / kMaxChannel,
                             rect.color.b * tint.b / kMaxChannel, rect.color.a * getOpacity() / kMaxChannel);
         renderer.drawRect(nullptr, nodeToWorld, area, Renderer::kFullTexture, color.toBytes());

@@ -73,9 +73,9 @@ void EventDispatcher::purgeRemoved() {
 }
 
 size_t EventDispatcher::getListenerCount(const Node* node) const {
-    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [node](const EventListener* l) {
-        return l->isRegistered() && l->getAssociatedNode() == node;
-    }));
+    return static_cast<size_t>(std::count_if(
+        listeners_.begin(), listeners_.end(),
+        [node](const EventListener* l) { return l->isRegistered() && l->getAssociatedNode() == node; }));
 }
 
 std::vector<EventListener*> EventDispatcher::listenersInPriorityOrder(int type) const {
@@ -176,7 +176,9 @@ void EventDispatcher::finishTouch(int id, const Point2D& location, TouchHandler 
     touch->release();
 }
 
-void EventDispatcher::dispatchKeyPressed(KeyCode code) { dispatchKey(code, &EventListenerKeyboard::onKeyPressed); }
+void EventDispatcher::dispatchKeyPressed(KeyCode code) {
+    dispatchKey(code, &EventListenerKeyboard::onKeyPressed);
+}
 
 void EventDispatcher::dispatchKeyReleased(KeyCode code) {
     dispatchKey(code, &EventListenerKeyboard::onKeyReleased);

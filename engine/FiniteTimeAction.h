@@ -26,7 +26,9 @@ protected:
     explicit FiniteTimeAction(float duration) : duration_(duration) {}
 
     // The value at progress t; exactly `to` at the end, whatever the rounding of the way there.
-    static float interpolate(float from, float to, float t) { return t == 1.0f ? to : from + (to - from) * t; }
+    static float interpolate(float from, float to, float t) {
+        return t == 1.0f ? to : from + (to - from) * t;
+    }
 
     double elapsed_ = 0.0;
     bool done_ = false;

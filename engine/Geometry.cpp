@@ -24,7 +24,9 @@ uint8_t channelByte(float channel) {
 
 }  // namespace
 
-Color4B Color4F::toBytes() const { return Color4B(channelByte(r), channelByte(g), channelByte(b), channelByte(a)); }
+Color4B Color4F::toBytes() const {
+    return Color4B(channelByte(r), channelByte(g), channelByte(b), channelByte(a));
+}
 
 float Point2D::length() const { return std::sqrt(x * x + y * y); }
 
@@ -54,8 +56,9 @@ AffineTransform AffineTransform::inverse() const {
 }
 
 Rect AffineTransform::apply(const Rect& r) const {
-    const Point2D corners[4] = {apply(Point2D(r.getMinX(), r.getMinY())), apply(Point2D(r.getMaxX(), r.getMinY())),
-                                apply(Point2D(r.getMaxX(), r.getMaxY())), apply(Point2D(r.getMinX(), r.getMaxY()))};
+    const Point2D corners[4] = {
+        apply(Point2D(r.getMinX(), r.getMinY())), apply(Point2D(r.getMaxX(), r.getMinY())),
+        apply(Point2D(r.getMaxX(), r.getMaxY())), apply(Point2D(r.getMinX(), r.getMaxY()))};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Point2D& p : corners) {
         minX = std::min(minX, p.x);

@@ -17,8 +17,16 @@ struct Point2D {
     Point2D operator-(const Point2D& o) const { return {x - o.x, y - o.y}; }
     Point2D operator*(float k) const { return {x * k, y * k}; }
     Point2D operator/(float k) const { return {x / k, y / k}; }
-    Point2D& operator+=(const Point2D& o) { x += o.x; y += o.y; return *this; }
-    Point2D& operator-=(const Point2D& o) { x -= o.x; y -= o.y; return *this; }
+    Point2D& operator+=(const Point2D& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Point2D& operator-=(const Point2D& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     bool operator==(const Point2D& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Point2D& o) const { return !(*this == o); }
     float length() const;

@@ -47,12 +47,14 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string&, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment) {
     return createConfigured(text, systemFontFile(), fontSize, dimensions, hAlignment, vAlignment);
 }
 
 Label* Label::create() {
-    return createConfigured("", systemFontFile(), 12.0f, Size::ZERO, TextHAlignment::LEFT, TextVAlignment::TOP);
+    return createConfigured("", systemFontFile(), 12.0f, Size::ZERO, TextHAlignment::LEFT,
+                            TextVAlignment::TOP);
 }
 
 bool Label::init() { return Node::init(); }
@@ -124,7 +126,8 @@ void Label::renderTexture() {
     if (rasterizer == nullptr || renderer == nullptr || text_.empty()) return;
     const std::string fontPath = FileUtils::getInstance()->fullPathForFilename(fontFile_);
     TextImage image;
-    if (fontPath.empty() || !rasterizer->render(text_, fontPath, fontSize_, wrapWidth(), hAlignment_, image)) return;
+    if (fontPath.empty() || !rasterizer->render(text_, fontPath, fontSize_, wrapWidth(), hAlignment_, image))
+        return;
     if (image.width <= 0 || image.height <= 0) return;
     void* handle = renderer->createTexture(image.rgba.data(), image.width, image.height);
     if (handle != nullptr) texture_ = new (std::nothrow) Texture2D(handle, image.width, image.height, "");
@@ -147,7 +150,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
                         static_cast<uint8_t>(textColor_.g * tint.g / kMaxChannel),
                         static_cast<uint8_t>(textColor_.b * tint.b / kMaxChannel),
                         static_cast<uint8_t>(textColor_.a * getOpacity() / kMaxChannel));
-    renderer.drawRect(texture_->getHandle(), nodeToWorld, Rect(x, y, width, height), Renderer::kFullTexture, color);
+    renderer.drawRect(texture_->getHandle(), nodeToWorld, Rect(x, y, width, height), Renderer::kFullTexture,
+                      color);
 }
 
 }  // namespace engine

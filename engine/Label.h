@@ -60,7 +60,8 @@ protected:
 
 private:
     static Label* createConfigured(const std::string& text, const std::string& fontFile, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);
+                                   const Size& dimensions, TextHAlignment hAlignment,
+                                   TextVAlignment vAlignment);
     // Measures and renders the text into a texture; called whenever something that shapes it changes.
     void updateText();
     // Renders the measured text into texture_ when drawing needs it.

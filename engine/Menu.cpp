@@ -67,7 +67,8 @@ MenuItemLabel* Menu::itemForTouch(const Point2D& worldPoint) const {
         auto* item = dynamic_cast<MenuItemLabel*>(*it);
         if (item == nullptr || !item->isVisible()) continue;
         const Size& size = item->getContentSize();
-        if (Rect(0, 0, size.width, size.height).containsPoint(item->convertToNodeSpace(worldPoint))) return item;
+        if (Rect(0, 0, size.width, size.height).containsPoint(item->convertToNodeSpace(worldPoint)))
+            return item;
     }
     return nullptr;
 }

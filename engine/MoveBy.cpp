@@ -34,8 +34,6 @@ void MoveBy::update(float t) {
     target_->setPosition(next);
 }
 
-FiniteTimeAction* MoveBy::reverse() const {
-    return MoveBy::create(getDuration(), Point2D() - displacement_);
-}
+FiniteTimeAction* MoveBy::reverse() const { return MoveBy::create(getDuration(), Point2D() - displacement_); }
 
 }  // namespace engine

@@ -230,7 +230,9 @@ void Node::stopAllActions() { Director::getInstance()->getActionManager().remove
 
 void Node::stopAction(Action* action) { Director::getInstance()->getActionManager().removeAction(action); }
 
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager().removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return Director::getInstance()->getActionManager().getActionByTag(tag, this);
@@ -253,7 +255,9 @@ void Node::scheduleOnce(const TimerCallback& callback, float delay, const std::s
     schedule(callback, 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler().unschedule(key, this);
+}
 
 void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler().unscheduleAllForTarget(this); }
 
@@ -275,7 +279,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     const AffineTransform toWorld = parentToWorld.concat(getNodeToParentTransform());
     // Indexes rather than iterators: drawing code that changes the children cannot invalidate the walk.
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) children_[i]->visit(renderer, toWorld);
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i)
+        children_[i]->visit(renderer, toWorld);
     draw(renderer, toWorld);
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, toWorld);
 }

@@ -80,8 +80,9 @@ void ParticleSystemQuad::emitParticle() {
     const float endSize = std::max(0.0f, varied(endSize_, endSizeVar_));
     if (particle.timeToLive > 0.0f) {
         const float perSecond = 1.0f / particle.timeToLive;
-        particle.deltaColor = Color4F((end.r - particle.color.r) * perSecond, (end.g - particle.color.g) * perSecond,
-                                      (end.b - particle.color.b) * perSecond, (end.a - particle.color.a) * perSecond);
+        particle.deltaColor =
+            Color4F((end.r - particle.color.r) * perSecond, (end.g - particle.color.g) * perSecond,
+                    (end.b - particle.color.b) * perSecond, (end.a - particle.color.a) * perSecond);
         particle.deltaSize = (endSize - particle.size) * perSecond;
     }
     particles_.push_back(particle);
@@ -134,7 +135,8 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& nodeToW
         const float half = p.size / 2;
         Color4F color = p.color;
         color.a *= opacity;
-        renderer.drawRect(handle, parentToWorld, Rect(p.position.x - half, p.position.y - half, p.size, p.size),
+        renderer.drawRect(handle, parentToWorld,
+                          Rect(p.position.x - half, p.position.y - half, p.size, p.size),
                           Renderer::kFullTexture, color.toBytes());
     }
 }

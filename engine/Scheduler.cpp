@@ -21,8 +21,11 @@ void Scheduler::schedule(const Callback& callback, Node* target, float interval,
     if (target == nullptr || !callback) return;
     // The replacement goes to the end of the order, like any newly scheduled timer.
     unschedule(key, target);
-    Timer timer{callback, target, key, std::max(0.0, static_cast<double>(interval)), repeat,
-                std::max(0.0, static_cast<double>(delay)), 0.0, 0, delay <= 0.0f, false};
+    Timer timer{callback,      target,
+                key,           std::max(0.0, static_cast<double>(interval)),
+                repeat,        std::max(0.0, static_cast<double>(delay)),
+                0.0,           0,
+                delay <= 0.0f, false};
     (updating_ ? added_ : timers_).push_back(std::move(timer));
 }
 

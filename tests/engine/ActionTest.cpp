@@ -1,9 +1,9 @@
 // Actions: exact timing, additive moves, composition, easing and safe removal from inside callbacks.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "engine/AutoreleasePool.h"
@@ -142,10 +142,13 @@ TEST_F(ActionTest, MoveByAndItsReverseBringTheNodeBack) {
 
 TEST_F(ActionTest, SequenceCarriesTheExcessSoTwoHalvesEndAtOneSecond) {
     std::vector<unsigned long> calledOnFrame;
-    auto mark = [&calledOnFrame]() { calledOnFrame.push_back(engine::Director::getInstance()->getTotalFrames()); };
+    auto mark = [&calledOnFrame]() {
+        calledOnFrame.push_back(engine::Director::getInstance()->getTotalFrames());
+    };
     const unsigned long start = engine::Director::getInstance()->getTotalFrames();
-    node->runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create(mark),
-                                              engine::DelayTime::create(0.5f), engine::CallFunc::create(mark)}));
+    node->runAction(
+        engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create(mark),
+                                  engine::DelayTime::create(0.5f), engine::CallFunc::create(mark)}));
     EXPECT_EQ(framesUntilIdle(node), 60);
     ASSERT_EQ(calledOnFrame.size(), 2u);
     // getTotalFrames() counts finished frames, so a call during frame k reads k - 1.
@@ -154,10 +157,11 @@ TEST_F(ActionTest, SequenceCarriesTheExcessSoTwoHalvesEndAtOneSecond) {
 }
 
 TEST_F(ActionTest, SequenceDurationIsTheSumAndSpawnTheLongest) {
-    engine::Sequence* sequence =
-        engine::Sequence::create({engine::DelayTime::create(0.25f), engine::MoveBy::create(0.5f, Point2D(1, 1))});
-    engine::Spawn* spawn = engine::Spawn::create(
-        {engine::ScaleTo::create(0.25f, 2.0f), engine::RotateBy::create(0.75f, 90.0f), engine::FadeOut::create(0.5f)});
+    engine::Sequence* sequence = engine::Sequence::create(
+        {engine::DelayTime::create(0.25f), engine::MoveBy::create(0.5f, Point2D(1, 1))});
+    engine::Spawn* spawn =
+        engine::Spawn::create({engine::ScaleTo::create(0.25f, 2.0f), engine::RotateBy::create(0.75f, 90.0f),
+                               engine::FadeOut::create(0.5f)});
     EXPECT_FLOAT_EQ(sequence->getDuration(), 0.75f);
     EXPECT_FLOAT_EQ(spawn->getDuration(), 0.75f);
     node->runAction(spawn);
@@ -232,7 +236,8 @@ TEST_F(ActionTest, EaseOutRaisesProgressToOneOverItsRate) {
 
 TEST_F(ActionTest, ElasticEaseOutOvershootsAndSettlesExactly) {
     std::vector<float> seen;
-    engine::EaseElasticOut* ease = engine::EaseElasticOut::create(ProgressRecorder::create(1.0f, &seen), 0.3f);
+    engine::EaseElasticOut* ease =
+        engine::EaseElasticOut::create(ProgressRecorder::create(1.0f, &seen), 0.3f);
     ease->retain();
     ease->startWithTarget(node);
     // At a quarter period the sine is 0; at half a period it peaks at 1 + 2^-1.5.
@@ -268,10 +273,10 @@ TEST_F(ActionTest, ElasticMoveOvershootsItsTargetAndEndsOnIt) {
 TEST_F(ActionTest, RepeatRunsItsActionTheGivenNumberOfTimes) {
     int calls = 0;
     node->setPosition(0, 0);
-    node->runAction(engine::Repeat::create(
-        engine::Sequence::create({engine::MoveBy::create(0.1f, Point2D(1, 0)),
-                                  engine::CallFunc::create([&calls]() { ++calls; })}),
-        4));
+    node->runAction(
+        engine::Repeat::create(engine::Sequence::create({engine::MoveBy::create(0.1f, Point2D(1, 0)),
+                                                         engine::CallFunc::create([&calls]() { ++calls; })}),
+                               4));
     EXPECT_EQ(framesUntilIdle(node), 24);
     EXPECT_EQ(calls, 4);
     EXPECT_NEAR(node->getPositionX(), 4, 1e-4f);

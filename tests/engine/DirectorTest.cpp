@@ -1,8 +1,8 @@
 // The director: scene replacement, the tile transition's stage order and timing, and the frame.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "engine/AutoreleasePool.h"
@@ -167,7 +167,8 @@ TEST_F(DirectorTest, TilesVanishFromTheBottomLeftCornerAsTheTransitionProceeds) 
     auto shownCount = [](float progress) {
         int shown = 0;
         for (int row = 0; row < kRows; ++row) {
-            for (int column = 0; column < kColumns; ++column) shown += TransitionFadeBL::isTileShown(column, row, progress);
+            for (int column = 0; column < kColumns; ++column)
+                shown += TransitionFadeBL::isTileShown(column, row, progress);
         }
         return shown;
     };

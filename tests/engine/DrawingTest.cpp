@@ -1,9 +1,9 @@
 // What nodes draw: sprites, labels, colour layers, rectangles and particles, each as quads with the
 // node's full transform, tint and opacity.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "engine/AutoreleasePool.h"
@@ -172,14 +172,16 @@ TEST_F(DrawingTest, TextIsAlignedInItsFixedBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scene->removeAllChildren();
-        engine::Label* label = engine::Label::createWithTTF("abcd", kFont, 20, engine::Size(200, 100), c.h, c.v);
+        engine::Label* label =
+            engine::Label::createWithTTF("abcd", kFont, 20, engine::Size(200, 100), c.h, c.v);
         label->setAnchorPoint(Point2D());
         label->setTextColor(engine::Color4B(200, 100, 50, 255));
         label->setOpacity(51);
         scene->addChild(label);
         drawnFrame();
         ASSERT_EQ(renderer.quads.size(), 1u);
-        expectCorners(renderer.quads[0], {{c.x, c.y}, {c.x + 40, c.y}, {c.x + 40, c.y + 20}, {c.x, c.y + 20}});
+        expectCorners(renderer.quads[0],
+                      {{c.x, c.y}, {c.x + 40, c.y}, {c.x + 40, c.y + 20}, {c.x, c.y + 20}});
         EXPECT_EQ(renderer.quads[0].vertices[0].r, 200);
         EXPECT_EQ(renderer.quads[0].vertices[0].a, 51);
     }

@@ -2,10 +2,10 @@
 // rasterizer installed, and frames of exactly 1/60 s.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "FakeTextRasterizer.h"
 #include "RecordingRenderer.h"

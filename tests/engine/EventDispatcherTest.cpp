@@ -1,8 +1,8 @@
 // Touch and key delivery: draw-order priority, claiming, swallowing, removal during dispatch, menus.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "engine/AutoreleasePool.h"

@@ -12,8 +12,9 @@ engine::Size FakeTextRasterizer::measure(const std::string& text, const std::str
     ++measureCalls;
     lastFontPath = fontPath;
     const float charWidth = fontSize * kCharWidthPerFontSize;
-    const size_t perLine =
-        maxLineWidth > 0 ? std::max<size_t>(1, static_cast<size_t>(maxLineWidth / charWidth)) : text.size() + 1;
+    const size_t perLine = maxLineWidth > 0
+                               ? std::max<size_t>(1, static_cast<size_t>(maxLineWidth / charWidth))
+                               : text.size() + 1;
     size_t lines = 0, widest = 0;
     std::istringstream in(text);
     std::string line;

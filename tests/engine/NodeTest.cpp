@@ -1,9 +1,9 @@
 // The scene graph: anchors, transforms, bounding boxes, z-order, stage entry and exit, ownership.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "engine/AutoreleasePool.h"
@@ -39,7 +39,8 @@ TEST_F(NodeTest, LayersAndScenesFillTheWindowAndAnchorAtTheBottomLeftWhileSprite
     EXPECT_EQ(layer->getAnchorPoint(), Point2D(0, 0));
     EXPECT_EQ(engine::Node::create()->getAnchorPoint(), Point2D(0, 0));
     EXPECT_EQ(engine::Sprite::create("glimmo/particle.png")->getAnchorPoint(), Point2D(0.5f, 0.5f));
-    EXPECT_EQ(engine::Label::createWithTTF("x", "fonts/minijz.ttf", 10)->getAnchorPoint(), Point2D(0.5f, 0.5f));
+    EXPECT_EQ(engine::Label::createWithTTF("x", "fonts/minijz.ttf", 10)->getAnchorPoint(),
+              Point2D(0.5f, 0.5f));
 }
 
 TEST_F(NodeTest, BoundingBoxIsTheBoxAroundTheTransformedContent) {
@@ -91,7 +92,8 @@ TEST_F(NodeTest, ChildrenInheritTheTransformAndPointsConvertBothWays) {
     } cases[] = {{{0, 0}}, {{1, 1}}, {{-7.5f, 12}}, {{300, -40}}};
     for (const Case& c : cases) {
         const Point2D world = child->convertToWorldSpace(c.local);
-        const Point2D viaParent = parent->convertToWorldSpace(child->getNodeToParentTransform().apply(c.local));
+        const Point2D viaParent =
+            parent->convertToWorldSpace(child->getNodeToParentTransform().apply(c.local));
         EXPECT_NEAR(world.x, viaParent.x, 1e-3f);
         EXPECT_NEAR(world.y, viaParent.y, 1e-3f);
         const Point2D back = child->convertToNodeSpace(world);

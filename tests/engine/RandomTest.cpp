@@ -1,9 +1,9 @@
 // The engine's random integers and the affine transform arithmetic.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <map>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "engine/Geometry.h"
 #include "engine/Random.h"

@@ -21,7 +21,8 @@ std::vector<RecordingRenderer::Quad> RecordingRenderer::quadsInto(void* target) 
 void* RecordingRenderer::loadTexture(const std::string& fullPath, int& width, int& height) {
     loadedPaths.push_back(fullPath);
     for (const std::string& bad : undecodable) {
-        if (fullPath.size() >= bad.size() && fullPath.compare(fullPath.size() - bad.size(), bad.size(), bad) == 0) {
+        if (fullPath.size() >= bad.size() &&
+            fullPath.compare(fullPath.size() - bad.size(), bad.size(), bad) == 0) {
             return nullptr;
         }
     }

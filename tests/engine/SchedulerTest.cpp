@@ -1,8 +1,8 @@
 // Timers: exact one-shots, replacement, intervals with carried excess, order and life on the stage.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "EngineFixture.h"
 #include "engine/Director.h"
@@ -39,8 +39,9 @@ TEST_F(SchedulerTest, OneShotFiresOnceOnTheFirstFrameItsDelayHasPassed) {
         const char* name;
         float delay;
         int frame;
-    } cases[] = {{"no delay: the next frame", 0.0f, 1}, {"0.1 s: frame 6", 0.1f, 6}, {"0.2 s: frame 12", 0.2f, 12},
-                 {"0.3 s: frame 18", 0.3f, 18},         {"1.0 s: frame 60", 1.0f, 60}, {"0.11 s: frame 7", 0.11f, 7}};
+    } cases[] = {{"no delay: the next frame", 0.0f, 1}, {"0.1 s: frame 6", 0.1f, 6},
+                 {"0.2 s: frame 12", 0.2f, 12},         {"0.3 s: frame 18", 0.3f, 18},
+                 {"1.0 s: frame 60", 1.0f, 60},         {"0.11 s: frame 7", 0.11f, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int fired = 0;
@@ -195,7 +196,8 @@ TEST_F(SchedulerTest, ANodeRemovedInItsOwnTimerStaysAliveUntilTheEndOfTheFrame) 
         },
         0.0f, "remove");
     frames(1);
-    EXPECT_EQ(log, (std::vector<std::string>{"enter button", "exit button", "after removal", "destroyed button"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"enter button", "exit button", "after removal", "destroyed button"}));
 }
 
 }  // namespace
