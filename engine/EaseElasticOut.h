@@ -1,23 +1,19 @@
 // Eases an action out with an elastic overshoot of the given period.
 #pragma once
 
-#include "engine/FiniteTimeAction.h"
+#include "engine/EaseAction.h"
 
 namespace engine {
 
-class EaseElasticOut : public FiniteTimeAction {
+class EaseElasticOut : public EaseAction {
 public:
     static EaseElasticOut* create(FiniteTimeAction* action, float period = 0.3f);
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void update(float t) override;
 
 protected:
-    EaseElasticOut(FiniteTimeAction* action, float period);
-    ~EaseElasticOut() override;
+    EaseElasticOut(FiniteTimeAction* action, float period) : EaseAction(action), period_(period) {}
+    float ease(float t) const override;
 
 private:
-    FiniteTimeAction* inner_;
     float period_;
 };
 

@@ -1,23 +1,19 @@
 // Eases an action out: progress t becomes t to the power 1/rate.
 #pragma once
 
-#include "engine/FiniteTimeAction.h"
+#include "engine/EaseAction.h"
 
 namespace engine {
 
-class EaseOut : public FiniteTimeAction {
+class EaseOut : public EaseAction {
 public:
     static EaseOut* create(FiniteTimeAction* action, float rate);
-    void startWithTarget(Node* target) override;
-    void stop() override;
-    void update(float t) override;
 
 protected:
-    EaseOut(FiniteTimeAction* action, float rate);
-    ~EaseOut() override;
+    EaseOut(FiniteTimeAction* action, float rate) : EaseAction(action), rate_(rate) {}
+    float ease(float t) const override;
 
 private:
-    FiniteTimeAction* inner_;
     float rate_;
 };
 

@@ -98,6 +98,20 @@ std::vector<EventListener*> EventDispatcher::listenersInPriorityOrder(int type) 
     return ordered;
 }
 
+template <class Listener, class Argument>
+void EventDispatcher::deliver(const std::vector<EventListener*>& listeners, Event& event,
+                              std::function<void(Argument, Event*)> Listener::*handler, Argument argument) {
+    ++dispatchDepth_;
+    for (EventListener* base : listeners) {
+        if (!isLive(base)) continue;
+        const auto& callback = static_cast<Listener*>(base)->*handler;
+        if (callback) callback(argument, &event);
+        if (event.isStopped()) break;
+    }
+    --dispatchDepth_;
+    purgeRemoved();
+}
+
 void EventDispatcher::dispatchTouchBegan(int id, const Point2D& location) {
     dropTouches();
     if (inputBlocked()) return;
@@ -131,16 +145,9 @@ void EventDispatcher::dispatchTouchMoved(int id, const Point2D& location) {
     }
     touch_->setTouchInfo(id, location);
     Event event(Event::Type::TOUCH);
+    // A copy, so the list cannot change under the loop.
     const std::vector<EventListener*> claiming = claimingListeners_;
-    ++dispatchDepth_;
-    for (EventListener* base : claiming) {
-        if (!isLive(base)) continue;
-        auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
-        if (listener->onTouchMoved) listener->onTouchMoved(touch_, &event);
-        if (event.isStopped()) break;
-    }
-    --dispatchDepth_;
-    purgeRemoved();
+    deliver(claiming, event, &EventListenerTouchOneByOne::onTouchMoved, touch_);
 }
 
 void EventDispatcher::dispatchTouchEnded(int id, const Point2D& location) {
@@ -163,16 +170,7 @@ void EventDispatcher::finishTouch(int id, const Point2D& location, TouchHandler 
     std::vector<EventListener*> claiming;
     claiming.swap(claimingListeners_);
     Event event(Event::Type::TOUCH);
-    ++dispatchDepth_;
-    for (EventListener* base : claiming) {
-        if (!isLive(base)) continue;
-        auto* listener = static_cast<EventListenerTouchOneByOne*>(base);
-        const auto& callback = listener->*handler;
-        if (callback) callback(touch, &event);
-        if (event.isStopped()) break;
-    }
-    --dispatchDepth_;
-    purgeRemoved();
+    deliver(claiming, event, handler, touch);
     touch->release();
 }
 
@@ -189,16 +187,7 @@ void EventDispatcher::dispatchKey(KeyCode code, KeyHandler handler) {
     const std::vector<EventListener*> ordered =
         listenersInPriorityOrder(static_cast<int>(EventListener::Type::KEYBOARD));
     Event event(Event::Type::KEYBOARD);
-    ++dispatchDepth_;
-    for (EventListener* base : ordered) {
-        if (!isLive(base)) continue;
-        auto* listener = static_cast<EventListenerKeyboard*>(base);
-        const auto& callback = listener->*handler;
-        if (callback) callback(code, &event);
-        if (event.isStopped()) break;
-    }
-    --dispatchDepth_;
-    purgeRemoved();
+    deliver(ordered, event, handler, code);
 }
 
 void EventDispatcher::dropTouches() {

@@ -47,6 +47,11 @@ private:
     // The end or cancellation of the touch, told to the listeners that claimed it.
     void finishTouch(int id, const Point2D& location, TouchHandler handler);
     void dispatchKey(KeyCode code, KeyHandler handler);
+    // Calls the handler of each listener still live, in order, until one stops the event; removals
+    // made meanwhile wait until the end.
+    template <class Listener, class Argument>
+    void deliver(const std::vector<EventListener*>& listeners, Event& event,
+                 std::function<void(Argument, Event*)> Listener::*handler, Argument argument);
 
     std::vector<EventListener*> listeners_;
     std::vector<EventListener*> claimingListeners_;

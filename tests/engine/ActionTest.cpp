@@ -43,28 +43,7 @@ private:
     std::vector<float>* seen_;
 };
 
-class ActionTest : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        scene = runScene();
-        node = engine::Node::create();
-        scene->addChild(node);
-    }
-
-    // Runs frames until the node has no action left; returns how many frames that took (capped).
-    int framesUntilIdle(engine::Node* target, int cap = 1000) {
-        int count = 0;
-        while (target->getNumberOfRunningActions() > 0 && count < cap) {
-            frames(1);
-            ++count;
-        }
-        return count;
-    }
-
-    engine::Scene* scene = nullptr;
-    engine::Node* node = nullptr;
-};
+using ActionTest = StageFixture;
 
 TEST_F(ActionTest, LoneMoveToEndsExactlyOnItsTargetOnTheFrameItsDurationIsReached) {
     struct Case {

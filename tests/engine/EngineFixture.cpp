@@ -56,4 +56,30 @@ engine::Scene* EngineFixture::runScene() {
     return scene;
 }
 
+void StageFixture::SetUp() {
+    EngineFixture::SetUp();
+    scene = runScene();
+    node = engine::Node::create();
+    scene->addChild(node);
+}
+
+int StageFixture::framesUntilIdle(engine::Node* target, int cap) {
+    int count = 0;
+    while (target->getNumberOfRunningActions() > 0 && count < cap) {
+        frames(1);
+        ++count;
+    }
+    return count;
+}
+
+std::vector<int> StageFixture::framesWhereCounterGrew(int count, const int& counter) {
+    std::vector<int> result;
+    for (int frame = 1; frame <= count; ++frame) {
+        const int before = counter;
+        frames(1);
+        for (int i = before; i < counter; ++i) result.push_back(frame);
+    }
+    return result;
+}
+
 }  // namespace enginetest

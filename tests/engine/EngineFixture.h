@@ -51,4 +51,18 @@ protected:
     std::vector<std::string> log;
 };
 
+// The same with a running scene that holds one plain node.
+class StageFixture : public EngineFixture {
+protected:
+    void SetUp() override;
+
+    // Runs frames until the node has no action left; returns how many frames that took (capped).
+    int framesUntilIdle(engine::Node* target, int cap = 1000);
+    // Runs `count` frames and returns the frames (1-based) on which `counter` grew, once per increase.
+    std::vector<int> framesWhereCounterGrew(int count, const int& counter);
+
+    engine::Scene* scene = nullptr;
+    engine::Node* node = nullptr;
+};
+
 }  // namespace enginetest

@@ -10,29 +10,7 @@
 namespace enginetest {
 namespace {
 
-class SchedulerTest : public EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        scene = runScene();
-        node = engine::Node::create();
-        scene->addChild(node);
-    }
-
-    // Runs `count` frames and returns the frames (1-based) on which `fired` grew.
-    std::vector<int> framesWithFirings(int count, const int& fired) {
-        std::vector<int> result;
-        for (int frame = 1; frame <= count; ++frame) {
-            const int before = fired;
-            frames(1);
-            for (int i = before; i < fired; ++i) result.push_back(frame);
-        }
-        return result;
-    }
-
-    engine::Scene* scene = nullptr;
-    engine::Node* node = nullptr;
-};
+using SchedulerTest = StageFixture;
 
 TEST_F(SchedulerTest, OneShotFiresOnceOnTheFirstFrameItsDelayHasPassed) {
     struct Case {
@@ -46,7 +24,7 @@ TEST_F(SchedulerTest, OneShotFiresOnceOnTheFirstFrameItsDelayHasPassed) {
         SCOPED_TRACE(c.name);
         int fired = 0;
         node->scheduleOnce([&fired](float) { ++fired; }, c.delay, "once");
-        EXPECT_EQ(framesWithFirings(90, fired), std::vector<int>{c.frame});
+        EXPECT_EQ(framesWhereCounterGrew(90, fired), std::vector<int>{c.frame});
         EXPECT_FALSE(node->isScheduled("once"));
     }
 }
@@ -57,7 +35,7 @@ TEST_F(SchedulerTest, SchedulingAPendingKeyAgainReplacesItAndRestartsItsDelay) {
     frames(3);
     node->scheduleOnce([&second](float) { ++second; }, 0.1f, "tap");
     EXPECT_TRUE(node->isScheduled("tap"));
-    EXPECT_EQ(framesWithFirings(30, second), std::vector<int>{6});
+    EXPECT_EQ(framesWhereCounterGrew(30, second), std::vector<int>{6});
     EXPECT_EQ(first, 0);
 }
 
@@ -95,7 +73,7 @@ TEST_F(SchedulerTest, IntervalTimersCarryTheExcessAndFireEveryIntervalOnAverage)
 TEST_F(SchedulerTest, RepeatCountsExtraFiringsAfterTheDelay) {
     int fired = 0;
     node->schedule([&fired](float) { ++fired; }, 0.1f, 2, 0.5f, "thrice");
-    EXPECT_EQ(framesWithFirings(120, fired), (std::vector<int>{30, 36, 42}));
+    EXPECT_EQ(framesWhereCounterGrew(120, fired), (std::vector<int>{30, 36, 42}));
     EXPECT_FALSE(node->isScheduled("thrice"));
 }
 
@@ -132,7 +110,7 @@ TEST_F(SchedulerTest, ATimerMayRescheduleItsOwnKey) {
         if (fired < 3) node->scheduleOnce(again, 0.1f, "chain");
     };
     node->scheduleOnce(again, 0.1f, "chain");
-    EXPECT_EQ(framesWithFirings(60, fired), (std::vector<int>{6, 12, 18}));
+    EXPECT_EQ(framesWhereCounterGrew(60, fired), (std::vector<int>{6, 12, 18}));
 }
 
 TEST_F(SchedulerTest, TimersRunOnlyOnStageAndCountFromEntry) {
@@ -143,7 +121,7 @@ TEST_F(SchedulerTest, TimersRunOnlyOnStageAndCountFromEntry) {
     frames(30);
     EXPECT_EQ(fired, 0);
     scene->addChild(offStage);
-    EXPECT_EQ(framesWithFirings(30, fired), std::vector<int>{6});
+    EXPECT_EQ(framesWhereCounterGrew(30, fired), std::vector<int>{6});
     offStage->release();
 }
 
@@ -157,7 +135,7 @@ TEST_F(SchedulerTest, TimersPauseWhileTheNodeIsOffStageAndResumeWithoutCatchingU
     EXPECT_EQ(fired, 0);
     scene->addChild(node);
     node->release();
-    EXPECT_EQ(framesWithFirings(60, fired), (std::vector<int>{15, 45}));
+    EXPECT_EQ(framesWhereCounterGrew(60, fired), (std::vector<int>{15, 45}));
 }
 
 TEST_F(SchedulerTest, CleanupAndDestructionDropTheTimers) {
