@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "G3ScreenDump.h"
 #include "Scenario.h"
 #include "engine/FileUtils.h"
@@ -202,7 +203,7 @@ TEST_P(G3HeaderTest, HeaderFitsTheHeightAboveTheBoard) {
     EXPECT_EQ(tileCount(boardOf(dump, Layout(c.width, c.height))), 2) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, G3HeaderTest, ::testing::ValuesIn(kHeaderCases));
+INSTANTIATE_TEST_SUITE_P(Heights, G3HeaderTest, ::testing::ValuesIn(kHeaderCases), testcase::CaseName());
 
 struct IgnoredSwipeCase {
     const char* name;
@@ -502,7 +503,7 @@ TEST_P(G3RouteTest, TheGameOverScreenLeadsWhereItsEntryAsks) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, G3RouteTest, ::testing::ValuesIn(kRouteCases));
+INSTANTIATE_TEST_SUITE_P(Routes, G3RouteTest, ::testing::ValuesIn(kRouteCases), testcase::CaseName());
 
 struct BackCase {
     const char* name;
@@ -538,7 +539,7 @@ TEST_P(G3BackTest, TheBackKeyReturnsToTheGameTheScreenCameFrom) {
         << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, G3BackTest, ::testing::ValuesIn(kBackCases));
+INSTANTIATE_TEST_SUITE_P(Entries, G3BackTest, ::testing::ValuesIn(kBackCases), testcase::CaseName());
 
 }  // namespace
 }  // namespace g3test

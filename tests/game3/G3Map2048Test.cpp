@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "G3BoardText.h"
 #include "G3Stage.h"
 #include "engine/Clock.h"
@@ -149,7 +150,7 @@ TEST_P(G3MoveTest, SlidesMergesScoresAndSpawns) {
     expectSpritesFollowCells(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Moves, G3MoveTest, ::testing::ValuesIn(kMoveCases));
+INSTANTIATE_TEST_SUITE_P(Moves, G3MoveTest, ::testing::ValuesIn(kMoveCases), testcase::CaseName());
 
 TEST_F(G3Map2048Test, SlidesOfEveryLengthArriveTogetherAfterEightyMilliseconds) {
     // One tile slides three cells, one two, one a single cell.
@@ -251,7 +252,7 @@ TEST_P(G3EndTest, BoardIsOverOnlyWhenFullWithoutEqualNeighbours) {
     EXPECT_EQ(map->isGameOver(), GetParam().over) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, G3EndTest, ::testing::ValuesIn(kEndCases));
+INSTANTIATE_TEST_SUITE_P(Ends, G3EndTest, ::testing::ValuesIn(kEndCases), testcase::CaseName());
 
 TEST_F(G3Map2048Test, AFinishedBoardRefusesEveryMoveAndKeepsEverything) {
     loadBoard(*map, "2 4 2 4  4 2 4 2  2 4 2 4  4 2 4 2");
@@ -302,7 +303,7 @@ TEST_P(G3PackTest, PacksExponentsFourBitsPerCellInRowMajorOrder) {
     EXPECT_EQ(map->getBoard(), GetParam().packed) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Packing, G3PackTest, ::testing::ValuesIn(kPackCases));
+INSTANTIATE_TEST_SUITE_P(Packing, G3PackTest, ::testing::ValuesIn(kPackCases), testcase::CaseName());
 
 // A wall clock stopped at a known second.
 class FixedClock : public engine::Clock {

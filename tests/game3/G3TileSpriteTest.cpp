@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "CaseName.h"
 #include "G3Stage.h"
 #include "engine/DrawNode.h"
 #include "engine/Label.h"
@@ -123,7 +124,8 @@ TEST_P(G3TileAnimationTest, ScalesOverTime) {
     EXPECT_EQ(tile->getNumberOfRunningActions(), 0u) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Animations, G3TileAnimationTest, ::testing::ValuesIn(kAnimationCases));
+INSTANTIATE_TEST_SUITE_P(Animations, G3TileAnimationTest, ::testing::ValuesIn(kAnimationCases),
+                         testcase::CaseName());
 
 TEST_F(G3TileSpriteTest, SpawnGrowsSteadilyInBetween) {
     G3TileSprite* tile = makeTile(4, g_tileSize);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "CaseName.h"
 #include "Scenario.h"
 
 namespace {
@@ -306,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(
         BonusCase{"a cleared board earns 2000", {"RR"}, 1000, 0, 2000, true},
         BonusCase{"three stars left earn 1820", {"RRBGY"}, 1000, 3, 1820, true},
         BonusCase{"three stars left below the target end the game", {"RRBGY"}, 5000, 3, 1820, false},
-        BonusCase{"fifteen stars left earn nothing", {"..GBGBGBG.", "RRBGBGBGBG"}, 1000, 15, 0, false}));
+        BonusCase{"fifteen stars left earn nothing", {"..GBGBGBG.", "RRBGBGBGBG"}, 1000, 15, 0, false}),
+    testcase::CaseName());
 
 TEST(StarGame, PopEmittersRemoveThemselves) {
     std::string play = continueBoard(seed("string", "last_stars", savedBoard({"..GBGBGBG.", "RRBGBGBGBG"})) +

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "BoardFixture.h"
+#include "CaseName.h"
 #include "glimmo/StarBoardRules.h"
 
 namespace {
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The queue is taken from its last star back to its first: (0,1) before (1,0).
         GroupCase{"later passes take the queue from the back", {"GG.", "GGG"}, 0, 0, "1,0 0,1 0,0 1,1 0,2"},
         GroupCase{"diagonal stars do not join", {"R.", ".R"}, 0, 1, ""},
-        GroupCase{"other colours stop the fill", {"YYB", "BYY"}, 1, 0, "1,1 1,0 0,1 0,2"}));
+        GroupCase{"other colours stop the fill", {"YYB", "BYY"}, 1, 0, "1,1 1,0 0,1 0,2"}),
+    testcase::CaseName());
 
 struct CloseUpCase {
     const char* name;
@@ -78,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseUpCase{
                         "columns 1 to 8 empty: column 9 moves to column 1", {"R........B"}, {"RB........"}},
                     CloseUpCase{"two empty columns in a row", {"R..B.Y"}, {"RBY..."}},
-                    CloseUpCase{"a full board stays", {"RB", "GY"}, {"RB", "GY"}}));
+                    CloseUpCase{"a full board stays", {"RB", "GY"}, {"RB", "GY"}}),
+    testcase::CaseName());
 
 struct EndCase {
     const char* name;
@@ -100,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Boards, EndOfPlay,
                                          EndCase{"a horizontal pair plays on", {"RBRB", "BRRR"}, false},
                                          EndCase{"a vertical pair plays on", {"RB", "RY"}, false},
                                          EndCase{"diagonal contact is over", {"R.", ".R"}, true},
-                                         EndCase{"a pair across a gap is over", {"R.R"}, true}));
+                                         EndCase{"a pair across a gap is over", {"R.R"}, true}),
+                         testcase::CaseName());
 
 TEST(BonusOrder, ClearsTheTopRowFirstFromTheLeft) {
     std::vector<std::string> rows(10, "..........");
@@ -180,6 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {StarType::None, StarType::Green, StarType::None, StarType::None, StarType::None,
                    StarType::Purple}},
         ParseCase{"too long: fields after the hundredth are ignored", manyFields("0", 100) + ";4;4;4", {}},
-        ParseCase{"no separator at all", "garbage", {}}, ParseCase{"empty text", "", {}}));
+        ParseCase{"no separator at all", "garbage", {}}, ParseCase{"empty text", "", {}}),
+    testcase::CaseName());
 
 }  // namespace
