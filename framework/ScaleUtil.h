@@ -4,11 +4,16 @@
 #pragma once
 
 #include "engine/Geometry.h"
+#include "engine/Node.h"
 
 class ScaleUtil {
 public:
     // target / content, or 1 when the content has no extent.
     static float ratio(float target, float content) { return content > 0.0f ? target / content : 1.0f; }
+    // The uniform scale that makes a node `width` wide, or 1 when it has no width.
+    static float toWidth(const engine::Node* node, float width) {
+        return ratio(width, node->getContentSize().width);
+    }
     // The smallest scale at which the content covers the whole screen, or 1 for empty content.
     static float coverScale(const engine::Size& screen, const engine::Size& content);
 };

@@ -2,6 +2,7 @@
 #include "game2/G2SpriteLayout.h"
 
 #include "framework/G2VisibleRect.h"
+#include "framework/ScaleUtil.h"
 
 G2BaseSprite* G2SpriteLayout::ensureSprite(engine::Node* parent, G2BaseSprite*& field,
                                            const std::string& picture, int z,
@@ -15,8 +16,7 @@ G2BaseSprite* G2SpriteLayout::ensureSprite(engine::Node* parent, G2BaseSprite*& 
 }
 
 float G2SpriteLayout::scaleForWidth(const engine::Node* sprite, float width) {
-    const float contentWidth = sprite->getContentSize().width;
-    return contentWidth > 0.0f ? width / contentWidth : 1.0f;
+    return ScaleUtil::toWidth(sprite, width);
 }
 
 void G2SpriteLayout::fitWidth(engine::Node* sprite, float width) {

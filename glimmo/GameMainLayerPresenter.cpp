@@ -16,6 +16,7 @@
 #include "engine/Spawn.h"
 #include "engine/Touch.h"
 #include "framework/AudioUtil.h"
+#include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
 #include "framework/VisibleRect.h"
 #include "glimmo/ButtonPress.h"
@@ -25,7 +26,6 @@
 #include "glimmo/GlimmoData.h"
 #include "glimmo/GlimmoUserData.h"
 #include "glimmo/MusicSprite.h"
-#include "glimmo/PictureScale.h"
 #include "glimmo/StarInstantiatePresenter.h"
 #include "glimmo/StarTextFormat.h"
 #include "shell/PageNavigationUtil.h"
@@ -418,7 +418,7 @@ void GameMainLayerPresenter::initLabel() {
         musicButton = MusicSprite::create();
         layer->addChild(musicButton, kHudZ);
     }
-    musicButton->setScale(PictureScale::toWidth(musicButton, kMusicCellShare * screen.width / 10));
+    musicButton->setScale(ScaleUtil::toWidth(musicButton, kMusicCellShare * screen.width / 10));
     musicButton->setPosition(screen.width - musicButton->getActualWidth(), y3);
 }
 
@@ -487,7 +487,7 @@ void GameMainLayerPresenter::showGoodTip(int count) {
     engine::Size screen = VisibleRect::getScreenSize();
     BaseSprite* sprite = BaseSprite::create(picture);
     layer->addChild(sprite, kPraiseZ);
-    float k = PictureScale::toWidth(sprite, kPraiseWidthShare * screen.width);
+    float k = ScaleUtil::toWidth(sprite, kPraiseWidthShare * screen.width);
     sprite->setScale(kPraiseStartScale * k);
     sprite->setPosition(screen.width / 2, screen.width / 2 + kBoardBottomDesign * VisibleRect::getScaleX());
     auto* blink = engine::Sequence::create(

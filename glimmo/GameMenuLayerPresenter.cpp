@@ -6,12 +6,12 @@
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
 #include "engine/Touch.h"
+#include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
 #include "framework/VisibleRect.h"
 #include "glimmo/ButtonPress.h"
 #include "glimmo/GameMenuLayer.h"
 #include "glimmo/GlimmoUserData.h"
-#include "glimmo/PictureScale.h"
 #include "shell/GlobalPageTransaction.h"
 #include "shell/GlobalUserData.h"
 #include "shell/PageNavigationUtil.h"
@@ -69,7 +69,7 @@ void GameMenuLayerPresenter::initTitleLayout() {
         titleSprite = BaseSprite::create(kTitlePicture);
         layer->addChild(titleSprite, kTitleZ);
     }
-    titleSprite->setScale(PictureScale::toWidth(titleSprite, screen.width * kTitleWidthShare));
+    titleSprite->setScale(ScaleUtil::toWidth(titleSprite, screen.width * kTitleWidthShare));
     titleSprite->setPosition(screen.width / 2, screen.height * kTitleHeightShare);
 }
 
@@ -80,7 +80,7 @@ void GameMenuLayerPresenter::initMenuItemButton() {
     makeButton(restoreButton, saved ? kRestorePicture : kRestoreGreyPicture);
     makeButton(quitButton, kQuitPicture);
 
-    float k = PictureScale::toWidth(startButton, screen.width * kButtonWidthShare);
+    float k = ScaleUtil::toWidth(startButton, screen.width * kButtonWidthShare);
     for (BaseSprite* button : {startButton, restoreButton, quitButton}) button->setScale(k);
 
     float x = screen.width / 2;
@@ -110,7 +110,7 @@ void GameMenuLayerPresenter::showZinqSprite() {
     if (!GlobalUserData::isCanShowGlimmoGame()) return;
     engine::Size screen = VisibleRect::getScreenSize();
     makeButton(zinqButton, kZinqPicture);
-    float k = PictureScale::toWidth(zinqButton, screen.width * kLinkWidthShare);
+    float k = ScaleUtil::toWidth(zinqButton, screen.width * kLinkWidthShare);
     zinqButton->setScale(k);
     zinqButton->setPosition(screen.width - kLinkInsetWidths * zinqButton->getActualWidth(),
                             startButton->getPositionY() - kLinkInsetWidths * zinqButton->getActualHeight());
@@ -132,7 +132,7 @@ void GameMenuLayerPresenter::showZinq2Sprite() {
     if (!GlobalUserData::isCanShowGlimmoGame()) return;
     engine::Size screen = VisibleRect::getScreenSize();
     makeButton(zinq2Button, kZinq2Picture);
-    float k = PictureScale::toWidth(zinq2Button, screen.width * kLinkWidthShare);
+    float k = ScaleUtil::toWidth(zinq2Button, screen.width * kLinkWidthShare);
     zinq2Button->setScale(k);
     zinq2Button->setPosition(kLinkInsetWidths * zinq2Button->getActualWidth(), restoreButton->getPositionY());
     runPulse(zinq2Button, k);

@@ -4,10 +4,10 @@
 #include <new>
 
 #include "engine/Touch.h"
+#include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
 #include "framework/VisibleRect.h"
 #include "glimmo/ButtonPress.h"
-#include "glimmo/PictureScale.h"
 
 namespace {
 constexpr int kChildZ = 1;
@@ -55,7 +55,7 @@ void GameOverLayer::showGameOver() {
             addChild(*field, kChildZ);
         }
     }
-    float k = PictureScale::toWidth(cancelButton, screen.width * kButtonWidthShare);
+    float k = ScaleUtil::toWidth(cancelButton, screen.width * kButtonWidthShare);
     cancelButton->setScale(k);
     restartButton->setScale(k);
     titleLabel->setPosition(screen.width / 2, screen.height / 2 + titleLabel->getContentSize().height);

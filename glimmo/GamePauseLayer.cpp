@@ -4,9 +4,9 @@
 #include <new>
 
 #include "engine/Touch.h"
+#include "framework/ScaleUtil.h"
 #include "framework/VisibleRect.h"
 #include "glimmo/ButtonPress.h"
-#include "glimmo/PictureScale.h"
 
 namespace {
 constexpr int kButtonZ = 1;
@@ -46,7 +46,7 @@ void GamePauseLayer::initGameSprite() {
             addChild(*field, kButtonZ);
         }
     }
-    float k = PictureScale::toWidth(cancelButton, screen.width * kButtonWidthShare);
+    float k = ScaleUtil::toWidth(cancelButton, screen.width * kButtonWidthShare);
     cancelButton->setScale(k);
     continueButton->setScale(k);
     cancelButton->setPosition(screen.width / 2, screen.height / 2 - cancelButton->getActualHeight());

@@ -6,9 +6,9 @@
 #include "engine/Clock.h"
 #include "engine/ParticleSystemQuad.h"
 #include "engine/TextureCache.h"
+#include "framework/ScaleUtil.h"
 #include "framework/VisibleRect.h"
 #include "glimmo/GlimmoData.h"
-#include "glimmo/PictureScale.h"
 #include "glimmo/StarBoardRules.h"
 
 namespace {
@@ -51,7 +51,7 @@ const ParticleColour kParticleColours[] = {
 
 float cellSize() { return VisibleRect::getScreenSize().width / StarBoardRules::kColumns; }
 
-float starScale(const GameStarSprite* star) { return PictureScale::toWidth(star, cellSize()); }
+float starScale(const GameStarSprite* star) { return ScaleUtil::toWidth(star, cellSize()); }
 
 }  // namespace
 
