@@ -208,8 +208,9 @@ void GameMainLayerPresenter::addGameScore(int points) {
     int old = data->getGameScore();
     shownScore = old;
     scoreGoal = old + points;
-    data->setGameScore(scoreGoal);
+    // The best score first: a kill between the two writes then never leaves a score above the best one.
     if (data->getMaxScore() < scoreGoal) data->setMaxScore(scoreGoal);
+    data->setGameScore(scoreGoal);
     setMaxScore();
 }
 
