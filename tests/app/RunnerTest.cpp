@@ -221,3 +221,20 @@ TEST(RunnerTest, ReportedSetsSurviveAKill) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunnerTest, WithoutADisplayTheWindowRunnerSaysToUseHeadless) {
+    char pattern[] = "/tmp/gs-nodisplay-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " +
+                                scenario::Scenario::programPath() +
+                                " --data-dir " + dir + " 2>" + dir + "/err.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    const std::string errors = readBytes(dir + "/err.txt");
+    EXPECT_NE(errors.find("--headless"), std::string::npos) << errors;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -44,7 +44,13 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Without a display SDL falls back to drivers that show nothing; only take them when asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        error = "no display found";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
     const int shownWidth = static_cast<int>(std::lround(width * zoom));
     const int shownHeight = static_cast<int>(std::lround(height * zoom));
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -68,7 +74,8 @@ SdlWindow::SdlWindow(SDL_Window* window, int width, int height)
 SdlWindow::~SdlWindow() {
     renderer_.reset();
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The window owns the desktop's SDL: everything else SDL gave (sound included) is gone by now.
+    SDL_Quit();
 }
 
 void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
