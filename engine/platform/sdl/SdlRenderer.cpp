@@ -60,7 +60,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Windo
       width_(width),
       height_(height),
       batch_(std::make_unique<Batch>()),
-      targetHeight_(height) {}
+      targetHeight_(height) {
+    // Untextured quads (colour layers, rectangles) blend with what is below them, like pictures do.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
 
 SdlRenderer::~SdlRenderer() {
     SDL_DestroyRenderer(renderer_);
