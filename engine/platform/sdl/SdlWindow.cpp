@@ -74,8 +74,8 @@ SdlWindow::SdlWindow(SDL_Window* window, int width, int height)
 SdlWindow::~SdlWindow() {
     renderer_.reset();
     SDL_DestroyWindow(window_);
-    // The window owns the desktop's SDL: everything else SDL gave (sound included) is gone by now.
-    SDL_Quit();
+    // SDL's video stays up until the process ends: quitting it unloads the display libraries it
+    // opened, and leak reports about them could then no longer say where they came from.
 }
 
 void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
