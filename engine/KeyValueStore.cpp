@@ -42,10 +42,12 @@ int readRows(sqlite3* db, std::map<std::string, KeyValueStore::Entry>& out) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// "ok" from the quick integrity check, or the SQLite error that stopped it.
-int quickCheck(sqlite3* db) {
+// "ok" from the full integrity check, or the SQLite error that stopped it. The quick check misses
+// damage between the table and its key index, which the next writes then spread until the file no
+// longer opens, taking with it everything the player did on the way.
+int integrityCheck(sqlite3* db) {
     sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
     if (rc != SQLITE_OK) return rc;
     rc = sqlite3_step(check);
     if (rc == SQLITE_ROW) rc = columnText(check, 0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
@@ -120,7 +122,7 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen() {
     // exactly what was found.
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        rc = quickCheck(db_);
+        rc = integrityCheck(db_);
     }
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = readRows(db_, memory_);

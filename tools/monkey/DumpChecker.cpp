@@ -50,9 +50,7 @@ const char* const kNumberFields[] = {"x", "y", "scale_x", "scale_y", "rotation",
 void walk(const json& node, bool shown, const std::function<void(const json&, bool)>& visit) {
     const bool visible = shown && node.value("visible", true);
     visit(node, visible);
-    auto children = node.find("children");
-    if (children == node.end() || !children->is_array()) return;
-    for (const json& child : *children) walk(child, visible, visit);
+    for (const json& child : DumpChecker::children(node)) walk(child, visible, visit);
 }
 
 bool showsPicture(const json& layer, const std::string& picture) {
@@ -82,6 +80,12 @@ const std::vector<std::string>& DumpChecker::allScreenNames() {
         return out;
     }();
     return names;
+}
+
+const json& DumpChecker::children(const json& node) {
+    static const json none = json::array();
+    auto it = node.find("children");
+    return it != node.end() && it->is_array() ? *it : none;
 }
 
 std::string DumpChecker::valueText(const json& value) {

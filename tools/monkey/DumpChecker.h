@@ -23,6 +23,8 @@ public:
     static std::string checkStoredValue(const std::string& key, const nlohmann::json& value);
     // A saved star board: empty when it has 100 fields, each a colour code "0".."5", and a star.
     static std::string checkSavedBoard(const std::string& text);
+    // A node's children, or an empty list.
+    static const nlohmann::json& children(const nlohmann::json& node);
     // A stored value as the store writes it ("true", "12", the text itself).
     static std::string valueText(const nlohmann::json& value);
 };

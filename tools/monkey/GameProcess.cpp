@@ -62,7 +62,8 @@ bool GameProcess::start(const Options& options) {
     if (::pipe(out) != 0) return false;
     if (options.reportSets && ::pipe(rep) != 0) return false;
 
-    std::vector<std::string> args = {options.program, "--headless", "--data-dir", options.dataDir};
+    std::vector<std::string> args = options.wrapper;
+    args.insert(args.end(), {options.program, "--headless", "--data-dir", options.dataDir});
     args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
     if (options.reportSets) {
         args.push_back("--report-sets");

@@ -10,6 +10,7 @@
 class GameProcess {
 public:
     struct Options {
+        std::vector<std::string> wrapper;  // a command the program runs under, e.g. setpriv and its options
         std::string program;
         std::string dataDir;
         std::vector<std::string> extraArgs;  // e.g. --seed 3 --host silent

@@ -91,7 +91,7 @@ void collectTargets(const json& node, bool shown, std::vector<Box>& out, std::ve
         const std::string picture = node.value("picture", std::string());
         if (!picture.empty()) byPicture[picture] = box;
     }
-    for (const json& child : node.value("children", json::array())) collectTargets(child, visible, out, stars, byPicture);
+    for (const json& child : DumpChecker::children(node)) collectTargets(child, visible, out, stars, byPicture);
 }
 
 bool tileGridBox(const json& node, Box& grid, bool& found) {
@@ -105,7 +105,7 @@ bool tileGridBox(const json& node, Box& grid, bool& found) {
         grid.h = top - grid.y;
         found = true;
     }
-    for (const json& child : node.value("children", json::array())) tileGridBox(child, grid, found);
+    for (const json& child : DumpChecker::children(node)) tileGridBox(child, grid, found);
     return found;
 }
 

@@ -1,0 +1,68 @@
+// One headless run through the monkey's child-process driver, with the script in a file beside the data.
+#include "GameRun.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "Scenario.h"
+#include "tools/monkey/GameProcess.h"
+
+namespace {
+
+constexpr int kRunTimeoutMs = 120000;
+
+}  // namespace
+
+std::string GameRun::makeTempDir() {
+    char pattern[] = "/tmp/gs-damage-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+    ::chmod(pattern, 0755);
+    return pattern;
+}
+
+GameRun GameRun::run(const std::string& dataDir, const std::string& script, bool asUser,
+                     const std::vector<std::string>& options) {
+    namespace fs = std::filesystem;
+    const std::string side = makeTempDir();
+    const std::string scriptPath = side + "/script.txt";
+    const std::string errPath = side + "/stderr.txt";
+    {
+        std::ofstream out(scriptPath);
+        out << script << "\nquit\n";
+    }
+    ::chmod(scriptPath.c_str(), 0644);
+    std::error_code ec;
+    fs::remove(errPath, ec);
+
+    GameProcess game;
+    GameProcess::Options o;
+    if (asUser && ::geteuid() == 0) {
+        o.wrapper = {"/usr/bin/setpriv", "--reuid=" + std::to_string(kNobodyId),
+                     "--regid=" + std::to_string(kNobodyId), "--clear-groups", "--"};
+    }
+    o.program = scenario::Scenario::programPath();
+    o.dataDir = dataDir;
+    o.stderrFile = errPath;
+    o.extraArgs = {"--seed", "1", "--epoch", "1750000000"};
+    o.extraArgs.insert(o.extraArgs.end(), options.begin(), options.end());
+    o.extraArgs.insert(o.extraArgs.end(), {"--script", scriptPath});
+    GameRun result;
+    if (!game.start(o)) return result;
+    std::string text;
+    while (game.readDump(text, kRunTimeoutMs)) {
+        nlohmann::json dump = nlohmann::json::parse(text, nullptr, false);
+        result.dumps.push_back(dump);
+    }
+    result.status = game.finish(kRunTimeoutMs);
+    std::ifstream err(errPath);
+    std::stringstream all;
+    all << err.rdbuf();
+    result.errorText = all.str();
+    fs::remove_all(side, ec);
+    return result;
+}
