@@ -1,0 +1,209 @@
+// The kill cycle: launch, compare the store with the reported sets, open a menu, continue a saved board,
+// play and write, SIGKILL, collect the reports the child wrote before it died.
+#include "tools/kill-test/KillLoop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "tools/monkey/DumpChecker.h"
+#include "tools/monkey/GameProcess.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr int kDumpTimeoutMs = 60000;
+constexpr int kProbeKeys = 12;
+constexpr int kPlayLines = 160;
+constexpr const char* kContinuePicture = "glimmo/menu_restore_game.png";
+// The restored board has dropped in by then.
+constexpr const char* kBoardSettleWait = "wait 4";
+constexpr const char* kLaunchWait = "wait 1.3";
+// The band of the menus' quit buttons, in device pixels.
+constexpr int kQuitLeft = 130;
+constexpr int kQuitRight = 350;
+constexpr int kQuitTop = 145;
+constexpr const char* kDamagedSuffix = ".damaged-";
+// In the star game: the back key opens the pause overlay, whose quit button saves the board and leaves.
+constexpr const char* kPauseAndLeave = "key back\nwait 0.6\ntap 240 340\nwait 1.5\n";
+
+int countClass(const json& node, const std::string& cls) {
+    int n = node.value("class", std::string()) == cls ? 1 : 0;
+    for (const json& child : DumpChecker::children(node)) n += countClass(child, cls);
+    return n;
+}
+
+const json* findPicture(const json& node, const std::string& picture) {
+    if (node.value("picture", std::string()) == picture) return &node;
+    for (const json& child : DumpChecker::children(node)) {
+        if (const json* found = findPicture(child, picture)) return found;
+    }
+    return nullptr;
+}
+
+int starsIn(const std::string& saved) {
+    int stars = 0;
+    for (char c : saved) stars += c >= '1' && c <= '5';
+    return stars;
+}
+
+}  // namespace
+
+KillLoop::KillLoop(Settings settings, uint64_t seed) : settings_(std::move(settings)), seed_(seed), rng_(seed) {}
+
+bool KillLoop::fail(const std::string& why) {
+    problem_ = "seed " + std::to_string(seed_) + ", launch " + std::to_string(figures_.cycles) + ": " + why;
+    return false;
+}
+
+bool KillLoop::run() {
+    std::error_code ec;
+    std::filesystem::remove_all(settings_.dataDir, ec);
+    while (figures_.kills < settings_.kills) {
+        if (!cycle()) return false;
+    }
+    std::filesystem::remove_all(settings_.dataDir, ec);
+    return true;
+}
+
+bool KillLoop::checkStore(const json& store) {
+    std::map<std::string, std::string> found;
+    for (auto it = store.begin(); it != store.end(); ++it) found[it.key()] = DumpChecker::valueText(it.value());
+    // The game runs on one thread, so at most one setter was between its write and its report at the kill.
+    std::vector<std::string> differing;
+    for (const auto& [key, value] : expected_) {
+        auto it = found.find(key);
+        if (it == found.end()) return fail("\"" + key + "\" = \"" + value + "\" was reported stored and is gone");
+        if (it->second != value) differing.push_back(key);
+    }
+    for (const auto& [key, value] : found) {
+        if (expected_.count(key) == 0) differing.push_back(key);
+    }
+    if (differing.size() > 1) {
+        std::string keys;
+        for (const auto& k : differing) keys += " \"" + k + "\" (reported \"" + expected_[k] + "\", stored \"" + found[k] + "\")";
+        return fail(std::to_string(differing.size()) + " keys differ from their last reported value:" + keys);
+    }
+    figures_.inFlight += static_cast<int>(differing.size());
+    for (const auto& [key, value] : found) {
+        const std::string why = DumpChecker::checkStoredValue(key, store[key]);
+        if (!why.empty()) return fail(why);
+    }
+    expected_ = found;
+    for (const auto& entry : std::filesystem::directory_iterator(settings_.dataDir)) {
+        if (entry.path().filename().string().find(kDamagedSuffix) != std::string::npos) {
+            return fail("a kill left a store that could not be read: " + entry.path().string());
+        }
+    }
+    return true;
+}
+
+bool KillLoop::checkMenuAndBoard(GameProcess& game, const json& store) {
+    game.send(kLaunchWait);
+    game.send("dump");
+    std::string text;
+    json dump;
+    if (!game.readDump(text, kDumpTimeoutMs)) return fail("the game ended before a menu opened");
+    const std::vector<std::string> problems = DumpChecker::check(text, dump);
+    if (!problems.empty()) return fail(problems.front());
+    const std::string screen = DumpChecker::screenClass(dump);
+    if (screen != "GameMenuLayer" && screen != "G2MenuLayer") return fail("the launch opened " + screen + ", not a menu");
+
+    const std::string saved = store.value("last_stars", std::string());
+    const json* restore = findPicture(dump["scene"], kContinuePicture);
+    if (saved.empty() || screen != "GameMenuLayer" || restore == nullptr || !std::bernoulli_distribution(0.5)(rng_)) {
+        return true;
+    }
+    const json& b = (*restore)["bounds"];
+    char tap[64];
+    std::snprintf(tap, sizeof tap, "tap %.1f %.1f", b[0].get<float>() + b[2].get<float>() / 2,
+                  b[1].get<float>() + b[3].get<float>() / 2);
+    game.send(tap);
+    game.send(kBoardSettleWait);
+    game.send("dump");
+    if (!game.readDump(text, kDumpTimeoutMs)) return fail("the game ended while continuing the saved board");
+    dump = json::parse(text, nullptr, false);
+    if (DumpChecker::screenClass(dump) != "GameMainLayer") return fail("continuing the saved board did not open the star game");
+    const int shown = countClass(dump["scene"], "GameStarSprite");
+    if (shown != starsIn(saved)) {
+        return fail("the saved board holds " + std::to_string(starsIn(saved)) + " stars and the game shows " +
+                    std::to_string(shown));
+    }
+    ++figures_.boardsContinued;
+    return true;
+}
+
+std::string KillLoop::randomPlay() {
+    auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); };
+    std::string lines;
+    // Once in most plays the star game is left through its pause overlay, which saves the board.
+    const int leaveAt = uniform(0, kPlayLines * 4 / 3);
+    for (int i = 0; i < kPlayLines; ++i) {
+        const int roll = uniform(0, 99);
+        if (roll < 40) {
+            lines += "store-set int probe_" + std::to_string(uniform(0, kProbeKeys - 1)) + " " +
+                     std::to_string(uniform(-1000000, 1000000)) + "\n";
+        } else if (roll < 45) {
+            lines += "store-set string probe_text " + std::string(static_cast<size_t>(uniform(0, 300)), 'a' + uniform(0, 25)) + "\n";
+        } else if (roll < 47) {
+            lines += std::string("store-set bool probe_flag ") + (uniform(0, 1) ? "true" : "false") + "\n";
+        } else if (roll < 80) {
+            // Mostly the star board and the menus' buttons, which lie in the lower half, but not the menus'
+            // quit buttons: a game that quits by itself is not killed.
+            const int x = uniform(0, 479);
+            int y = uniform(0, 799) / (uniform(0, 2) ? 2 : 1);
+            if (x > kQuitLeft && x < kQuitRight && y < kQuitTop) y += kQuitTop;
+            lines += "tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        } else if (roll < 90) {
+            const int x = uniform(120, 360), y = uniform(200, 500);
+            static const int steps[4][2] = {{120, 0}, {-120, 0}, {0, 120}, {0, -120}};
+            const int d = uniform(0, 3);
+            lines += "swipe " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + steps[d][0]) + " " +
+                     std::to_string(y + steps[d][1]) + "\n";
+        } else {
+            lines += "wait 0." + std::to_string(uniform(1, 9)) + "\n";
+        }
+        if (i == leaveAt) lines += kPauseAndLeave;
+    }
+    return lines;
+}
+
+bool KillLoop::cycle() {
+    ++figures_.cycles;
+    GameProcess game;
+    GameProcess::Options options;
+    options.program = settings_.program;
+    options.dataDir = settings_.dataDir;
+    options.reportSets = true;
+    options.extraArgs = {"--seed", std::to_string(rng_() % 1000000), "--epoch", std::to_string(1750000000 + figures_.cycles)};
+    if (!game.start(options)) return fail("cannot start " + settings_.program);
+
+    game.send("dump");
+    std::string text;
+    if (!game.readDump(text, kDumpTimeoutMs)) return fail("no dump of the store at launch");
+    json dump = json::parse(text, nullptr, false);
+    if (dump.is_discarded() || !dump.contains("store")) return fail("the launch dump does not parse");
+    if (!checkStore(dump["store"])) return false;
+    if (!checkMenuAndBoard(game, dump["store"])) return false;
+
+    // Everything the game stores from here on is reported; the kill comes at a random moment.
+    const size_t reportsBefore = game.reports().size();
+    std::string play = randomPlay();
+    play.pop_back();
+    game.send(play);
+    const int delayMs = std::uniform_int_distribution<int>(0, settings_.maxKillDelayMs)(rng_);
+    const auto killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+    while (game.running() && std::chrono::steady_clock::now() < killAt) game.pump(1);
+    if (game.sawMainLoopEnd()) {
+        ++figures_.selfEnded;
+        game.finish(kDumpTimeoutMs);
+    } else {
+        game.kill();
+        ++figures_.kills;
+    }
+    for (const auto& report : game.reports()) expected_[report.key] = report.value;
+    figures_.reportedSets += static_cast<long>(game.reports().size() - reportsBefore);
+    return true;
+}

@@ -1,0 +1,52 @@
+// One loop of the kill test on its own data folder: start the game, check that every value whose setter
+// had returned before the last kill is stored, that a saved star board continues as a playable board and
+// that a menu opens; then play and write at random and kill the game with SIGKILL at a random moment.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class GameProcess;
+
+class KillLoop {
+public:
+    struct Settings {
+        std::string program;
+        std::string dataDir;
+        int kills = 1000;
+        int maxKillDelayMs = 60;
+    };
+    struct Figures {
+        int kills = 0;          // children ended by SIGKILL
+        int cycles = 0;         // launches checked
+        int selfEnded = 0;      // children that ended by themselves before the kill (e.g. a quit button)
+        long reportedSets = 0;  // setters the children reported as returned
+        int inFlight = 0;       // launches that found the one setter unreported at the kill already stored
+        int boardsContinued = 0;
+    };
+
+    KillLoop(Settings settings, uint64_t seed);
+    // False at the first lost value or broken launch; `problem()` says what and in which cycle.
+    bool run();
+    const Figures& figures() const { return figures_; }
+    const std::string& problem() const { return problem_; }
+
+private:
+    bool cycle();
+    bool checkStore(const nlohmann::json& store);
+    bool checkMenuAndBoard(GameProcess& game, const nlohmann::json& store);
+    std::string randomPlay();
+    bool fail(const std::string& why);
+
+    Settings settings_;
+    uint64_t seed_;
+    std::mt19937_64 rng_;
+    // Every key with the value its last returned setter wrote, as text.
+    std::map<std::string, std::string> expected_;
+    Figures figures_;
+    std::string problem_;
+};
