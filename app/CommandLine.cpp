@@ -68,11 +68,31 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& o, st
              o.epochGiven = parseInt64(v, o.epochSeconds) && o.epochSeconds >= 0;
              return o.epochGiven;
          }},
-        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
-        {"--assets", [&](const std::string& v) { o.assetsDir = v; return !v.empty(); }},
-        {"--lang", [&](const std::string& v) { o.lang = v; return v == "en"; }},
-        {"--script", [&](const std::string& v) { o.scriptFile = v; return !v.empty(); }},
-        {"--record", [&](const std::string& v) { o.recordFile = v; return !v.empty(); }},
+        {"--data-dir",
+         [&](const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--assets",
+         [&](const std::string& v) {
+             o.assetsDir = v;
+             return !v.empty();
+         }},
+        {"--lang",
+         [&](const std::string& v) {
+             o.lang = v;
+             return v == "en";
+         }},
+        {"--script",
+         [&](const std::string& v) {
+             o.scriptFile = v;
+             return !v.empty();
+         }},
+        {"--record",
+         [&](const std::string& v) {
+             o.recordFile = v;
+             return !v.empty();
+         }},
         {"--host",
          [&](const std::string& v) {
              o.host = v == "silent" ? HostMode::Silent : HostMode::Unlocked;

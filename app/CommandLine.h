@@ -15,7 +15,7 @@ struct CommandLine {
     uint64_t seed = 1;
     int64_t epochSeconds = 0;
     bool epochGiven = false;
-    std::string dataDir;  // empty: the platform's usual place for app data
+    std::string dataDir;    // empty: the platform's usual place for app data
     std::string assetsDir;  // empty: "assets" beside the program
     std::string lang;
     std::string scriptFile;  // empty: standard input (headless)

@@ -109,8 +109,10 @@ int DesktopRunner::run(engine::Application& app) {
                 closed = true;
             } else if (event.kind == Kind::Background || event.kind == Kind::Foreground) {
                 if (recorder) recorder->record(event, session.framesRun() + 1);
-                if (event.kind == Kind::Background) session.enterBackground();
-                else session.enterForeground();
+                if (event.kind == Kind::Background)
+                    session.enterBackground();
+                else
+                    session.enterForeground();
             } else if (scripted) {
                 // A scripted run takes its input from the script only.
             } else if (event.kind == Kind::Key && arrowSwipe(event.key, winSize, from, to)) {

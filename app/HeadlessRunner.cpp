@@ -30,7 +30,8 @@ int HeadlessRunner::run(engine::Application& app, std::istream& script, std::ost
     engine::HeadlessClock* virtualClock = clock.get();
     engine::Clock::install(std::move(clock));
     engine::Director* director = engine::Director::getInstance();
-    director->setWinSize(engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
+    director->setWinSize(
+        engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height)));
 
     AppSession session(app, virtualClock);
     ScriptDriver::Hooks hooks;

@@ -105,7 +105,8 @@ std::string JsonDump::line(double elapsedSeconds) {
     out["scene"] = scene != nullptr ? node(*scene) : Json(nullptr);
 
     Json store = Json::object();
-    for (const auto& [key, value] : engine::UserDefault::getInstance()->getAll()) store[key] = storeValue(value);
+    for (const auto& [key, value] : engine::UserDefault::getInstance()->getAll())
+        store[key] = storeValue(value);
     out["store"] = std::move(store);
 
     Json requests = Json::array();

@@ -2,9 +2,8 @@
 // the sounds played, as one line of JSON with deterministic numbers.
 #pragma once
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 class Node;

@@ -79,12 +79,14 @@ void ScriptDriver::perform(const ScriptCommand& c) {
             session_.input().add({Event::Kind::TouchUp, at(0), engine::KeyCode::KEY_NONE});
             break;
         case Kind::Swipe: {
-            const int span = session_.input().addSwipe(at(0), at(2), static_cast<int>(framesFor(c.numbers[4])));
+            const int span =
+                session_.input().addSwipe(at(0), at(2), static_cast<int>(framesFor(c.numbers[4])));
             runFrames(span);
             break;
         }
         case Kind::Key:
-            session_.input().add({Event::Kind::Key, engine::Point2D(), static_cast<engine::KeyCode>(c.count)});
+            session_.input().add(
+                {Event::Kind::Key, engine::Point2D(), static_cast<engine::KeyCode>(c.count)});
             break;
         case Kind::Background:
             session_.enterBackground();

@@ -56,9 +56,12 @@ bool parseStoreSet(const std::vector<std::string>& words, const std::string& lin
     const std::string& type = words[1];
     if (type == "bool") {
         out.storeType = ScriptCommand::StoreType::Bool;
-        if (out.value == "true" || out.value == "1") out.boolValue = true;
-        else if (out.value == "false" || out.value == "0") out.boolValue = false;
-        else return why = "a bool is true, false, 1 or 0", false;
+        if (out.value == "true" || out.value == "1")
+            out.boolValue = true;
+        else if (out.value == "false" || out.value == "0")
+            out.boolValue = false;
+        else
+            return why = "a bool is true, false, 1 or 0", false;
     } else if (type == "int") {
         out.storeType = ScriptCommand::StoreType::Int;
         if (!toInt(out.value, out.intValue)) return why = "the value is not an integer", false;
@@ -88,10 +91,16 @@ bool ScriptParser::parse(const std::string& rawLine, ScriptCommand& out, std::st
         size_t maxNumbers;
     };
     static const std::map<std::string, Shape> numeric = {
-        {"wait", {Kind::Wait, 1, 1}},   {"tap", {Kind::Tap, 2, 2}}, {"down", {Kind::Down, 2, 2}},
-        {"move", {Kind::Move, 2, 2}},   {"up", {Kind::Up, 2, 2}},   {"swipe", {Kind::Swipe, 4, 5}},
-        {"background", {Kind::Background, 0, 0}}, {"foreground", {Kind::Foreground, 0, 0}},
-        {"dump", {Kind::Dump, 0, 0}},   {"quit", {Kind::Quit, 0, 0}},
+        {"wait", {Kind::Wait, 1, 1}},
+        {"tap", {Kind::Tap, 2, 2}},
+        {"down", {Kind::Down, 2, 2}},
+        {"move", {Kind::Move, 2, 2}},
+        {"up", {Kind::Up, 2, 2}},
+        {"swipe", {Kind::Swipe, 4, 5}},
+        {"background", {Kind::Background, 0, 0}},
+        {"foreground", {Kind::Foreground, 0, 0}},
+        {"dump", {Kind::Dump, 0, 0}},
+        {"quit", {Kind::Quit, 0, 0}},
     };
     const std::string& name = words[0];
     std::string why;
@@ -114,7 +123,8 @@ bool ScriptParser::parse(const std::string& rawLine, ScriptCommand& out, std::st
             ok = false;
             why = "seconds must be between 0 and 3600";
         }
-        if (ok && out.kind == Kind::Swipe && out.numbers.size() < 5) out.numbers.push_back(kDefaultSwipeSeconds);
+        if (ok && out.kind == Kind::Swipe && out.numbers.size() < 5)
+            out.numbers.push_back(kDefaultSwipeSeconds);
         if (ok && out.kind == Kind::Swipe && (out.numbers[4] < 0 || out.numbers[4] > kMaxWaitSeconds)) {
             ok = false;
             why = "seconds must be between 0 and 3600";
@@ -126,9 +136,12 @@ bool ScriptParser::parse(const std::string& rawLine, ScriptCommand& out, std::st
     } else if (name == "key") {
         out.kind = Kind::Key;
         ok = words.size() == 2;
-        if (ok && words[1] == "back") out.count = kBackKeyCode;
-        else if (ok && words[1] == "backspace") out.count = kBackspaceKeyCode;
-        else ok = ok && toInt(words[1], out.count) && out.count >= 0;
+        if (ok && words[1] == "back")
+            out.count = kBackKeyCode;
+        else if (ok && words[1] == "backspace")
+            out.count = kBackspaceKeyCode;
+        else
+            ok = ok && toInt(words[1], out.count) && out.count >= 0;
         if (!ok) why = "needs back, backspace or a key code";
     } else if (name == "host") {
         out.kind = Kind::Host;

@@ -1,10 +1,9 @@
 // One busy frame at 720x1280 in the software renderer — 100 sprites with running actions, 100 particles,
 // a dozen labels — against the same quads drawn straight through SDL, and the frame without drawing.
 // The last line is the ratio engine frame / raw draw.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
 #include <SDL_image.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
@@ -46,8 +45,7 @@ const char* const kPictures[] = {"glimmo/block_blue.png", "glimmo/block_green.pn
 // The engine with the busy scene on stage, warmed up so the particle count is steady.
 class Stage {
 public:
-    Stage()
-        : renderer_(engine::SdlRenderer::createOffscreen(kWidth, kHeight)), recorder_(*renderer_) {
+    Stage() : renderer_(engine::SdlRenderer::createOffscreen(kWidth, kHeight)), recorder_(*renderer_) {
         engine::FileUtils::getInstance()->setSearchPaths({std::string(GS_SOURCE_DIR) + "/assets"});
         engine::Renderer::setCurrent(&recorder_);
         engine::TextRasterizer::setCurrent(&text_);
@@ -60,11 +58,14 @@ public:
             engine::Sprite* sprite = engine::Sprite::create(kPictures[i % 5]);
             sprite->setPosition(60.0f + (i % 10) * 64.0f, 200.0f + (i / 10) * 64.0f);
             auto* move = engine::MoveBy::create(1.0f, engine::Point2D(20, 10));
-            sprite->runAction(engine::RepeatForever::create(engine::Sequence::create({move, move->reverse()})));
-            if (i % 2 == 0) sprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(2.0f, 360)));
+            sprite->runAction(
+                engine::RepeatForever::create(engine::Sequence::create({move, move->reverse()})));
+            if (i % 2 == 0)
+                sprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(2.0f, 360)));
             scene->addChild(sprite);
         }
-        engine::ParticleSystemQuad* particles = engine::ParticleSystemQuad::createWithTotalParticles(kParticles);
+        engine::ParticleSystemQuad* particles =
+            engine::ParticleSystemQuad::createWithTotalParticles(kParticles);
         particles->setTexture(engine::TextureCache::getInstance().addImage("glimmo/particle.png"));
         particles->setLife(1.0f);
         particles->setEmissionRate(kParticles);
@@ -77,7 +78,8 @@ public:
         particles->setPosition(kWidth / 2.0f, kHeight / 2.0f);
         scene->addChild(particles);
         for (int i = 0; i < kLabels; ++i) {
-            engine::Label* label = engine::Label::createWithTTF("Score " + std::to_string(1000 * i), "fonts/minijz.ttf", 36);
+            engine::Label* label =
+                engine::Label::createWithTTF("Score " + std::to_string(1000 * i), "fonts/minijz.ttf", 36);
             label->setPosition(kWidth / 2.0f, 900.0f + i * 30.0f);
             scene->addChild(label);
         }
@@ -140,8 +142,9 @@ public:
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         for (const Run& run : runs) {
-            SDL_RenderGeometry(renderer_, run.texture, run.vertices.data(), static_cast<int>(run.vertices.size()),
-                               run.indices.data(), static_cast<int>(run.indices.size()));
+            SDL_RenderGeometry(renderer_, run.texture, run.vertices.data(),
+                               static_cast<int>(run.vertices.size()), run.indices.data(),
+                               static_cast<int>(run.indices.size()));
         }
         SDL_RenderFlush(renderer_);
     }
@@ -169,8 +172,8 @@ private:
             SDL_FreeSurface(rgba);
             SDL_FreeSurface(loaded);
         } else {
-            texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, source.width,
-                                        source.height);
+            texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                        source.width, source.height);
             SDL_UpdateTexture(texture, nullptr, source.rgba.data(), source.width * 4);
         }
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -10,8 +10,8 @@ void* QuadRecorder::loadTexture(const std::string& fullPath, int& width, int& he
 void* QuadRecorder::createTexture(const uint8_t* rgba, int width, int height) {
     void* texture = inner_.createTexture(rgba, width, height);
     if (texture != nullptr) {
-        sources_[texture] = Source{"", std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4),
-                                   width, height};
+        sources_[texture] = Source{
+            "", std::vector<uint8_t>(rgba, rgba + static_cast<size_t>(width) * height * 4), width, height};
     }
     return texture;
 }

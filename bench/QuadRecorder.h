@@ -35,7 +35,9 @@ public:
     void beginFrame(const engine::Color4B& clearColor) override;
     void drawQuad(void* texture, const engine::Vertex quad[4]) override;
     void endFrame() override { inner_.endFrame(); }
-    void* createRenderTarget(int width, int height) override { return inner_.createRenderTarget(width, height); }
+    void* createRenderTarget(int width, int height) override {
+        return inner_.createRenderTarget(width, height);
+    }
     void setRenderTarget(void* target) override { inner_.setRenderTarget(target); }
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
         return inner_.readPixels(rgba, width, height);

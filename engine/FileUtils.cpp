@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <system_error>
-
 #include <pugixml.hpp>
+#include <system_error>
 
 namespace engine {
 

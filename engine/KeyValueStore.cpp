@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 constexpr int kBusyTimeoutMs = 2000;
 const char* const kSchemaSql =
-    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT NOT NULL)";
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT NOT "
+    "NULL)";
 const char* const kPutSql = "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)";
 const char* const kSelectSql = "SELECT key, type, value FROM kv";
 
@@ -133,7 +134,8 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen() {
 
     // A table of another shape fails the read with a plain error: that file is not ours to use either.
     const bool foreign = (rc & 0xff) == SQLITE_ERROR;
-    if (existed && directoryWritable(path_) && (isDamageCode(rc) || foreign || (rc & 0xff) == SQLITE_CANTOPEN)) {
+    if (existed && directoryWritable(path_) &&
+        (isDamageCode(rc) || foreign || (rc & 0xff) == SQLITE_CANTOPEN)) {
         return OpenResult::Damaged;
     }
     return OpenResult::Unwritable;

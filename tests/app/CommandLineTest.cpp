@@ -8,11 +8,13 @@ namespace {
 TEST(CommandLineTest, ReadsEveryOption) {
     CommandLine o;
     std::string error;
-    ASSERT_TRUE(CommandLine::parse({"--headless", "--size", "720x1280", "--zoom", "0.5", "--seed", "42", "--epoch",
-                                    "1750000000", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--lang", "en",
-                                    "--script", "s.txt", "--record", "r.txt", "--host", "silent", "--host-points",
-                                    "350", "--report-sets", "3"},
-                                   o, error))
+    ASSERT_TRUE(
+        CommandLine::parse({"--headless", "--size",  "720x1280",   "--zoom",        "0.5",    "--seed",
+                            "42",         "--epoch", "1750000000", "--data-dir",    "/tmp/d", "--assets",
+                            "/tmp/a",     "--lang",  "en",         "--script",      "s.txt",  "--record",
+                            "r.txt",      "--host",  "silent",     "--host-points", "350",    "--report-sets",
+                            "3"},
+                           o, error))
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.width, 720);

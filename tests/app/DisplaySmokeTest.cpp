@@ -1,7 +1,6 @@
 // The real window: it opens on a display, plays a script, and shows the same picture as the headless
 // run of that script. Needs a display (ctest runs it under Xvfb with the label "display").
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -25,15 +24,16 @@ std::string readBytes(const std::string& path) {
 int runProgram(bool headless, const std::string& dir, const std::string& script) {
     const std::string scriptPath = dir + "/script.txt";
     std::ofstream(scriptPath) << script;
-    const std::string command = Scenario::programPath() + (headless ? " --headless" : "") + " --data-dir " + dir +
-                                "/data --seed 1 --epoch 1750000000 --host silent --script " + scriptPath +
-                                " > " + dir + "/out.txt 2>&1";
+    const std::string command = Scenario::programPath() + (headless ? " --headless" : "") + " --data-dir " +
+                                dir + "/data --seed 1 --epoch 1750000000 --host silent --script " +
+                                scriptPath + " > " + dir + "/out.txt 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(DisplaySmokeTest, TheWindowShowsWhatTheHeadlessRunDraws) {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display; run under xvfb-run (ctest -L display)";
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display; run under xvfb-run (ctest -L display)";
     Scenario windowRun, headlessRun;
     const std::string script = "wait 1.5\nshot {DIR}/frame.png\nquit\n";
     auto forDir = [&](const std::string& dir) {

@@ -14,10 +14,14 @@ std::string framesOf(InputQueue& queue) {
     std::ostringstream out;
     while (!queue.empty()) {
         for (const engine::InputEvent& e : queue.takeNextFrame()) {
-            const char* letter = e.kind == Kind::TouchDown ? "d" : e.kind == Kind::TouchMove ? "m"
-                                 : e.kind == Kind::TouchUp ? "u" : "k";
-            if (e.kind == Kind::Key) out << letter << static_cast<int>(e.key) << " ";
-            else out << letter << e.location.x << "," << e.location.y << " ";
+            const char* letter = e.kind == Kind::TouchDown   ? "d"
+                                 : e.kind == Kind::TouchMove ? "m"
+                                 : e.kind == Kind::TouchUp   ? "u"
+                                                             : "k";
+            if (e.kind == Kind::Key)
+                out << letter << static_cast<int>(e.key) << " ";
+            else
+                out << letter << e.location.x << "," << e.location.y << " ";
         }
         out << "|";
     }
@@ -31,13 +35,22 @@ TEST(InputQueueTest, FramesOfTapsSwipesAndSingleEvents) {
         const char* frames;
         int span;
     } cases[] = {
-        {"a tap is down, then up in the next frame", [](InputQueue& q) { q.addTap({10, 20}); return -1; },
+        {"a tap is down, then up in the next frame",
+         [](InputQueue& q) {
+             q.addTap({10, 20});
+             return -1;
+         },
          "d10,20 |u10,20 |", -1},
         {"a swipe moves once per frame and lifts a frame later",
-         [](InputQueue& q) { return q.addSwipe({0, 0}, {30, 60}, 3); }, "d0,0 |m10,20 |m20,40 |m30,60 |u30,60 |",
-         5},
+         [](InputQueue& q) {
+             return q.addSwipe({0, 0}, {30, 60}, 3);
+         },
+         "d0,0 |m10,20 |m20,40 |m30,60 |u30,60 |", 5},
         {"a swipe of no time still moves once",
-         [](InputQueue& q) { return q.addSwipe({0, 0}, {8, 0}, 0); }, "d0,0 |m8,0 |u8,0 |", 3},
+         [](InputQueue& q) {
+             return q.addSwipe({0, 0}, {8, 0}, 0);
+         },
+         "d0,0 |m8,0 |u8,0 |", 3},
         {"events added for the same frame keep their order",
          [](InputQueue& q) {
              q.add({Kind::TouchDown, {1, 1}, engine::KeyCode::KEY_NONE});

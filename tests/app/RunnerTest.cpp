@@ -1,8 +1,7 @@
 // The headless program end to end: deterministic dumps and pictures, the virtual clock, script errors,
 // store seeding, the host modes, the background, the end of the main loop and sets that survive a kill.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,7 +29,8 @@ std::string readBytes(const std::string& path) {
 std::pair<int, int> pngSize(const std::string& bytes) {
     if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
     auto at = [&](size_t i) {
-        return (static_cast<unsigned char>(bytes[i]) << 24) | (static_cast<unsigned char>(bytes[i + 1]) << 16) |
+        return (static_cast<unsigned char>(bytes[i]) << 24) |
+               (static_cast<unsigned char>(bytes[i + 1]) << 16) |
                (static_cast<unsigned char>(bytes[i + 2]) << 8) | static_cast<unsigned char>(bytes[i + 3]);
     };
     return {static_cast<int>(at(16)), static_cast<int>(at(20))};
@@ -42,8 +42,10 @@ TEST(RunnerTest, TheSameScriptGivesTheSameDumpsAndPictures) {
     for (int run = 0; run < 2; ++run) {
         Scenario s;
         const std::string shot = s.dataDir() + "/screen.png";
-        auto result = s.run("wait 0.6\ndump\nshot " + shot + "\nwait 1\ntap 240 400\nswipe 100 300 380 300\n"
-                            "wait 0.5\ndump\nshot " + shot + ".2.png\n");
+        auto result = s.run("wait 0.6\ndump\nshot " + shot +
+                            "\nwait 1\ntap 240 400\nswipe 100 300 380 300\n"
+                            "wait 0.5\ndump\nshot " +
+                            shot + ".2.png\n");
         ASSERT_EQ(result.exitCode, 0) << result.errorText;
         ASSERT_EQ(result.dumps.size(), 2u);
         outputs.push_back(result.lines);
@@ -82,8 +84,9 @@ TEST(RunnerTest, BadLinesAreReportedAndTheRunGoesOn) {
 
 TEST(RunnerTest, StoreSeedingBeforeTheLaunchIsWhatTheGameStartsFrom) {
     Scenario s;
-    auto result = s.run("store-set bool can_show_glimmo_game true\nstore-set int playing_game_index 2\n"
-                        "store-set string note two words\ndump\nwait 0.5\ndump\n");
+    auto result = s.run(
+        "store-set bool can_show_glimmo_game true\nstore-set int playing_game_index 2\n"
+        "store-set string note two words\ndump\nwait 0.5\ndump\n");
     ASSERT_EQ(result.exitCode, 0) << result.errorText;
     ASSERT_EQ(result.dumps.size(), 2u);
     const json& seeded = result.dumps[0]["store"];
@@ -111,7 +114,8 @@ TEST(RunnerTest, TheHostModesAnswerOrStaySilent) {
         ASSERT_EQ(result.exitCode, 0) << result.errorText;
         const json& dump = result.lastDump();
         bool asked = false;
-        for (const json& request : dump["host_requests"]) asked = asked || request.value("type", "") == "can_show_other_game";
+        for (const json& request : dump["host_requests"])
+            asked = asked || request.value("type", "") == "can_show_other_game";
         EXPECT_TRUE(asked) << c.mode;
         EXPECT_EQ(dump["store"].value("can_show_glimmo_game", false), c.unlocked) << c.mode;
     }
@@ -200,7 +204,8 @@ TEST(RunnerTest, ReportedSetsSurviveAKill) {
         std::fprintf(commands, "store-set int kill_test_%d %d\n", i, i * 11);
         std::fflush(commands);
         // The game may store values of its own; read until this set is reported.
-        const std::string wanted = "set\tkill_test_" + std::to_string(i) + "\t" + std::to_string(i * 11) + "\n";
+        const std::string wanted =
+            "set\tkill_test_" + std::to_string(i) + "\t" + std::to_string(i * 11) + "\n";
         while (std::fgets(buffer, sizeof buffer, reported) != nullptr && wanted != buffer) {
         }
         lines.push_back(buffer);
@@ -228,8 +233,8 @@ TEST(RunnerTest, WithoutADisplayTheWindowRunnerSaysToUseHeadless) {
     char pattern[] = "/tmp/gs-nodisplay-XXXXXX";
     const std::string dir = mkdtemp(pattern);
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " +
-                                scenario::Scenario::programPath() +
-                                " --data-dir " + dir + " 2>" + dir + "/err.txt";
+                                scenario::Scenario::programPath() + " --data-dir " + dir + " 2>" + dir +
+                                "/err.txt";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
     const std::string errors = readBytes(dir + "/err.txt");

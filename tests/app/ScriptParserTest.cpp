@@ -59,13 +59,14 @@ TEST(ScriptParserTest, StoreSetReadsTypedValues) {
         bool boolValue;
         int intValue;
     } cases[] = {
-        {"store-set bool can_show_glimmo_game true", ScriptCommand::StoreType::Bool, "can_show_glimmo_game", "true",
-         true, 0},
+        {"store-set bool can_show_glimmo_game true", ScriptCommand::StoreType::Bool, "can_show_glimmo_game",
+         "true", true, 0},
         {"store-set bool music 0", ScriptCommand::StoreType::Bool, "music", "0", false, 0},
-        {"store-set int playing_game_index 2", ScriptCommand::StoreType::Int, "playing_game_index", "2", false, 2},
+        {"store-set int playing_game_index 2", ScriptCommand::StoreType::Int, "playing_game_index", "2",
+         false, 2},
         {"store-set int level -3", ScriptCommand::StoreType::Int, "level", "-3", false, -3},
-        {"store-set string last_stars 1,2 3,4", ScriptCommand::StoreType::String, "last_stars", "1,2 3,4", false,
-         0},
+        {"store-set string last_stars 1,2 3,4", ScriptCommand::StoreType::String, "last_stars", "1,2 3,4",
+         false, 0},
     };
     for (const Case& c : cases) {
         ScriptCommand command;

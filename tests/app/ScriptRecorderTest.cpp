@@ -1,6 +1,5 @@
 // Recorded window sessions: each event lands, on replay, in the frame it happened in.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -37,8 +36,10 @@ std::vector<Recorded> replay(const std::string& path) {
         std::string error;
         EXPECT_TRUE(ScriptParser::parse(line, c, error)) << error;
         if (c.kind == ScriptCommand::Kind::Wait) runFrames(std::lround(c.numbers[0] * 60));
-        if (c.kind == ScriptCommand::Kind::Down) queue.add({Kind::TouchDown, {c.numbers[0], c.numbers[1]}, {}});
-        if (c.kind == ScriptCommand::Kind::Move) queue.add({Kind::TouchMove, {c.numbers[0], c.numbers[1]}, {}});
+        if (c.kind == ScriptCommand::Kind::Down)
+            queue.add({Kind::TouchDown, {c.numbers[0], c.numbers[1]}, {}});
+        if (c.kind == ScriptCommand::Kind::Move)
+            queue.add({Kind::TouchMove, {c.numbers[0], c.numbers[1]}, {}});
         if (c.kind == ScriptCommand::Kind::Up) queue.add({Kind::TouchUp, {c.numbers[0], c.numbers[1]}, {}});
         if (c.kind == ScriptCommand::Kind::Key) {
             queue.add({Kind::Key, {}, static_cast<engine::KeyCode>(c.count)});
@@ -53,9 +54,12 @@ TEST(ScriptRecorderTest, ReplayDeliversEveryEventInItsFrame) {
     const std::string dir = mkdtemp(pattern);
     const std::string path = dir + "/session.txt";
     const std::vector<Recorded> session = {
-        {{Kind::TouchDown, {100.5f, 200}, {}}, 1},  {{Kind::TouchMove, {110, 210}, {}}, 1},
-        {{Kind::TouchMove, {120, 220}, {}}, 2},     {{Kind::TouchUp, {120, 220}, {}}, 9},
-        {{Kind::Key, {}, engine::KeyCode::KEY_BACK}, 250}, {{Kind::TouchDown, {5, 5}, {}}, 12345},
+        {{Kind::TouchDown, {100.5f, 200}, {}}, 1},
+        {{Kind::TouchMove, {110, 210}, {}}, 1},
+        {{Kind::TouchMove, {120, 220}, {}}, 2},
+        {{Kind::TouchUp, {120, 220}, {}}, 9},
+        {{Kind::Key, {}, engine::KeyCode::KEY_BACK}, 250},
+        {{Kind::TouchDown, {5, 5}, {}}, 12345},
         {{Kind::TouchUp, {5, 5}, {}}, 12346},
     };
     {

@@ -1,6 +1,5 @@
 // Sound requests: recorded with their volume when the file exists, and handed to the backend.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,7 +23,9 @@ struct Played {
 class RecordingBackend : public engine::AudioBackend {
 public:
     explicit RecordingBackend(std::vector<Played>& log) : log_(log) {}
-    void play(const std::string& fullPath, bool loop, float volume) override { log_.push_back({fullPath, loop, volume}); }
+    void play(const std::string& fullPath, bool loop, float volume) override {
+        log_.push_back({fullPath, loop, volume});
+    }
 
 private:
     std::vector<Played>& log_;

@@ -1,7 +1,6 @@
 // Asset lookup: the search order, paths that try to leave the roots, and the property-list reader on
 // good and bad files.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -71,7 +70,8 @@ TEST_F(FileUtilsTest, RootsAreSearchedInOrderAndPathsMayNotClimbOut) {
 
 TEST_F(FileUtilsTest, TheFullPathNamesTheRootThatHasTheFile) {
     EXPECT_EQ(fs::path(files().fullPathForFilename("both.txt")), fs::path(extra_) / "both.txt");
-    EXPECT_EQ(fs::path(files().fullPathForFilename("only-assets.txt")), fs::path(assets_) / "only-assets.txt");
+    EXPECT_EQ(fs::path(files().fullPathForFilename("only-assets.txt")),
+              fs::path(assets_) / "only-assets.txt");
     files().setSearchPaths({assets_});
     EXPECT_EQ(files().getStringFromFile("both.txt"), "from assets");
 }
@@ -84,21 +84,27 @@ TEST_F(FileUtilsTest, PropertyListsGiveTheirStringEntries) {
     } cases[] = {
         {"plain strings",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-         "<key>level_target</key><string>Target</string><key>score</key><string>Score: </string></dict></plist>",
+         "<key>level_target</key><string>Target</string><key>score</key><string>Score: "
+         "</string></dict></plist>",
          {{"level_target", "Target"}, {"score", "Score: "}}},
         {"entities, CDATA, UTF-8 and empty strings",
-         "<plist><dict><key>a</key><string>1 &lt; 2 &amp; 3</string><key>b</key><string><![CDATA[<b>]]></string>"
+         "<plist><dict><key>a</key><string>1 &lt; 2 &amp; "
+         "3</string><key>b</key><string><![CDATA[<b>]]></string>"
          "<key>c</key><string>\xe6\x98\x9f</string><key>d</key><string/></dict></plist>",
          {{"a", "1 < 2 & 3"}, {"b", "<b>"}, {"c", "\xe6\x98\x9f"}, {"d", ""}}},
         {"other kinds of values are skipped",
          "<plist><dict><key>n</key><integer>3</integer><key>t</key><true/><key>s</key><string>kept</string>"
-         "<key>inner</key><dict><key>x</key><string>nested</string></dict><key>list</key><array/></dict></plist>",
+         "<key>inner</key><dict><key>x</key><string>nested</string></dict><key>list</key><array/></dict></"
+         "plist>",
          {{"s", "kept"}}},
-        {"a key without a value is skipped", "<plist><dict><key>s</key><string>v</string><key>lost</key></dict></plist>",
+        {"a key without a value is skipped",
+         "<plist><dict><key>s</key><string>v</string><key>lost</key></dict></plist>",
          {{"s", "v"}}},
         {"malformed XML gives nothing", "<plist><dict><key>a</key><string>b</dict>", {}},
         {"no plist root gives nothing", "<dict><key>a</key><string>b</string></dict>", {}},
-        {"a plist without a dictionary gives nothing", "<plist><array><string>b</string></array></plist>", {}},
+        {"a plist without a dictionary gives nothing",
+         "<plist><array><string>b</string></array></plist>",
+         {}},
         {"not XML at all gives nothing", "level=1", {}},
         {"an empty file gives nothing", "", {}},
     };

@@ -1,7 +1,6 @@
 // The key-value store: values survive a kill right after a set, damaged files are kept aside and a fresh
 // store starts, an unwritable place keeps the game going in memory, and typed reads fall back to defaults.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -60,7 +59,8 @@ engine::UserDefault& storeAt(const std::string& path) {
 // A store file written through the store itself, closed so everything is in the main file.
 void writeStore(const std::string& path, int rows) {
     engine::UserDefault& store = storeAt(path);
-    for (int i = 0; i < rows; ++i) store.setStringForKey("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+    for (int i = 0; i < rows; ++i)
+        store.setStringForKey("key" + std::to_string(i), std::string(200, 'a' + i % 26));
     store.setIntegerForKey("level", 5);
     engine::UserDefault::closeStore();
 }
@@ -188,7 +188,8 @@ TEST_P(DamagedStoreTest, StartsFreshAndKeepsTheDamagedFileAside) {
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStoreTest, ::testing::ValuesIn(kDamages),
                          [](const ::testing::TestParamInfo<Damage>& param) {
                              std::string name;
-                             for (const char* c = param.param.name; *c; ++c) name += std::isalnum(*c) ? *c : '_';
+                             for (const char* c = param.param.name; *c; ++c)
+                                 name += std::isalnum(*c) ? *c : '_';
                              return name;
                          });
 
@@ -212,7 +213,8 @@ TEST_F(StoreTest, TruncatedOrScribbledFilesNeverStopTheGame) {
     const std::string path = dir.file("store.sqlite");
     for (size_t keep : {size_t{0}, size_t{50}, size_t{100}, size_t{4096}, size_t{6000}, size_t{9000}}) {
         for (size_t scribbleAt : {size_t{0}, size_t{200}, size_t{4200}, size_t{8300}}) {
-            SCOPED_TRACE("kept " + std::to_string(keep) + " bytes, scribbled at " + std::to_string(scribbleAt));
+            SCOPED_TRACE("kept " + std::to_string(keep) + " bytes, scribbled at " +
+                         std::to_string(scribbleAt));
             for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
             writeStore(path, 40);
             std::string bytes = readBytes(path);
@@ -268,7 +270,7 @@ TEST_F(StoreTest, TypedReadsFallBackToTheirDefaults) {
     struct Case {
         const char* name;
         const char* stored;
-        int integer;  // getIntegerForKey(key, -7)
+        int integer;   // getIntegerForKey(key, -7)
         bool boolean;  // getBoolForKey(key, true)
     } cases[] = {
         {"a plain number", "42", 42, true},

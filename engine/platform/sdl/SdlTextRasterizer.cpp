@@ -70,8 +70,8 @@ bool SdlTextRasterizer::rasterize(const std::string& text, const std::string& fo
     out.rgba.resize(rowBytes * rgba->h);
     SDL_LockSurface(rgba);
     for (int row = 0; row < rgba->h; ++row) {
-        std::memcpy(out.rgba.data() + row * rowBytes, static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch,
-                    rowBytes);
+        std::memcpy(out.rgba.data() + row * rowBytes,
+                    static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch, rowBytes);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -96,7 +96,8 @@ Size SdlTextRasterizer::measure(const std::string& text, const std::string& font
                                 float maxLineWidth) {
     // Alignment moves lines inside the picture but never changes its size.
     const TextImage* found = image(text, fontPath, fontSize, maxLineWidth, TextHAlignment::LEFT, true);
-    return found == nullptr ? Size() : Size(static_cast<float>(found->width), static_cast<float>(found->height));
+    return found == nullptr ? Size()
+                            : Size(static_cast<float>(found->width), static_cast<float>(found->height));
 }
 
 bool SdlTextRasterizer::render(const std::string& text, const std::string& fontPath, float fontSize,

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "engine/Label.h"
-
 #include "engine/TextRasterizer.h"
 
 typedef struct _TTF_Font TTF_Font;

@@ -127,7 +127,8 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
 }
 
 double SdlWindow::now() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void SdlWindow::sleep(double seconds) {
