@@ -7,18 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileBytes.h"
 #include "Scenario.h"
 
 namespace {
 
 using scenario::Scenario;
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Runs the program with a script in a window or headless, on its own fresh data folder.
 int runProgram(bool headless, const std::string& dir, const std::string& script) {

@@ -11,19 +11,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "FileBytes.h"
 #include "Scenario.h"
 
 namespace {
 
 using scenario::json;
 using scenario::Scenario;
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Width and height from a PNG's header chunk.
 std::pair<int, int> pngSize(const std::string& bytes) {
