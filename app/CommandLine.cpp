@@ -64,10 +64,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& o, st
              return true;
          }},
         {"--epoch",
-         [&](const std::string& v) {
-             o.epochGiven = parseInt64(v, o.epochSeconds) && o.epochSeconds >= 0;
-             return o.epochGiven;
-         }},
+         [&](const std::string& v) { return parseInt64(v, o.epochSeconds) && o.epochSeconds >= 0; }},
         {"--data-dir",
          [&](const std::string& v) {
              o.dataDir = v;

@@ -13,10 +13,9 @@ struct CommandLine {
     int height = 800;
     float zoom = 1.0f;
     uint64_t seed = 1;
-    int64_t epochSeconds = 0;
-    bool epochGiven = false;
-    std::string dataDir;    // empty: the platform's usual place for app data
-    std::string assetsDir;  // empty: "assets" beside the program
+    int64_t epochSeconds = 0;  // where the virtual clock of a scripted run starts
+    std::string dataDir;       // empty: the platform's usual place for app data
+    std::string assetsDir;     // empty: "assets" beside the program
     std::string lang;
     std::string scriptFile;  // empty: standard input (headless)
     std::string recordFile;
