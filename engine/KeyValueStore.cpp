@@ -65,7 +65,10 @@ bool directoryWritable(const std::string& path) {
 // A file URI for opening read-only without touching the journal files.
 std::string immutableUri(const std::string& path) {
     std::string uri = "file:";
-    for (char c : fs::absolute(path).string()) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec) absolute = path;
+    for (char c : absolute.string()) {
         if (c == '?' || c == '#' || c == '%') {
             char escaped[4];
             std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
