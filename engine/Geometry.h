@@ -60,9 +60,11 @@ struct Rect {
     float getMaxY() const { return origin.y + size.height; }
     float getMidX() const { return origin.x + size.width / 2; }
     float getMidY() const { return origin.y + size.height / 2; }
-    // Edges count as inside, so a touch on a button's border presses it.
+    // Edges count as inside, so a touch on a button's border presses it. A box without area (a sprite whose
+    // picture is missing) holds no point, so an unseen button never takes a touch from the one under it.
     bool containsPoint(const Point2D& p) const {
-        return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
+        return size.width > 0 && size.height > 0 && p.x >= getMinX() && p.x <= getMaxX() &&
+               p.y >= getMinY() && p.y <= getMaxY();
     }
 };
 
