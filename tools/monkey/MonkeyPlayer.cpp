@@ -130,6 +130,12 @@ std::string MonkeyPlayer::sec(float seconds) const {
     return text;
 }
 
+std::string MonkeyPlayer::swipeLine(char direction, float cx, float cy) const {
+    const float dx = direction == 'R' ? kSwipeHalfPixels : direction == 'L' ? -kSwipeHalfPixels : 0;
+    const float dy = direction == 'U' ? kSwipeHalfPixels : direction == 'D' ? -kSwipeHalfPixels : 0;
+    return "swipe " + sec(cx - dx) + " " + sec(cy - dy) + " " + sec(cx + dx) + " " + sec(cy + dy);
+}
+
 bool MonkeyPlayer::run() {
     namespace fs = std::filesystem;
     const std::string dataDir = settings_.workDir + "/seed-" + std::to_string(seed_);
@@ -186,10 +192,7 @@ std::vector<std::string> MonkeyPlayer::swipeStorm(int swipes) {
     const float cx = kScreenWidthPixels / 2, cy = 360;
     for (int i = 0; i < swipes; ++i) {
         const char d = chance(0.9) ? pattern[i % 4] : "UDLR"[uniform(0, 3)];
-        const float dx = d == 'R' ? kSwipeHalfPixels : d == 'L' ? -kSwipeHalfPixels : 0;
-        const float dy = d == 'U' ? kSwipeHalfPixels : d == 'D' ? -kSwipeHalfPixels : 0;
-        lines.push_back("swipe " + sec(cx - dx) + " " + sec(cy - dy) + " " + sec(cx + dx) + " " + sec(cy + dy) +
-                        " 0.05");
+        lines.push_back(swipeLine(d, cx, cy) + " 0.05");
         lines.push_back("wait 0.25");
         ++eventsDone_;
     }
@@ -234,10 +237,7 @@ std::vector<std::string> MonkeyPlayer::continueWalk(const json& dump) {
     while (!walk_.empty()) {
         const auto [d, n] = walk_.front();
         walk_.erase(walk_.begin());
-        const float dx = d == 'R' ? kSwipeHalfPixels : d == 'L' ? -kSwipeHalfPixels : 0;
-        const float dy = d == 'U' ? kSwipeHalfPixels : d == 'D' ? -kSwipeHalfPixels : 0;
-        lines.push_back("swipe " + sec(grid.cx() - dx) + " " + sec(grid.cy() - dy) + " " + sec(grid.cx() + dx) +
-                        " " + sec(grid.cy() + dy));
+        lines.push_back(swipeLine(d, grid.cx(), grid.cy()));
         lines.push_back("wait " + sec(kWalkStepSeconds));
         ++eventsDone_;
         if (n >= 0) {
@@ -256,10 +256,7 @@ std::vector<std::string> MonkeyPlayer::gridSwipes(const json& dump) {
     std::vector<std::string> lines;
     for (int i = uniform(4, 20); i > 0; --i) {
         const char d = "UDLR"[uniform(0, 3)];
-        const float dx = d == 'R' ? kSwipeHalfPixels : d == 'L' ? -kSwipeHalfPixels : 0;
-        const float dy = d == 'U' ? kSwipeHalfPixels : d == 'D' ? -kSwipeHalfPixels : 0;
-        lines.push_back("swipe " + sec(grid.cx() - dx) + " " + sec(grid.cy() - dy) + " " + sec(grid.cx() + dx) +
-                        " " + sec(grid.cy() + dy));
+        lines.push_back(swipeLine(d, grid.cx(), grid.cy()));
         lines.push_back("wait " + sec(kWalkStepSeconds));
         ++eventsDone_;
     }

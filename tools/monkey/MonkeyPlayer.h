@@ -58,6 +58,8 @@ private:
     float uniformF(float low, float high);
     bool chance(double p);
     std::string sec(float seconds) const;
+    // A swipe line across (cx, cy) in the direction 'U', 'D', 'L' or 'R'.
+    std::string swipeLine(char direction, float cx, float cy) const;
 
     Settings settings_;
     uint64_t seed_;
