@@ -198,6 +198,12 @@ bool KeyValueStore::writeAll() {
 }
 
 bool KeyValueStore::put(const std::string& key, const Entry& entry) {
+    // The memory mirrors the file: a value that is already there needs no write to be durable.
+    auto stored = memory_.find(key);
+    if (db_ != nullptr && !unsaved_ && stored != memory_.end() && stored->second.type == entry.type &&
+        stored->second.text == entry.text) {
+        return true;
+    }
     memory_[key] = entry;
     if (db_ == nullptr) return false;
     int rc = writeEntry(key, entry);

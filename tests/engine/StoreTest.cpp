@@ -327,6 +327,25 @@ TEST_F(StoreTest, TypesSurviveReopeningAndTheDumpSeesThem) {
 std::vector<std::string> observed;
 void observe(const std::string& key, const std::string& value) { observed.push_back(key + "=" + value); }
 
+TEST_F(StoreTest, SettingAStoredValueAgainWritesNothingButIsStillReported) {
+    const std::string path = dir.file("store.sqlite");
+    engine::UserDefault& store = storeAt(path);
+    store.setIntegerForKey("topscore", 0);
+    observed.clear();
+    store.setObserver(observe);
+    const auto walSize = [&] { return std::filesystem::file_size(path + "-wal"); };
+    const auto before = walSize();
+    for (int i = 0; i < 5; ++i) store.setIntegerForKey("topscore", 0);
+    EXPECT_EQ(walSize(), before) << "an unchanged value was written again";
+    store.setIntegerForKey("topscore", 12);
+    EXPECT_GT(walSize(), before);
+    std::vector<std::string> expected(5, "topscore=0");
+    expected.push_back("topscore=12");
+    EXPECT_EQ(observed, expected);
+    engine::UserDefault::closeStore();
+    EXPECT_EQ(storeAt(path).getIntegerForKey("topscore", -1), 12);
+}
+
 TEST_F(StoreTest, TheObserverHearsOfDurableSetsOnly) {
     observed.clear();
     engine::UserDefault& store = storeAt(dir.file("store.sqlite"));
