@@ -16,6 +16,35 @@ namespace {
 
 constexpr int kRunTimeoutMs = 120000;
 
+// The program and its assets copied where the unprivileged user may reach them: the build folder may sit
+// under a folder only root can enter. Made once per test process and removed at its end.
+struct UnprivilegedCopy {
+    std::string dir;
+    std::string program;
+    std::string assets;
+
+    UnprivilegedCopy() {
+        namespace fs = std::filesystem;
+        dir = GameRun::makeTempDir();
+        program = dir + "/glimmospecial";
+        assets = dir + "/assets";
+        const fs::path built = scenario::Scenario::programPath();
+        fs::copy_file(built, program);
+        fs::copy(built.parent_path() / "assets", assets, fs::copy_options::recursive);
+        fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    }
+    ~UnprivilegedCopy() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+const UnprivilegedCopy& unprivilegedCopy() {
+    static const UnprivilegedCopy copy;
+    return copy;
+}
+
 }  // namespace
 
 std::string GameRun::makeTempDir() {
@@ -41,14 +70,16 @@ GameRun GameRun::run(const std::string& dataDir, const std::string& script, bool
 
     GameProcess game;
     GameProcess::Options o;
-    if (asUser && ::geteuid() == 0) {
-        o.wrapper = {"/usr/bin/setpriv", "--reuid=" + std::to_string(kNobodyId),
-                     "--regid=" + std::to_string(kNobodyId), "--clear-groups", "--"};
-    }
     o.program = scenario::Scenario::programPath();
     o.dataDir = dataDir;
     o.stderrFile = errPath;
     o.extraArgs = {"--seed", "1", "--epoch", "1750000000"};
+    if (asUser && ::geteuid() == 0) {
+        o.wrapper = {"/usr/bin/setpriv", "--reuid=" + std::to_string(kNobodyId),
+                     "--regid=" + std::to_string(kNobodyId), "--clear-groups", "--"};
+        o.program = unprivilegedCopy().program;
+        o.extraArgs.insert(o.extraArgs.end(), {"--assets", unprivilegedCopy().assets});
+    }
     o.extraArgs.insert(o.extraArgs.end(), options.begin(), options.end());
     o.extraArgs.insert(o.extraArgs.end(), {"--script", scriptPath});
     GameRun result;
