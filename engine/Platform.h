@@ -1,0 +1,49 @@
+// What the game runs on, chosen once at start-up: the surface and its renderer, the text rasterizer,
+// the sound device, the real-time clock and the event source. Everything above it is the same code in a
+// window, headless and in the unit tests.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/AudioBackend.h"
+#include "engine/Clock.h"
+#include "engine/platform/InputEvent.h"
+
+namespace engine {
+
+class Renderer;
+class TextRasterizer;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Draws into the window or the off-screen surface, at the device size the platform was made with.
+    virtual Renderer& renderer() = 0;
+    // True when the surface is shown after every frame (a window); an off-screen surface is drawn only
+    // when a picture of it is asked for.
+    virtual bool showsEveryFrame() const = 0;
+    // The window's caption; surfaces without one ignore it.
+    virtual void setTitle(const std::string& title) = 0;
+    // From now on every shown frame is kept, so renderer().savePng() can read it after it was shown (a
+    // copy per frame; scripted runs that take pictures ask for it). Off-screen surfaces always can.
+    virtual void keepShownFrames() = 0;
+
+    // Measures and renders the labels' text.
+    virtual TextRasterizer& textRasterizer() = 0;
+    // The sound device, handed to the audio engine; none plays silently.
+    virtual std::unique_ptr<AudioBackend> createAudioBackend() = 0;
+    // The engine's wall clock for a run in real time (scripted runs use the virtual clock instead).
+    virtual std::unique_ptr<Clock> createClock() = 0;
+
+    // Appends what the player did since the last call: touches, keys, leaving and coming back, closing.
+    virtual void pollEvents(std::vector<InputEvent>& out) = 0;
+    // Calls frame about every frameSeconds with the real seconds since the previous call, until it
+    // returns false. A surface that is not shown runs the frames back to back, each frameSeconds long.
+    virtual void runLoop(double frameSeconds, const std::function<bool(double seconds)>& frame) = 0;
+};
+
+}  // namespace engine
