@@ -147,9 +147,7 @@ void G3GameLayer::addMapBg() {
 
     const float gap = w / kGapsPerBoardWidth;
     const float tile = (w - (G3Map2048::kSide + 1) * gap) / G3Map2048::kSide;
-    g_tileSize = tile;
-    g_mapBg = container;
-    g_gap = gap;
+    map->setLayout({tile, gap, container});
 
     for (int i = 0; i < G3Map2048::kSide; ++i) {
         for (int c = 0; c < G3Map2048::kSide; ++c) {
@@ -300,7 +298,7 @@ void G3GameLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
 
 void G3GameLayer::swipe() {
     const engine::Point2D d = touchEnd - touchStart;
-    if (d.length() <= g_tileSize * kSwipeCellShare) {
+    if (d.length() <= map->getLayout().tileSize * kSwipeCellShare) {
         return;
     }
     const float dx2 = d.x * d.x;
@@ -327,7 +325,7 @@ void G3GameLayer::updateScore(float) {
         topScore->setTopScore(score);
     }
     if (gameOver) {
-        addChild(G3GameOverLayer::create());
+        addChild(G3GameOverLayer::create(map->getLayout().tileSize));
         unschedule(kUpdateScoreKey);
         showBanner();
     }
