@@ -1,6 +1,7 @@
 // The 2048 game screen: layout of the board and the header, swipes, score refresh and routes out.
 #include "game3/G3GameLayer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -301,12 +302,14 @@ void G3GameLayer::swipe() {
     if (d.length() <= map->getLayout().tileSize * kSwipeCellShare) {
         return;
     }
-    const float dx2 = d.x * d.x;
-    const float dy2 = d.y * d.y;
+    // Magnitudes rather than squares: the squares of a finger far off the screen overflow to equal
+    // infinities.
+    const float dx = std::abs(d.x);
+    const float dy = std::abs(d.y);
     CONTROL direction;
-    if (dx2 > dy2) {
+    if (dx > dy) {
         direction = d.x > 0 ? CONTROL::Right : CONTROL::Left;
-    } else if (dy2 > dx2) {
+    } else if (dy > dx) {
         direction = d.y > 0 ? CONTROL::Up : CONTROL::Down;
     } else {
         return;

@@ -239,6 +239,22 @@ TEST_F(G3GameScenarioTest, ShortAndDiagonalSwipesAreIgnored) {
     EXPECT_GE(tileCount(after), 2);
 }
 
+// A finger lifted far beyond the screen, mostly sideways, moves as a short sideways swipe does, even
+// where the squares of its extents no longer fit a float.
+TEST_F(G3GameScenarioTest, ASwipeEndingFarBeyondTheScreenMovesByItsLongerExtent) {
+    const std::string open = openFrom(kStarMenuStart);
+    const Board before = boardOf(run(open + "dump\nquit\n").lastDump());
+    const float sx = movingDirection(before) == Direction::Left ? -1.0f : 1.0f;
+    const std::string expected =
+        showBoard(boardOf(run(open + swipeLine(sx * kSwipePx, 0) + "\nwait 0.5\ndump\nquit\n").lastDump()));
+    ASSERT_NE(expected, showBoard(before));
+    for (const float far : {1e10f, 4e19f, 1e30f}) {
+        SCOPED_TRACE("sideways extent " + std::to_string(far));
+        const json dump = run(open + swipeLine(sx * far, far / 2) + "\nwait 0.5\ndump\nquit\n").lastDump();
+        EXPECT_EQ(showBoard(boardOf(dump)), expected);
+    }
+}
+
 // A swipe of three frames: down, move and up each in a frame of their own.
 std::string threeFrameSwipe(Direction direction) {
     const auto [x, y] = Layout().middle();
