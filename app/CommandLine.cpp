@@ -65,7 +65,13 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& o, st
              return true;
          }},
         {"--epoch",
-         [&](const std::string& v) { return parseInt64(v, o.epochSeconds) && o.epochSeconds >= 0; }},
+         [&](const std::string& v) {
+             // The clock counts microseconds in 64 bits: the start must leave room for the run itself
+             // (about 7000 years of it).
+             constexpr int64_t kMaxEpochSeconds = 9'000'000'000'000;
+             return parseInt64(v, o.epochSeconds) && o.epochSeconds >= 0 &&
+                    o.epochSeconds <= kMaxEpochSeconds;
+         }},
         {"--data-dir",
          [&](const std::string& v) {
              o.dataDir = v;
