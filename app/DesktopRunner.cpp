@@ -1,24 +1,23 @@
-// The window platform and the two loops: the interactive one with measured frame times and arrow keys,
-// and the scripted one.
+// The window platform and the two loops: the interactive one paced by the window's clock with arrow keys
+// and recording, and the scripted one.
 #include "app/DesktopRunner.h"
 
-#include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "app/AppEnvironment.h"
 #include "app/AppSession.h"
 #include "app/CommandLine.h"
+#include "app/JsonDump.h"
 #include "app/PlatformRun.h"
 #include "app/ScriptRecorder.h"
-#include "engine/Director.h"
+#include "engine/UserDefault.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
 namespace {
 
 const char* const kWindowTitle = "GlimmoSpecial";
-// A frame that took longer (the window was dragged, the machine slept) counts as this long.
-constexpr double kLongestFrameSeconds = 0.1;
+constexpr int kFailedExitCode = 1;
 // An arrow key swipes across the middle of the window: a third of its width in about 0.1 s.
 constexpr float kArrowSwipeWidthFraction = 1.0f / 3.0f;
 constexpr int kArrowSwipeFrames = 6;
@@ -51,30 +50,38 @@ bool arrowSwipe(engine::KeyCode key, const engine::Size& window, engine::Point2D
 
 }  // namespace
 
-int DesktopRunner::run(engine::Application& app) {
-    std::string error;
-    std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::createWindow(
-        kWindowTitle, options_.width, options_.height, options_.zoom, error);
-    if (!platform) {
-        std::cerr << "glimmospecial: no display to open a window on (" << error
-                  << "); run with --headless to play from a script\n";
-        return 1;
-    }
-    const bool scripted = !options_.scriptFile.empty();
-    PlatformRun run(app, *platform, options_, scripted);
-    if (scripted) {
-        std::ifstream script(options_.scriptFile);
-        if (!script) {
-            std::cerr << "glimmospecial: cannot read the script " << options_.scriptFile << "\n";
-            return 1;
+int DesktopRunner::run(engine::Application& app, std::istream* script, const std::string& firstCommand) {
+    const bool scripted = script != nullptr;
+    // The recording starts before the window opens, so that a path it cannot write stops the run at once.
+    std::unique_ptr<ScriptRecorder> recorder;
+    if (!options_.recordFile.empty() && !scripted) {
+        recorder = std::make_unique<ScriptRecorder>(options_.recordFile);
+        recorder->start(options_.recordedArgs(), engine::UserDefault::getInstance()->getAll());
+        if (!recorder->isWriting()) {
+            std::cerr << "glimmospecial: cannot write the recording to " << options_.recordFile << "\n";
+            AppEnvironment::shutdown();
+            return kFailedExitCode;
         }
-        return run.playScript(script, std::cout);
     }
 
+    engine::SdlWindow::Opening opening;
+    std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::createWindow(
+        kWindowTitle, options_.width, options_.height, options_.zoom, opening);
+    if (!platform) {
+        if (opening.noDisplay)
+            std::cerr << "glimmospecial: no display to open a window on (" << opening.error
+                      << "); run with --headless to play from a script\n";
+        else
+            std::cerr << "glimmospecial: " << opening.error << "\n";
+        AppEnvironment::shutdown();
+        return kFailedExitCode;
+    }
+    if (!opening.notice.empty()) std::cerr << "glimmospecial: " << opening.notice << "\n";
+    PlatformRun run(app, *platform, options_);
+    if (scripted) return run.playScript(*script, firstCommand, std::cout);
+
     AppSession& session = run.session();
-    std::unique_ptr<ScriptRecorder> recorder;
-    if (!options_.recordFile.empty()) {
-        recorder = std::make_unique<ScriptRecorder>(options_.recordFile);
+    if (recorder) {
         session.setEventObserver(
             [&](const engine::InputEvent& event, unsigned long frame) { recorder->record(event, frame); });
     }
@@ -92,10 +99,21 @@ int DesktopRunner::run(engine::Application& app) {
         }
     });
     run.launch();
-    platform->runLoop(engine::Director::getInstance()->getAnimationInterval(), [&](double seconds) {
-        run.runFrame(static_cast<float>(std::min(seconds, kLongestFrameSeconds)));
-        return !run.isClosed() && !session.isEnded();
+    platform->runLoop(AppSession::kFrameSeconds, [&] {
+        if (run.isClosed() || session.isEnded()) return false;
+        run.runFrame();
+        return true;
     });
-    if (recorder) recorder->finish(session.framesRun());
-    return 0;
+    int code = 0;
+    if (recorder) {
+        recorder->finish(session.framesRun());
+        // The dump the replay of the recording ends on.
+        std::cout << JsonDump::line(session.elapsedSeconds()) << std::endl;
+        if (!recorder->isWriting()) {
+            std::cerr << "glimmospecial: the recording " << options_.recordFile
+                      << " could not be written to its end\n";
+            code = kFailedExitCode;
+        }
+    }
+    return code;
 }

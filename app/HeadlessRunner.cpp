@@ -1,5 +1,5 @@
-// Headless set-up: the off-screen platform on the virtual clock, then the script. Frames skip drawing
-// (the scene is drawn when a shot is taken), which keeps runs fast.
+// Headless set-up: the off-screen platform, then the script. Frames skip drawing (the scene is drawn
+// when a shot is taken), which keeps runs fast.
 #include "app/HeadlessRunner.h"
 
 #include <iostream>
@@ -8,7 +8,8 @@
 #include "app/PlatformRun.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
-int HeadlessRunner::run(engine::Application& app, std::istream& script, std::ostream& out) {
+int HeadlessRunner::run(engine::Application& app, std::istream& script, const std::string& firstCommand,
+                        std::ostream& out) {
     std::unique_ptr<engine::HeadlessPlatform> platform =
         engine::HeadlessPlatform::create(options_.width, options_.height);
     if (!platform) {
@@ -16,6 +17,6 @@ int HeadlessRunner::run(engine::Application& app, std::istream& script, std::ost
                   << options_.height << "\n";
         return 1;
     }
-    PlatformRun run(app, *platform, options_, true);
-    return run.playScript(script, out);
+    PlatformRun run(app, *platform, options_);
+    return run.playScript(script, firstCommand, out);
 }

@@ -2,6 +2,7 @@
 #include "app/PlatformRun.h"
 
 #include <iostream>
+#include <memory>
 
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
@@ -18,14 +19,12 @@
 
 namespace {
 
-// Installs the engine's clock: the virtual one from --epoch, which is returned for the session to
-// advance, or the platform's real-time clock.
-engine::HeadlessClock* installClock(engine::Platform& platform, const CommandLine& options,
-                                    bool virtualTime) {
-    if (!virtualTime) {
-        engine::Clock::install(platform.createClock());
-        return nullptr;
-    }
+// How often the held last frame of a finished script is drawn again.
+constexpr double kHeldFrameSeconds = 0.05;
+
+// Played by hand or from a script, time moves in whole frames from the epoch on every platform; the
+// clock is the engine's, the session advances it.
+engine::HeadlessClock* installVirtualClock(const CommandLine& options) {
     auto clock = std::make_unique<engine::HeadlessClock>(options.epochSeconds);
     engine::HeadlessClock* installed = clock.get();
     engine::Clock::install(std::move(clock));
@@ -34,12 +33,14 @@ engine::HeadlessClock* installClock(engine::Platform& platform, const CommandLin
 
 }  // namespace
 
-PlatformRun::PlatformRun(engine::Application& app, engine::Platform& platform, const CommandLine& options,
-                         bool virtualTime)
-    : platform_(platform), session_(app, installClock(platform, options, virtualTime)) {
+PlatformRun::PlatformRun(engine::Application& app, engine::Platform& platform, const CommandLine& options)
+    : platform_(platform), options_(options), session_(app, installVirtualClock(options)) {
     engine::Renderer::setCurrent(&platform_.renderer());
     engine::TextRasterizer::setCurrent(&platform_.textRasterizer());
-    engine::AudioEngine::getInstance()->setBackend(platform_.createAudioBackend());
+    std::string soundOff;
+    std::unique_ptr<engine::AudioBackend> audio = platform_.createAudioBackend(soundOff);
+    if (!audio && !soundOff.empty()) std::cerr << "glimmospecial: sound is off (" << soundOff << ")\n";
+    engine::AudioEngine::getInstance()->setBackend(std::move(audio));
     engine::Director::getInstance()->setWinSize(
         engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
 }
@@ -56,18 +57,19 @@ void PlatformRun::launch() {
     showTitle();
 }
 
-void PlatformRun::runFrame(float dt) {
+void PlatformRun::runFrame() {
     pump();
-    session_.runFrame(dt, platform_.showsEveryFrame() ? &platform_.renderer() : nullptr);
+    session_.runFrame(AppSession::kFrameSeconds,
+                      platform_.showsEveryFrame() ? &platform_.renderer() : nullptr);
     showTitle();
 }
 
-int PlatformRun::playScript(std::istream& script, std::ostream& out) {
+int PlatformRun::playScript(std::istream& script, const std::string& firstCommand, std::ostream& out) {
     platform_.keepShownFrames();
     engine::Director* director = engine::Director::getInstance();
     ScriptDriver::Hooks hooks;
     hooks.runFrame = [&] {
-        runFrame(AppSession::kFrameSeconds);
+        runFrame();
         if (closed_) director->end();
     };
     hooks.saveShot = [&](const std::string& path) {
@@ -76,7 +78,16 @@ int PlatformRun::playScript(std::istream& script, std::ostream& out) {
         return platform_.renderer().savePng(path);
     };
     ScriptDriver driver(session_, hooks, out);
-    return driver.run(script);
+    const int code = driver.run(script, firstCommand);
+    if (platform_.showsEveryFrame()) {
+        platform_.runLoop(kHeldFrameSeconds, [&] {
+            if (options_.exitAtEnd || driver.quitAsked() || closed_ || session_.isEnded()) return false;
+            pump();
+            director->drawScene(platform_.renderer());
+            return true;
+        });
+    }
+    return code;
 }
 
 void PlatformRun::pump() {

@@ -1,10 +1,11 @@
-// One run of the game on a platform, the same for every runner: the platform's renderer, text, sound
-// and clock put under the engine (and taken away again), its events turned into the session's input,
-// frames drawn when the platform shows them, and the scripted loop on the virtual clock.
+// One run of the game on a platform, the same for every runner: the platform's renderer, text and sound
+// put under the engine (and taken away again) with the virtual clock from --epoch, the platform's events
+// turned into the session's input, frames drawn when the platform shows them, and the scripted loop.
 #pragma once
 
 #include <functional>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "app/AppSession.h"
@@ -19,10 +20,8 @@ class Platform;
 
 class PlatformRun {
 public:
-    // With virtualTime the engine's clock is the virtual one starting at --epoch (scripted runs);
-    // otherwise the platform's real-time clock.
-    PlatformRun(engine::Application& app, engine::Platform& platform, const CommandLine& options,
-                bool virtualTime);
+    PlatformRun(engine::Application& app, engine::Platform& platform, const CommandLine& options);
+    // Shuts the app's environment down and takes the platform away from the engine.
     ~PlatformRun();
     PlatformRun(const PlatformRun&) = delete;
     PlatformRun& operator=(const PlatformRun&) = delete;
@@ -37,20 +36,22 @@ public:
 
     // Launches the game and shows its title.
     void launch();
-    // One frame of dt seconds: the platform's events, the session's frame (drawn when the platform
-    // shows every frame), the title.
-    void runFrame(float dt);
+    // One frame of 1/60 s: the platform's events, the session's frame (drawn when the platform shows
+    // every frame), the title.
+    void runFrame();
     // True once the platform asked to close.
     bool isClosed() const { return closed_; }
 
-    // Plays the script frame by frame on the virtual clock; the exit code.
-    int playScript(std::istream& script, std::ostream& out);
+    // Plays the script (firstCommand, then its lines) frame by frame; the exit code. A shown surface
+    // keeps the last frame on show until it is closed, unless --exit-at-end or the script's `quit`.
+    int playScript(std::istream& script, const std::string& firstCommand, std::ostream& out);
 
 private:
     void pump();
     void showTitle();
 
     engine::Platform& platform_;
+    const CommandLine& options_;
     AppSession session_;
     EventHandler handler_;
     std::vector<engine::InputEvent> events_;

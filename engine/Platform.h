@@ -1,6 +1,6 @@
 // What the game runs on, chosen once at start-up: the surface and its renderer, the text rasterizer,
-// the sound device, the real-time clock and the event source. Everything above it is the same code in a
-// window, headless and in the unit tests.
+// the sound device, the real-time pacing of frames and the event source. Everything above it is the same code
+// in a window, headless and in the unit tests.
 #pragma once
 
 #include <functional>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/AudioBackend.h"
-#include "engine/Clock.h"
 #include "engine/platform/InputEvent.h"
 
 namespace engine {
@@ -34,16 +33,17 @@ public:
 
     // Measures and renders the labels' text.
     virtual TextRasterizer& textRasterizer() = 0;
-    // The sound device, handed to the audio engine; none plays silently.
-    virtual std::unique_ptr<AudioBackend> createAudioBackend() = 0;
-    // The engine's wall clock for a run in real time (scripted runs use the virtual clock instead).
-    virtual std::unique_ptr<Clock> createClock() = 0;
+    // The sound device, handed to the audio engine; none plays silently. When a device was wanted but
+    // none could be opened, why says so in a few words; it stays empty where silence is the rule.
+    virtual std::unique_ptr<AudioBackend> createAudioBackend(std::string& why) = 0;
 
     // Appends what the player did since the last call: touches, keys, leaving and coming back, closing.
     virtual void pollEvents(std::vector<InputEvent>& out) = 0;
-    // Calls frame about every frameSeconds with the real seconds since the previous call, until it
-    // returns false. A surface that is not shown runs the frames back to back, each frameSeconds long.
-    virtual void runLoop(double frameSeconds, const std::function<bool(double seconds)>& frame) = 0;
+    // The platform's clock: calls frame once every frameSeconds of real time until it returns false. A
+    // slow machine plays slower rather than differently; far behind, the pacing starts afresh instead of
+    // racing to catch up. A surface that is not shown runs the frames back to back. (The engine's wall
+    // clock is the virtual one on every platform, so that a recording replays frame for frame.)
+    virtual void runLoop(double frameSeconds, const std::function<bool()>& frame) = 0;
 };
 
 }  // namespace engine

@@ -13,7 +13,7 @@ if [ "${1:-}" = --window ]; then
 fi
 [ $# -eq 2 ] || { echo "usage: $0 [--window] BEFORE_DIR AFTER_DIR" >&2; exit 2; }
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 
 # The screen scripts are written for 480x800; other sizes of the same shape scale every coordinate.
 scaled_script() {  # script factor
@@ -39,7 +39,7 @@ capture() {  # program out-dir mode(headless|window)
                     > "$work/run.txt"
                 local options=(--size "$size" --data-dir "$work/data-$mode-$name-$lang-$size-$RANDOM" --seed 1
                                --epoch 1750000000 --script "$work/run.txt")
-                [ "$mode" = headless ] && options=(--headless "${options[@]}")
+                if [ "$mode" = headless ]; then options=(--headless "${options[@]}"); else options+=(--exit-at-end); fi
                 [ "$lang" = en ] && options+=(--lang en)
                 "$program" "${options[@]}" > "$dir/$name.json" 2> "$work/log.txt" ||
                     { echo "$program failed on $name ($lang, $size)" >&2; cat "$work/log.txt" >&2; exit 1; }
@@ -50,7 +50,7 @@ capture() {  # program out-dir mode(headless|window)
 
 capture "$1/glimmospecial" "$work/before" headless
 capture "$2/glimmospecial" "$work/after" headless
-diff -r "$work/before" "$work/after"
+diff -rq "$work/before" "$work/after"
 count=$(find "$work/after" -type f | wc -l)
 echo "headless: $count dumps and shots identical"
 if $window; then

@@ -105,13 +105,14 @@ TEST(NullPlatformTest, SurfacesThatAreNotShownRunFramesBackToBack) {
     for (engine::Platform* platform :
          {static_cast<engine::Platform*>(&null), static_cast<engine::Platform*>(headless.get())}) {
         EXPECT_FALSE(platform->showsEveryFrame());
-        EXPECT_EQ(platform->createAudioBackend(), nullptr);
+        std::string why;
+        EXPECT_EQ(platform->createAudioBackend(why), nullptr);
+        EXPECT_EQ(why, "") << "silence is the rule, not a failure";
+        // An hour of frames runs at once.
+        constexpr int kFrames = 216000;
         int frames = 0;
-        platform->runLoop(kFrameSeconds, [&](double seconds) {
-            EXPECT_DOUBLE_EQ(seconds, kFrameSeconds);
-            return ++frames < 5;
-        });
-        EXPECT_EQ(frames, 5);
+        platform->runLoop(kFrameSeconds, [&] { return ++frames < kFrames; });
+        EXPECT_EQ(frames, kFrames);
         std::vector<engine::InputEvent> events;
         platform->pollEvents(events);
         EXPECT_TRUE(events.empty());

@@ -1,7 +1,6 @@
 // The off-screen surface and text of scripted runs.
 #include "engine/platform/headless/HeadlessPlatform.h"
 
-#include "engine/SystemClock.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlTextRasterizer.h"
 
@@ -21,12 +20,5 @@ HeadlessPlatform::~HeadlessPlatform() = default;
 Renderer& HeadlessPlatform::renderer() { return *renderer_; }
 
 TextRasterizer& HeadlessPlatform::textRasterizer() { return *text_; }
-
-std::unique_ptr<Clock> HeadlessPlatform::createClock() { return std::make_unique<SystemClock>(); }
-
-void HeadlessPlatform::runLoop(double frameSeconds, const std::function<bool(double seconds)>& frame) {
-    while (frame(frameSeconds)) {
-    }
-}
 
 }  // namespace engine

@@ -25,10 +25,12 @@ public:
     void setTitle(const std::string&) override {}
     void keepShownFrames() override {}
     TextRasterizer& textRasterizer() override;
-    std::unique_ptr<AudioBackend> createAudioBackend() override { return nullptr; }
-    std::unique_ptr<Clock> createClock() override;
+    std::unique_ptr<AudioBackend> createAudioBackend(std::string&) override { return nullptr; }
     void pollEvents(std::vector<InputEvent>&) override {}
-    void runLoop(double frameSeconds, const std::function<bool(double seconds)>& frame) override;
+    void runLoop(double, const std::function<bool()>& frame) override {
+        while (frame()) {
+        }
+    }
 
 private:
     explicit HeadlessPlatform(std::unique_ptr<SdlRenderer> renderer);

@@ -20,10 +20,12 @@ public:
     void setTitle(const std::string&) override {}
     void keepShownFrames() override {}
     NullTextRasterizer& textRasterizer() override { return text_; }
-    std::unique_ptr<AudioBackend> createAudioBackend() override { return nullptr; }
-    std::unique_ptr<Clock> createClock() override;
+    std::unique_ptr<AudioBackend> createAudioBackend(std::string&) override { return nullptr; }
     void pollEvents(std::vector<InputEvent>&) override {}
-    void runLoop(double frameSeconds, const std::function<bool(double seconds)>& frame) override;
+    void runLoop(double, const std::function<bool()>& frame) override {
+        while (frame()) {
+        }
+    }
 
 private:
     NullRenderer renderer_;

@@ -1,7 +1,6 @@
 // The desktop platform's pieces put together around the window.
 #include "engine/platform/sdl/SdlPlatform.h"
 
-#include "engine/SystemClock.h"
 #include "engine/platform/sdl/SdlAudioBackend.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlTextRasterizer.h"
@@ -9,9 +8,17 @@
 
 namespace engine {
 
+namespace {
+
+// Further behind the real clock than this (the window was dragged, the machine slept), frames are paced
+// from now on.
+constexpr double kMostBehindSeconds = 0.1;
+
+}  // namespace
+
 std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const std::string& title, int width, int height,
-                                                       float zoom, std::string& error) {
-    std::unique_ptr<SdlWindow> window = SdlWindow::create(title, width, height, zoom, error);
+                                                       float zoom, SdlWindow::Opening& opening) {
+    std::unique_ptr<SdlWindow> window = SdlWindow::create(title, width, height, zoom, opening);
     if (!window) return nullptr;
     return std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(window)));
 }
@@ -29,20 +36,19 @@ void SdlPlatform::keepShownFrames() { window_->renderer().setKeepLastFrame(true)
 
 TextRasterizer& SdlPlatform::textRasterizer() { return *text_; }
 
-std::unique_ptr<AudioBackend> SdlPlatform::createAudioBackend() { return SdlAudioBackend::create(); }
-
-std::unique_ptr<Clock> SdlPlatform::createClock() { return std::make_unique<SystemClock>(); }
+std::unique_ptr<AudioBackend> SdlPlatform::createAudioBackend(std::string& why) {
+    return SdlAudioBackend::create(why);
+}
 
 void SdlPlatform::pollEvents(std::vector<InputEvent>& out) { window_->pollEvents(out); }
 
-void SdlPlatform::runLoop(double frameSeconds, const std::function<bool(double seconds)>& frame) {
-    double last = SdlWindow::now();
-    for (;;) {
-        const double start = SdlWindow::now();
-        const double seconds = start - last;
-        last = start;
-        if (!frame(seconds)) return;
-        SdlWindow::sleep(frameSeconds - (SdlWindow::now() - start));
+void SdlPlatform::runLoop(double frameSeconds, const std::function<bool()>& frame) {
+    double due = SdlWindow::now();
+    while (frame()) {
+        due += frameSeconds;
+        const double now = SdlWindow::now();
+        if (now - due > kMostBehindSeconds) due = now;
+        SdlWindow::sleep(due - now);
     }
 }
 
