@@ -191,7 +191,11 @@ void GameMainLayerPresenter::onNormalStarClicked() {
     if (!popped && tapped != nullptr && after > 1) AudioUtil::getInstance()->playStarSelectAudio();
     if (popped) {
         AudioUtil::getInstance()->playStarBrokenAudio();
-        setGameScore(before);
+        {
+            GlimmoUserData::Transaction progress;
+            setGameScore(before);
+            board->saveLastStars();
+        }
         showGoodTip(before);
         if (from != engine::Point2D()) showPerStarScoreAction(before, from);
         if (board->isGameOver()) startGameOver();
@@ -207,8 +211,7 @@ void GameMainLayerPresenter::addGameScore(int points) {
     GlimmoUserData* data = GlimmoUserData::getInstance();
     int old = data->getGameScore();
     shownScore = old;
-    scoreGoal = old + points;
-    // The best score first: a kill between the two writes then never leaves a score above the best one.
+    scoreGoal = GlimmoData::addSaturated(old, points);
     if (data->getMaxScore() < scoreGoal) data->setMaxScore(scoreGoal);
     data->setGameScore(scoreGoal);
     setMaxScore();
@@ -225,6 +228,7 @@ void GameMainLayerPresenter::startGameOver() {
 }
 
 void GameMainLayerPresenter::onTick(float dt) {
+    if (leaving) return;
     if (shownScore < scoreGoal) {
         ++shownScore;
         setGameScore();
@@ -247,6 +251,9 @@ void GameMainLayerPresenter::onTick(float dt) {
     showBoundsStarLabel();
     if (!removed) {
         bonusRunning = false;
+        // The bonus and what it decides (the next level's deal, or the lost game's board gone) are stored
+        // together, so the counted board never comes back.
+        GlimmoUserData::Transaction outcome;
         addGameScore(GlimmoData::getInstance()->getBoundsByStarCount(0));
         gameOver();
     }
@@ -275,10 +282,12 @@ void GameMainLayerPresenter::failedGame() {
 void GameMainLayerPresenter::startNewGame() {
     isNewGame = true;
     GlimmoUserData* data = GlimmoUserData::getInstance();
+    GlimmoUserData::Transaction newGame;
     data->setLastLevel(1);
     data->setLevelTarget(GlimmoData::getInstance()->getStarTarget(1));
     data->setGameScore(0);
     data->setPreGameScore(data->getGameScore());
+    data->setLastStars(board->dealStars());
     shownScore = 0;
     scoreGoal = 0;
     startLevelIntroduce();
@@ -297,24 +306,30 @@ void GameMainLayerPresenter::restartNewGame() {
 void GameMainLayerPresenter::startNewLevel() {
     isNewGame = true;
     GlimmoUserData* data = GlimmoUserData::getInstance();
-    int next = data->getLastLevel() + 1;
+    GlimmoUserData::Transaction newLevel;
+    int next = GlimmoData::addSaturated(data->getLastLevel(), 1);
     int target = GlimmoData::getInstance()->getStarTarget(next);
     data->setLastLevel(next);
     data->setLevelTarget(target);
     data->setPreGameScore(data->getGameScore());
+    data->setLastStars(board->dealStars());
     initLabel();
     startLevelIntroduce();
 }
 
-void GameMainLayerPresenter::onLevelStart(engine::Node* /*node*/) { startLayoutStar(); }
+void GameMainLayerPresenter::onLevelStart(engine::Node* /*node*/) {
+    if (!leaving) startLayoutStar();
+}
 
 void GameMainLayerPresenter::startLayoutStar() {
-    board->starLayoutStar(isNewGame ? std::string() : GlimmoData::getInstance()->getLastStars());
+    // New levels are dealt into the store when they begin, so this is always the saved board.
+    board->starLayoutStar(GlimmoData::getInstance()->getLastStars());
     // A board saved during the bonus, or a deal without a single group, has no move: count it out.
     if (board->isGameOver()) startGameOver();
 }
 
 bool GameMainLayerPresenter::hasOverlay() const {
+    if (gameOverLabel != nullptr) return true;
     for (int tag : kOverlayTags) {
         if (layer->getChildByTag(tag) != nullptr) return true;
     }
@@ -334,7 +349,9 @@ void GameMainLayerPresenter::showGameOverLayer() {
     layer->showBanner();
 }
 
-void GameMainLayerPresenter::showGameOverLabelCompleted(engine::Node* /*node*/) { showGameOverLayer(); }
+void GameMainLayerPresenter::showGameOverLabelCompleted(engine::Node* /*node*/) {
+    if (!leaving) showGameOverLayer();
+}
 
 void GameMainLayerPresenter::removeGameOverLabel() {
     if (gameOverLabel == nullptr) return;
@@ -345,10 +362,10 @@ void GameMainLayerPresenter::removeGameOverLabel() {
 void GameMainLayerPresenter::onMessageHandler(MessageEvent* event) {
     switch (event->type) {
         case MSG_PAUSE_QUIT_GAME:
-            board->saveLastStars();
-            PageNavigationUtil::NavigateToMenuLayer();
-            break;
         case MSG_GAMEOVER_QUIT:
+            // The store already holds the board that belongs with the stored score (see the header);
+            // from here the screen only fades out: no bonus, no level change, no game over, no sound.
+            leaving = true;
             PageNavigationUtil::NavigateToMenuLayer();
             break;
         case MSG_GAMEOVER_RESTART:
