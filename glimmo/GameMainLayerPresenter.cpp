@@ -19,7 +19,6 @@
 #include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
 #include "framework/VisibleRect.h"
-#include "glimmo/ButtonPress.h"
 #include "glimmo/GameMainLayer.h"
 #include "glimmo/GameOverLayer.h"
 #include "glimmo/GamePauseLayer.h"
@@ -147,27 +146,23 @@ void GameMainLayerPresenter::onExit() {
 }
 
 bool GameMainLayerPresenter::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
-    touchedButton = nullptr;
+    buttonPress.letGo();
     resetStarSelectedStat();
     if (isStarSelected(touch->getLocation())) return true;
-    return ButtonPress::press(touchedButton, touch->getLocation(), {pauseButton, musicButton});
+    return buttonPress.press(touch->getLocation(), {pauseButton, musicButton});
 }
 
 void GameMainLayerPresenter::onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
 
 void GameMainLayerPresenter::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
-    if (touchedButton == nullptr) {
-        onNormalStarClicked();
-        return;
-    }
     // The buttons act even when the finger slid off them: the layer's slide-off check does not see them.
-    if (touchedButton == pauseButton) {
-        showPauseLayer();
-    } else if (touchedButton == musicButton) {
-        musicButton->onMusicClicked();
-    }
-    touchedButton->setTouchStatus(false);
-    touchedButton = nullptr;
+    // Both leave the screen as it is, so they take presses again at once.
+    BaseSprite* clicked = buttonPress.release(
+        layer, {
+                   {pauseButton, [this](float) { showPauseLayer(); }, nullptr, false},
+                   {musicButton, [this](float) { musicButton->onMusicClicked(); }, nullptr, false},
+               });
+    if (clicked == nullptr) onNormalStarClicked();
 }
 
 void GameMainLayerPresenter::resetStarSelectedStat() {

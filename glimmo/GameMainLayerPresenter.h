@@ -19,6 +19,7 @@
 #include "engine/Label.h"
 #include "framework/BasePresenter.h"
 #include "framework/BaseSprite.h"
+#include "framework/ButtonPress.h"
 
 namespace engine {
 class Event;
@@ -99,6 +100,7 @@ private:
     GameMainLayer* layer = nullptr;
     StarInstantiatePresenter* board = nullptr;
     BaseSprite* touchedButton = nullptr;
+    ButtonPress<BaseSprite> buttonPress{touchedButton};
     engine::Label* levelCaptionLabel = nullptr;
     engine::Label* levelValueLabel = nullptr;
     engine::Label* maxScoreCaptionLabel = nullptr;
