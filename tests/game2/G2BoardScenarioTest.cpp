@@ -99,6 +99,18 @@ scenario::Result runFresh(const std::string& script, const std::string& host = "
     return result;
 }
 
+// The keypad's entry: the first label of the keypad layer.
+std::string entryText(const json& dump) {
+    const json* layer = scenario::findFirstByClass(sceneOf(dump), "G2NValueSelectorLayer");
+    if (layer == nullptr) return "<no keypad>";
+    const auto labels = scenario::findByClass(*layer, "Label");
+    return labels.empty() ? "<no entry>" : labels.front()->value("text", "");
+}
+
+// Level 9 from its start (16): down 8, right 4, right 2, up onto the power tile, which opens the keypad.
+const std::string kToKeypad =
+    "store-set int level 9\n" + kOpenBoard + kDown + kRight + kRight + kUp + "wait 1.5\ndump\n";
+
 float xOf(const json* node) { return node == nullptr ? -1.0f : node->at("x").get<float>(); }
 
 }  // namespace
@@ -235,10 +247,7 @@ TEST(G2BoardScenarioTest, TouchesOutsideTheTileAreaDoNotSwipe) {
 }
 
 TEST(G2BoardScenarioTest, NTileOpensTheKeypadAndTheTypedNApplies) {
-    // Level 9 from its start (16): down 8, right 4, right 2, up onto the power tile.
-    const std::string toPowerTile =
-        "store-set int level 9\n" + kOpenBoard + kDown + kRight + kRight + kUp + "wait 1.5\ndump\n";
-    const scenario::Result opened = runFresh(toPowerTile);
+    const scenario::Result opened = runFresh(kToKeypad);
     ASSERT_EQ(opened.dumps.size(), 1u);
     const json& keypad = opened.dumps[0];
     EXPECT_EQ(countOf(keypad, "G2NValueSelectorLayer"), 1u);
@@ -247,18 +256,12 @@ TEST(G2BoardScenarioTest, NTileOpensTheKeypadAndTheTypedNApplies) {
     EXPECT_EQ(stepText(keypad), "26/30") << "the step is spent at once";
 
     const std::string typing =
-        toPowerTile + tapOn(keypad, "game2/nvalue/num5.png") + "dump\n" +
+        kToKeypad + tapOn(keypad, "game2/nvalue/num5.png") + "dump\n" +
         tapOn(keypad, "game2/nvalue/num0.png") + "dump\n" + tapOn(keypad, "game2/nvalue/num7.png") +
         "dump\n" + tapOn(keypad, "game2/nvalue/num11.png") + tapOn(keypad, "game2/nvalue/num8.png") +
         "dump\n" + tapOn(keypad, "game2/nvalue/num12.png") + "wait 0.5\ndump\n" + kLeft + "dump\n";
     const scenario::Result typed = runFresh(typing);
     ASSERT_EQ(typed.dumps.size(), 7u);
-    auto entryText = [](const json& dump) {
-        const json* layer = scenario::findFirstByClass(sceneOf(dump), "G2NValueSelectorLayer");
-        if (layer == nullptr) return std::string("<no keypad>");
-        const auto labels = scenario::findByClass(*layer, "Label");
-        return labels.empty() ? std::string("<no entry>") : labels.front()->value("text", "");
-    };
     EXPECT_EQ(entryText(typed.dumps[1]), "5");
     EXPECT_EQ(entryText(typed.dumps[2]), "50");
     EXPECT_EQ(entryText(typed.dumps[3]), "50") << "a third digit is ignored";
@@ -270,6 +273,23 @@ TEST(G2BoardScenarioTest, NTileOpensTheKeypadAndTheTypedNApplies) {
     const json& won = typed.dumps[6];
     EXPECT_EQ(countOf(won, "G2GameWinLayer"), 1u);
     EXPECT_EQ(storedInt(won, "level"), 10);
+}
+
+TEST(G2BoardScenarioTest, AZeroTypedFirstOnTheKeypadShowsOneZero) {
+    const scenario::Result opened = runFresh(kToKeypad);
+    ASSERT_EQ(opened.dumps.size(), 1u);
+    const json& keypad = opened.dumps[0];
+    const std::string zero = tapOn(keypad, "game2/nvalue/num0.png") + "dump\n";
+    const std::string five = tapOn(keypad, "game2/nvalue/num5.png") + "dump\n";
+    const std::string clear = tapOn(keypad, "game2/nvalue/num11.png") + "dump\n";
+    const scenario::Result typed = runFresh(kToKeypad + zero + zero + five + clear + zero);
+    ASSERT_EQ(typed.dumps.size(), 6u);
+    EXPECT_EQ(entryText(typed.dumps[0]), "0") << "the fresh entry";
+    EXPECT_EQ(entryText(typed.dumps[1]), "0") << "0 typed first";
+    EXPECT_EQ(entryText(typed.dumps[2]), "0") << "0 typed again";
+    EXPECT_EQ(entryText(typed.dumps[3]), "5") << "5 replaces the lone 0";
+    EXPECT_EQ(entryText(typed.dumps[4]), "0") << "clear";
+    EXPECT_EQ(entryText(typed.dumps[5]), "0") << "0 typed first after a clear";
 }
 
 TEST(G2BoardScenarioTest, LastStepOnAnNTileFailsWithTheKeypadOpen) {
