@@ -191,6 +191,7 @@ bool G2GameLayer::loadStoredLevel() {
     levelModel = G2GameLevelUILayoutManager::getInstance()->getGameLevelUILayoutModel(playedLevel);
     startTipAction();
     if (targetValueLabel != nullptr) targetValueLabel->setString(std::to_string(levelModel.endValue));
+    placeTargetValueLabel();
     setStepValueLabel();
     setChanceValueLabel();
     return true;
@@ -600,8 +601,8 @@ void G2GameLayer::initTopUI() {
     const float titleY = screen.height - targetTitleLabel->getContentSize().height - top;
     targetTitleLabel->setPosition(left + targetTitleLabel->getContentSize().width / 2, titleY);
     stepTitleLabel->setPosition(screen.width / 2 + stepTitleLabel->getContentSize().width / 2, titleY);
-    targetValueLabel->setPosition(rightEdge(targetTitleLabel) + targetValueLabel->getContentSize().width,
-                                  titleY);
+    targetValueLabel->setPositionY(titleY);
+    placeTargetValueLabel();
     stepValueLabel->setPosition(
         rightEdge(stepTitleLabel) + kStepValueOffsetOfWidth * stepValueLabel->getContentSize().width, titleY);
 
@@ -614,6 +615,13 @@ void G2GameLayer::initTopUI() {
     chanceValueLabel->setAnchorPoint(engine::Point2D(1.0f, 0.5f));
     chanceValueLabel->setPosition(screen.width - left,
                                   pauseSprite != nullptr ? pauseSprite->getPositionY() : titleY - top);
+}
+
+void G2GameLayer::placeTargetValueLabel() {
+    if (targetValueLabel == nullptr || targetTitleLabel == nullptr) return;
+    // Placed by the width of the text it shows, so a target of three or four digits grows away from the
+    // title instead of running into it.
+    targetValueLabel->setPositionX(rightEdge(targetTitleLabel) + targetValueLabel->getContentSize().width);
 }
 
 void G2GameLayer::stopTipAction() {

@@ -48,6 +48,9 @@ public:
     bool isChanceUseUp();
     void useOnceChance();
     void setStepValueLabel();
+    // Puts the target value after the target title: centred at the title's right edge + the width of
+    // the text it shows now.
+    void placeTargetValueLabel();
     void setChanceValueLabel();
 
     void showNValueSelectorLayer();
