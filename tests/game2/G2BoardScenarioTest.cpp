@@ -2,6 +2,8 @@
 // n-value keypad, failing, replays and chances, swipe thresholds and damaged stored levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <regex>
 #include <string>
 #include <vector>
@@ -199,6 +201,42 @@ TEST(G2BoardScenarioTest, SwipeThresholds) {
     }
 }
 
+TEST(G2BoardScenarioTest, AFingerLiftedFarBeyondTheScreenMovesTheWayItWent) {
+    // After a first move, a swipe whose end lies far beyond any screen (and any int) moves one cell on
+    // or back, by the direction the finger went.
+    const struct {
+        const char* name;
+        std::string first;
+        std::string far;
+        int cellsRight;  // from the start cell, after both moves
+        int cellsUp;
+    } cases[] = {
+        {"far right", kRight, "swipe 240 300 1e10 300\nframes 2\n", 2, 0},
+        {"far left", kRight, "swipe 240 300 -1e10 300\nframes 2\n", 0, 0},
+        {"far down", kDown, "swipe 240 400 240 -1e10\nframes 2\n", 0, -2},
+        {"far up", kDown, "swipe 240 200 240 1e10\nframes 2\n", 0, 0},
+        {"far right from the middle of the board", kRight, "swipe 240 400 1e10 400\nframes 2\n", 2, 0},
+    };
+    for (const auto& c : cases) {
+        const scenario::Result result =
+            runFresh(kOpenBoard + "dump\n" + c.first + "dump\n" + c.far + "dump\n");
+        ASSERT_EQ(result.dumps.size(), 3u) << c.name;
+        const json* start = valueTile(result.dumps[0]);
+        const json* first = valueTile(result.dumps[1]);
+        const json* after = valueTile(result.dumps[2]);
+        ASSERT_TRUE(start != nullptr && first != nullptr && after != nullptr) << c.name;
+        // One cell step, from the first move.
+        const float stepX = std::abs(xOf(first) - xOf(start));
+        const float stepY = std::abs(first->at("y").get<float>() - start->at("y").get<float>());
+        const float step = std::max(stepX, stepY);
+        ASSERT_GT(step, 0.0f) << c.name;
+        EXPECT_NEAR(xOf(after) - xOf(start), c.cellsRight * step, 0.5f) << c.name;
+        EXPECT_NEAR(after->at("y").get<float>() - start->at("y").get<float>(), c.cellsUp * step, 0.5f)
+            << c.name;
+        EXPECT_EQ(stepText(result.dumps[2]), "14/16") << c.name;
+    }
+}
+
 TEST(G2BoardScenarioTest, TouchesOutsideTheTileAreaDoNotSwipe) {
     // A swipe that starts below the grid or in the header is not claimed by the board.
     const scenario::Result result =
@@ -269,6 +307,21 @@ TEST(G2BoardScenarioTest, LastStepOnAnNTileFailsWithTheKeypadOpen) {
     // The overlays swallow swipes: nothing moves any more.
     EXPECT_EQ(stepText(result.dumps[1]), "0/30");
     EXPECT_EQ(valueTile(result.dumps[1])->at("bounds"), valueTile(failed)->at("bounds"));
+}
+
+TEST(G2BoardScenarioTest, AReplayThatSpendsTheLastChanceClosesTheKeypadLeftOpenByTheLastStep) {
+    const std::string failing = "store-set int level 9\nstore-set int chance_count 1\n" + kOpenBoard +
+                                repeat(kDown + kUp, 13) + kDown + kRight + kRight + kUp + "wait 1\ndump\n";
+    const scenario::Result failed = runFresh(failing);
+    ASSERT_EQ(failed.dumps.size(), 1u);
+    ASSERT_EQ(countOf(failed.dumps[0], "G2NValueSelectorLayer"), 1u);
+    const scenario::Result replayed =
+        runFresh(failing + tapOn(failed.dumps[0], "game2/result/replay.png") + "wait 1\ndump\n");
+    ASSERT_EQ(replayed.dumps.size(), 2u);
+    const json& outOfChances = replayed.dumps[1];
+    EXPECT_EQ(storedInt(outOfChances, "chance_count"), 0);
+    EXPECT_EQ(countOf(outOfChances, "G2GameChanceUseUpLayer"), 1u);
+    EXPECT_EQ(countOf(outOfChances, "G2NValueSelectorLayer"), 0u);
 }
 
 TEST(G2BoardScenarioTest, ReplaySpendsAChanceAndRebuildsTheLevel) {
