@@ -148,11 +148,12 @@ def main():
     parser.add_argument("--list", action="store_true", help="print the faults and stop")
     args = parser.parse_args()
 
-    faults = read_faults(FAULTS)
-    if args.only:
-        wanted = {int(n) for n in args.only.split(",")}
-        faults = [f for f in faults if f.number in wanted]
+    def chosen(faults):
+        wanted = {int(n) for n in args.only.split(",")} if args.only else None
+        return [f for f in faults if wanted is None or f.number in wanted]
+
     if args.list:
+        faults = chosen(read_faults(FAULTS))
         # Checked against this worktree's files, so a stale pattern shows before a long run.
         stale = 0
         for f in faults:
@@ -164,6 +165,8 @@ def main():
 
     started = time.time()
     source, commit = prepare_clone(args.work, args.rev)
+    # The list of the commit under test, which names its lines.
+    faults = chosen(read_faults(os.path.join(source, os.path.relpath(FAULTS, REPO))))
     log = os.path.join(args.work, "mutate.log")
     open(log, "w").close()
     print(f"mutation run of {len(faults)} faults on {commit[:12]} in {source} (log: {log})", flush=True)
