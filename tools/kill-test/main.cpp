@@ -14,8 +14,8 @@
 #include "tools/kill-test/KillLoop.h"
 
 // A clean build finds a setter in flight after about half of the kills (47 % and 49 % in two runs of
-// 2,000: the game spends most of a set waiting for the disk); a store that holds back its last write
-// finds one after nearly every kill.
+// 2,000: the game spends most of a set waiting for the disk). Far more means the store's reports lag
+// its writes.
 constexpr double kDefaultMaxInFlightPercent = 75;
 
 int main(int argc, char** argv) {
@@ -86,9 +86,7 @@ int main(int argc, char** argv) {
     std::printf("a setter was in flight at %.1f %% of the kills (at most %.1f %% allowed)\n", inFlightPercent,
                 maxInFlightPercent);
     if (inFlightPercent > maxInFlightPercent) {
-        std::printf(
-            "TOO MANY IN FLIGHT: a store that reports a set before it is written, or holds one back, "
-            "looks like this\n");
+        std::printf("TOO MANY IN FLIGHT: a store whose reports lag its writes looks like this\n");
         allClean = false;
     }
     std::error_code ec;
