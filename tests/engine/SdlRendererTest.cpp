@@ -1,6 +1,9 @@
 // The off-screen renderer of the headless runner: what it draws is what a window shows.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -63,6 +66,11 @@ std::vector<uint8_t> frameOf(int width, int height, Draw draw) {
     return rgba;
 }
 
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // An opaque picture whose red byte is its column and green byte its row, both scaled to 0..255, so a
 // drawn pixel tells which part of the picture it shows.
 std::vector<uint8_t> positionPicture(int width, int height) {
@@ -119,6 +127,33 @@ TEST(SdlRendererTest, APictureWiderThanTheScreenIsDrawnWholeAtItsCorners) {
         EXPECT_NEAR(pixel[1], v * 255, kTolerance) << c.what;
         EXPECT_EQ(pixel[2], 255) << c.what;
     }
+}
+
+TEST(SdlRendererTest, AShotHoldsTheFrameExactlyAndIsTheSameFileEveryTime) {
+    constexpr int kSize = 64;
+    const std::vector<uint8_t> picture = positionPicture(kSize, kSize);
+    const std::string dir = ::testing::TempDir();
+    const auto drawPicture = [&](engine::Renderer& renderer, const std::string& file) {
+        int width = 0, height = 0;
+        void* texture = file.empty() ? renderer.createTexture(picture.data(), kSize, kSize)
+                                     : renderer.loadTexture(file, width, height);
+        ASSERT_NE(texture, nullptr);
+        renderer.drawRect(texture, engine::AffineTransform::identity(), engine::Rect(0, 0, kSize, kSize),
+                          engine::Renderer::kFullTexture, engine::Color4B(255, 255, 255, 255));
+    };
+    auto renderer = engine::SdlRenderer::createOffscreen(kSize, kSize);
+    ASSERT_NE(renderer, nullptr);
+    renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+    drawPicture(*renderer, "");
+    renderer->endFrame();
+    ASSERT_TRUE(renderer->savePng(dir + "/first.png"));
+    ASSERT_TRUE(renderer->savePng(dir + "/second.png"));
+    EXPECT_EQ(fileBytes(dir + "/first.png"), fileBytes(dir + "/second.png"));
+    EXPECT_FALSE(renderer->savePng(dir + "/no/such/folder/shot.png"));
+
+    const std::vector<uint8_t> shown =
+        frameOf(kSize, kSize, [&](engine::Renderer& again) { drawPicture(again, dir + "/first.png"); });
+    EXPECT_TRUE(shown == picture) << "the shot read back differs from the frame";
 }
 
 }  // namespace
