@@ -24,6 +24,19 @@ constexpr int kIndicesPerQuad = 6;
 // triangle filler's wrong texels on pictures wider than the screen. Rotated quads stay triangles.
 constexpr int kQuadIndices[kIndicesPerQuad] = {0, 1, 3, 1, 2, 3};
 
+constexpr uint8_t kOpaqueAlpha = 255;
+
+// True when no pixel of the picture lets anything through.
+bool everyPixelOpaque(const uint8_t* rgba, int width, int height, int pitch) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rgba + static_cast<size_t>(y) * pitch;
+        for (int x = 0; x < width; ++x) {
+            if (row[x * kBytesPerPixel + 3] != kOpaqueAlpha) return false;
+        }
+    }
+    return true;
+}
+
 SDL_Texture* finishTexture(SDL_Texture* texture) {
     if (texture != nullptr) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -69,6 +82,7 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int wid
 
 struct SdlRenderer::Batch {
     SDL_Texture* texture = nullptr;
+    bool opaque = false;  // every quad covers what is below it: no blending needed
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 };
@@ -124,6 +138,8 @@ void* SdlRenderer::loadTexture(const std::string& fullPath, int& width, int& hei
     if (texture != nullptr) {
         width = rgba->w;
         height = rgba->h;
+        if (everyPixelOpaque(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch))
+            opaqueTextures_.insert(texture);
     }
     SDL_FreeSurface(rgba);
     return texture;
@@ -133,13 +149,16 @@ void* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     SDL_Texture* texture =
         finishTexture(SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height));
-    if (texture != nullptr) SDL_UpdateTexture(texture, nullptr, rgba, width * kBytesPerPixel);
+    if (texture == nullptr) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, rgba, width * kBytesPerPixel);
+    if (everyPixelOpaque(rgba, width, height, width * kBytesPerPixel)) opaqueTextures_.insert(texture);
     return texture;
 }
 
 void SdlRenderer::destroyTexture(void* texture) {
     if (texture == nullptr) return;
     if (batch_->texture == texture) flush();
+    opaqueTextures_.erase(static_cast<SDL_Texture*>(texture));
     SDL_DestroyTexture(static_cast<SDL_Texture*>(texture));
 }
 
@@ -153,9 +172,13 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 
 void SdlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
     auto* sdlTexture = static_cast<SDL_Texture*>(texture);
-    if (sdlTexture != batch_->texture) {
+    // An opaque picture drawn at full opacity (a background) is copied rather than blended.
+    const bool opaque = opaqueTextures_.count(sdlTexture) > 0 && quad[0].a == kOpaqueAlpha &&
+                        quad[1].a == kOpaqueAlpha && quad[2].a == kOpaqueAlpha && quad[3].a == kOpaqueAlpha;
+    if (sdlTexture != batch_->texture || opaque != batch_->opaque) {
         flush();
         batch_->texture = sdlTexture;
+        batch_->opaque = opaque;
     }
     const int base = static_cast<int>(batch_->vertices.size());
     const float flipHeight = static_cast<float>(targetHeight_);
@@ -172,9 +195,12 @@ void SdlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
 
 void SdlRenderer::flush() {
     if (batch_->vertices.empty()) return;
+    // SDL takes the blend mode with the drawing it queues, so the picture blends again afterwards.
+    if (batch_->opaque) SDL_SetTextureBlendMode(batch_->texture, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, batch_->texture, batch_->vertices.data(),
                        static_cast<int>(batch_->vertices.size()), batch_->indices.data(),
                        static_cast<int>(batch_->indices.size()));
+    if (batch_->opaque) SDL_SetTextureBlendMode(batch_->texture, SDL_BLENDMODE_BLEND);
     ++drawCalls_;
     batch_->vertices.clear();
     batch_->indices.clear();
