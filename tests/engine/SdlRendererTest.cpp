@@ -129,6 +129,41 @@ TEST(SdlRendererTest, APictureWiderThanTheScreenIsDrawnWholeAtItsCorners) {
     }
 }
 
+TEST(SdlRendererTest, OpaquePicturesCoverAndEverythingElseBlends) {
+    constexpr int kSize = 8;
+    struct Case {
+        const char* what;
+        uint8_t pictureAlpha, quadAlpha;
+    } cases[] = {
+        {"an opaque picture at full opacity covers", 255, 255},
+        {"an opaque picture fading lets the white through", 255, 128},
+        {"a see-through picture at full opacity blends", 128, 255},
+        {"a clear picture leaves the white", 0, 255},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> red(kSize * kSize * 4, 0);
+        for (size_t i = 0; i < red.size(); i += 4) {
+            red[i] = 255;
+            red[i + 3] = c.pictureAlpha;
+        }
+        const std::vector<uint8_t> rgba = frameOf(kSize, kSize, [&](engine::Renderer& renderer) {
+            void* picture = renderer.createTexture(red.data(), kSize, kSize);
+            ASSERT_NE(picture, nullptr);
+            const engine::Rect whole(0, 0, kSize, kSize);
+            renderer.drawRect(nullptr, engine::AffineTransform::identity(), whole,
+                              engine::Renderer::kFullTexture, engine::Color4B(255, 255, 255, 255));
+            renderer.drawRect(picture, engine::AffineTransform::identity(), whole,
+                              engine::Renderer::kFullTexture, engine::Color4B(255, 255, 255, c.quadAlpha));
+        });
+        ASSERT_FALSE(rgba.empty()) << c.what;
+        const uint8_t* centre = &rgba[((kSize / 2) * kSize + kSize / 2) * 4];
+        // A red picture over white: green shows how much of the white is left, none under an opaque
+        // cover, all under a clear one.
+        const int expectedGreen = 255 - c.pictureAlpha * c.quadAlpha / 255;
+        EXPECT_NEAR(centre[1], expectedGreen, 2) << c.what;
+    }
+}
+
 TEST(SdlRendererTest, AShotHoldsTheFrameExactlyAndIsTheSameFileEveryTime) {
     constexpr int kSize = 64;
     const std::vector<uint8_t> picture = positionPicture(kSize, kSize);
