@@ -20,6 +20,8 @@ constexpr int kPlayLines = 160;
 constexpr const char* kContinuePicture = "glimmo/menu_restore_game.png";
 // The restored board has dropped in by then.
 constexpr const char* kBoardSettleWait = "wait 4";
+// Every star has reached its cell by then (a board without a move may have begun its bonus).
+constexpr const char* kStarsRestWait = "wait 1.8";
 constexpr const char* kLaunchWait = "wait 1.3";
 // The band of the menus' quit buttons, in device pixels.
 constexpr int kQuitLeft = 130;
@@ -81,7 +83,8 @@ bool KillLoop::checkStore(const json& store) {
     for (const auto& [key, value] : found) {
         if (expected_.count(key) == 0) differing.push_back(key);
     }
-    if (differing.size() > 1) {
+    // A batch of the star game's progress is one write too.
+    if (differing.size() > 1 && !BoardScoreCheck::allBatchKeys(differing)) {
         std::string keys;
         for (const auto& k : differing) keys += " \"" + k + "\" (reported \"" + expected_[k] + "\", stored \"" + found[k] + "\")";
         return fail(std::to_string(differing.size()) + " keys differ from their last reported value:" + keys);
@@ -91,6 +94,10 @@ bool KillLoop::checkStore(const json& store) {
         const std::string why = DumpChecker::checkStoredValue(key, store[key]);
         if (!why.empty()) return fail(why);
     }
+    bool batchInFlight = false;
+    const std::string boardProblem = board_.checkStore(found, batchInFlight);
+    if (!boardProblem.empty()) return fail(boardProblem);
+    figures_.batchesInFlight += batchInFlight ? 1 : 0;
     expected_ = found;
     for (const auto& entry : std::filesystem::directory_iterator(settings_.dataDir)) {
         if (entry.path().filename().string().find(kDamagedSuffix) != std::string::npos) {
@@ -131,6 +138,13 @@ bool KillLoop::checkMenuAndBoard(GameProcess& game, const json& store) {
         return fail("the saved board holds " + std::to_string(starsIn(saved)) + " stars and the game shows " +
                     std::to_string(shown));
     }
+    const json laidOut = dump;
+    game.send(kStarsRestWait);
+    game.send("dump");
+    if (!game.readDump(text, kDumpTimeoutMs)) return fail("the game ended while the continued stars dropped in");
+    const std::string why = BoardScoreCheck::checkContinued(laidOut, json::parse(text, nullptr, false), saved,
+                                                            store.value("game_score", 0));
+    if (!why.empty()) return fail(why);
     ++figures_.boardsContinued;
     return true;
 }
@@ -203,7 +217,10 @@ bool KillLoop::cycle() {
         game.kill();
         ++figures_.kills;
     }
-    for (const auto& report : game.reports()) expected_[report.key] = report.value;
+    for (const auto& report : game.reports()) {
+        expected_[report.key] = report.value;
+        board_.onReport(report.key, report.value);
+    }
     figures_.reportedSets += static_cast<long>(game.reports().size() - reportsBefore);
     return true;
 }

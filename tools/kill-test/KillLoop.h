@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/kill-test/BoardScoreCheck.h"
+
 class GameProcess;
 
 class KillLoop {
@@ -27,6 +29,7 @@ public:
         long reportedSets = 0;  // setters the children reported as returned
         int inFlight = 0;       // launches that found the one setter unreported at the kill already stored
         int boardsContinued = 0;
+        int batchesInFlight = 0;  // launches that found the star game's last save stored but not all reported
     };
 
     KillLoop(Settings settings, uint64_t seed);
@@ -47,6 +50,7 @@ private:
     std::mt19937_64 rng_;
     // Every key with the value its last returned setter wrote, as text.
     std::map<std::string, std::string> expected_;
+    BoardScoreCheck board_;
     Figures figures_;
     std::string problem_;
 };

@@ -62,15 +62,17 @@ int main(int argc, char** argv) {
         total.reportedSets += f.reportedSets;
         total.inFlight += f.inFlight;
         total.boardsContinued += f.boardsContinued;
+        total.batchesInFlight += f.batchesInFlight;
         if (!clean[l]) {
             allClean = false;
             std::printf("LOST: %s\n", runs[l].problem().c_str());
         }
     }
     std::printf("kills done: %d (%d launches checked, %d ended by themselves), %ld reported sets all found, "
-                "%d launches found the unreported in-flight set stored, %d saved boards continued, %.1f s\n",
-                total.kills, total.cycles, total.selfEnded, total.reportedSets, total.inFlight, total.boardsContinued,
-                seconds);
+                "%d launches found the unreported in-flight set stored (%d of them a star game save), %d saved boards "
+                "continued with their own score, %.1f s\n",
+                total.kills, total.cycles, total.selfEnded, total.reportedSets, total.inFlight, total.batchesInFlight,
+                total.boardsContinued, seconds);
     std::error_code ec;
     if (allClean) std::filesystem::remove_all(workDir, ec);
     else std::printf("data folders kept in %s\n", workDir.c_str());
