@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "CountingTextRasterizer.h"
 #include "RecordingRenderer.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/platform/null/NullTextRasterizer.h"
 
 namespace enginetest {
 
@@ -46,7 +46,7 @@ protected:
     engine::Scene* runScene();
 
     RecordingRenderer renderer;
-    engine::NullTextRasterizer text;
+    CountingTextRasterizer text;
     // Where logging nodes write; it outlives the nodes, which the director may free in TearDown.
     std::vector<std::string> log;
 };

@@ -10,6 +10,11 @@ namespace engine {
 
 Size NullTextRasterizer::measure(const std::string& text, const std::string& fontPath, float fontSize,
                                  float maxLineWidth) {
+    return sizeOf(text, fontPath, fontSize, maxLineWidth);
+}
+
+Size NullTextRasterizer::sizeOf(const std::string& text, const std::string& fontPath, float fontSize,
+                                float maxLineWidth) const {
     if (fontSize <= 0 || !std::ifstream(fontPath)) return Size::ZERO;
     const float charWidth = fontSize * kCharWidthPerFontSize;
     const size_t perLine = maxLineWidth > 0
@@ -28,7 +33,7 @@ Size NullTextRasterizer::measure(const std::string& text, const std::string& fon
 
 bool NullTextRasterizer::render(const std::string& text, const std::string& fontPath, float fontSize,
                                 float maxLineWidth, TextHAlignment, TextImage& out) {
-    const Size size = measure(text, fontPath, fontSize, maxLineWidth);
+    const Size size = sizeOf(text, fontPath, fontSize, maxLineWidth);
     out.width = static_cast<int>(std::ceil(size.width));
     out.height = static_cast<int>(std::ceil(size.height));
     out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 255);

@@ -16,6 +16,10 @@ public:
     // A white box of the measured size.
     bool render(const std::string& text, const std::string& fontPath, float fontSize, float maxLineWidth,
                 TextHAlignment alignment, TextImage& out) override;
+
+private:
+    Size sizeOf(const std::string& text, const std::string& fontPath, float fontSize,
+                float maxLineWidth) const;
 };
 
 }  // namespace engine
