@@ -344,17 +344,8 @@ bool G2GameLayer::isInTileArea(const engine::Point2D& point) const {
 
 bool G2GameLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
     swipeStartedOnTiles = false;
-    // A touch that never ended keeps its button pressed; it is claimed again without a second press,
-    // so the button never grows past its pressed size.
-    if (touchedSprite != nullptr) return true;
     const engine::Point2D point = touch->getLocation();
-    for (G2BaseSprite* button : {pauseSprite, gotoGlimmoSprite, closeGotoGlimmoSprite}) {
-        if (button != nullptr && button->getBoundingBox().containsPoint(point)) touchedSprite = button;
-    }
-    if (touchedSprite != nullptr) {
-        touchedSprite->setTouchStatus(true);
-        return true;
-    }
+    if (buttonPress.press(point, {pauseSprite, gotoGlimmoSprite, closeGotoGlimmoSprite})) return true;
     if (!isInTileArea(point)) return false;
     touchStartPoint = point;
     swipeStartedOnTiles = true;
@@ -362,20 +353,16 @@ bool G2GameLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
 }
 
 void G2GameLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
-    if (touchedSprite != nullptr) {
-        G2BaseSprite* button = touchedSprite;
-        touchedSprite = nullptr;
-        button->setTouchStatus(false);
-        if (button == pauseSprite) {
-            scheduleOnce([this](float dt) { showGamePauseLayer(dt); }, kButtonClickDelaySeconds,
-                         "showGamePauseLayer");
-        } else if (button == gotoGlimmoSprite) {
-            onGotoGlimmoClicked();
-        } else if (button == closeGotoGlimmoSprite) {
-            onCloseGotoGlimmoClicked();
-        }
-        return;
-    }
+    // The pause overlay and the closed invitation leave the board in place; the invitation leaves it.
+    const bool clicked =
+        buttonPress.release(
+            this,
+            {
+                {pauseSprite, [this](float dt) { showGamePauseLayer(dt); }, "showGamePauseLayer", false},
+                {gotoGlimmoSprite, [this](float) { onGotoGlimmoClicked(); }, nullptr},
+                {closeGotoGlimmoSprite, [this](float) { onCloseGotoGlimmoClicked(); }, nullptr, false},
+            }) != nullptr;
+    if (clicked) return;
     if (!swipeStartedOnTiles) return;
     swipeStartedOnTiles = false;
     const engine::Point2D end = touch->getLocation();
