@@ -109,6 +109,16 @@ public:
         xdotool("mousemove --window " + window_ + " 240 400 key " + name);
         pause(0.4);
     }
+    // The window's width and height on the screen.
+    std::pair<int, int> size() {
+        std::istringstream lines(xdotool("getwindowgeometry --shell " + window_));
+        std::pair<int, int> out;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("WIDTH=", 0) == 0) out.first = std::atoi(line.c_str() + 6);
+            if (line.rfind("HEIGHT=", 0) == 0) out.second = std::atoi(line.c_str() + 7);
+        }
+        return out;
+    }
     bool isRunning() {
         if (exited_) return false;
         const pid_t done = waitpid(pid_, &status_, WNOHANG);
@@ -277,21 +287,34 @@ TEST(WindowSessionTest, EachLaunchDrawsItsOwnSeedAndTheReportedOneReplaysTheOpen
 
 TEST(WindowSessionTest, ATooLargeWindowIsFittedToTheDisplayAndMissingSoundIsOneLine) {
     SKIP_WITHOUT_DISPLAY();
-    Scenario s;
-    std::ofstream(s.dataDir() + "/script.txt") << "wait 0.2\n";
-    WindowRun window(s.dataDir(),
-                     {"--size", "2000x3000", "--exit-at-end", "--script", s.dataDir() + "/script.txt"});
-    ASSERT_EQ(window.waitForExit(), 0) << window.err();
-    const std::string err = window.err();
-    EXPECT_NE(err.find("does not fit the display"), std::string::npos) << err;
-    EXPECT_EQ(err.find("no display"), std::string::npos) << err;
-    std::istringstream lines(err);
-    int soundLines = 0;
-    for (std::string line; std::getline(lines, line);) {
-        EXPECT_EQ(line.rfind("glimmospecial: ", 0), 0u) << "a line not of the program's own: " << line;
-        soundLines += line.find("sound") != std::string::npos ? 1 : 0;
+    const std::vector<std::string> tooLarge[] = {{"--size", "2000x3000"}, {"--zoom", "16"}};
+    for (const std::vector<std::string>& options : tooLarge) {
+        SCOPED_TRACE(options[0]);
+        Scenario s;
+        std::ofstream(s.dataDir() + "/script.txt") << "wait 0.2\n";
+        std::vector<std::string> args = {"--script", s.dataDir() + "/script.txt"};
+        args.insert(args.end(), options.begin(), options.end());
+        WindowRun window(s.dataDir(), args);
+        ASSERT_TRUE(window.findWindow()) << window.err();
+        std::istringstream display(xdotool("getdisplaygeometry"));
+        int displayWidth = 0, displayHeight = 0;
+        display >> displayWidth >> displayHeight;
+        const std::pair<int, int> shown = window.size();
+        EXPECT_GT(shown.first, 0);
+        EXPECT_LE(shown.first, displayWidth);
+        EXPECT_LE(shown.second, displayHeight);
+        ASSERT_EQ(window.close(), 0) << window.err();
+        const std::string err = window.err();
+        EXPECT_NE(err.find("does not fit the display"), std::string::npos) << err;
+        EXPECT_EQ(err.find("no display"), std::string::npos) << err;
+        std::istringstream lines(err);
+        int soundLines = 0;
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_EQ(line.rfind("glimmospecial: ", 0), 0u) << "a line not of the program's own: " << line;
+            soundLines += line.find("sound") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_LE(soundLines, 1) << err;
     }
-    EXPECT_LE(soundLines, 1) << err;
 }
 
 TEST(WindowSessionTest, AWindowReplayKeepsShowingItsLastFrameUntilClosed) {
@@ -304,6 +327,9 @@ TEST(WindowSessionTest, AWindowReplayKeepsShowingItsLastFrameUntilClosed) {
     EXPECT_TRUE(window.isRunning()) << "the window closed when its script ended";
     EXPECT_FALSE(lastDump(window.out()).is_null()) << "the script did not run";
     EXPECT_EQ(window.close(), 0) << window.err();
+
+    WindowRun closing(s.dataDir(), {"--exit-at-end", "--script", s.dataDir() + "/script.txt"});
+    EXPECT_EQ(closing.waitForExit(), 0) << "with --exit-at-end the window closes by itself";
 }
 
 }  // namespace
