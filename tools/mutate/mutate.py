@@ -98,7 +98,9 @@ def ctest_command(item, jobs):
 
 
 def failed_tests(output):
-    names = re.findall(r"^\s*\d+ - (\S+) \(", output, re.MULTILINE)
+    # Only the list under "FAILED:"; ctest lists skipped tests the same way under another heading.
+    failed = output.partition("The following tests FAILED:")[2]
+    names = re.findall(r"^\s*\d+ - (\S+) \(", failed, re.MULTILINE)
     return names or ["(no test named; see the log)"]
 
 
