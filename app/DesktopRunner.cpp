@@ -157,6 +157,7 @@ int DesktopRunner::run(engine::Application& app) {
             last = now;
             session.runFrame(static_cast<float>(dt), &renderer);
             showTitle();
+            if (frameObserver_ && !frameObserver_()) closed = true;
             engine::SdlWindow::sleep(frameSeconds - (engine::SdlWindow::now() - now));
         }
         if (recorder) recorder->finish(session.framesRun());
