@@ -129,11 +129,15 @@ Size SdlRenderer::getOutputSize() const {
 }
 
 void* SdlRenderer::loadTexture(const std::string& fullPath, int& width, int& height) {
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
-    if (loaded == nullptr) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* rgba = IMG_Load(fullPath.c_str());
     if (rgba == nullptr) return nullptr;
+    // Pictures with an alpha channel decode as RGBA already; only the others need converting.
+    if (rgba->format->format != kPixelFormat) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, kPixelFormat, 0);
+        SDL_FreeSurface(rgba);
+        rgba = converted;
+        if (rgba == nullptr) return nullptr;
+    }
     SDL_Texture* texture = finishTexture(SDL_CreateTextureFromSurface(renderer_, rgba));
     if (texture != nullptr) {
         width = rgba->w;
