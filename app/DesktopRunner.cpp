@@ -171,6 +171,7 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
             pump();
             session.runFrame(AppSession::kFrameSeconds, &renderer);
             showTitle();
+            if (frameObserver_ && !frameObserver_()) closed = true;
             due += AppSession::kFrameSeconds;
             // Every frame is 1/60 s of game time, so that a recording replays frame for frame. When
             // drawing falls behind the real clock, frames run undrawn until it has caught up.
