@@ -1,9 +1,12 @@
 // The window runner: the game in an SDL window with sound, the mouse as the touch and the keyboard's
-// back keys and arrows. With --script it plays the script in the window on the virtual clock (a replay
-// that matches the headless one); otherwise it runs in real time and can record the session.
+// back keys and arrows, on a clock of whole 1/60 s frames paced by real time. With a script it plays
+// the script in the window (a replay that matches the headless one) and keeps showing the last frame;
+// otherwise it is played by hand and can record the session.
 #pragma once
 
 #include <functional>
+#include <iosfwd>
+#include <string>
 #include <utility>
 
 struct CommandLine;
@@ -15,9 +18,10 @@ class Application;
 class DesktopRunner {
 public:
     explicit DesktopRunner(const CommandLine& options) : options_(options) {}
-    // The exit code; non-zero with one line on standard error when there is no display.
-    int run(engine::Application& app);
-    // Told after every real-time frame is shown; returning false closes the window (the start-up
+    // Plays script (none: by hand), starting with firstCommand already read from it. The exit code;
+    // non-zero with one line on standard error when there is no window or the recording fails.
+    int run(engine::Application& app, std::istream* script, const std::string& firstCommand);
+    // Told after every frame played by hand is shown; returning false closes the window (the start-up
     // benchmark stops at the first menu frame this way).
     void setFrameObserver(std::function<bool()> observer) { frameObserver_ = std::move(observer); }
 

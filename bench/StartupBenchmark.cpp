@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         return false;
     });
     AppDelegate app;
-    const int code = runner.run(app);
+    const int code = runner.run(app, nullptr, "");
     std::error_code ec;
     std::filesystem::remove_all(options.dataDir, ec);
     if (code != 0 || menuMs < 0) {

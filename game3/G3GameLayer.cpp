@@ -1,6 +1,7 @@
 // The 2048 game screen: layout of the board and the header, swipes, score refresh and routes out.
 #include "game3/G3GameLayer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -31,7 +32,6 @@ const char* const kTextFont = "fonts/minijz.ttf";
 
 constexpr int kBackdropZOrder = -100;
 constexpr float kScoreRefreshSeconds = 0.2f;
-constexpr float kButtonActionDelaySeconds = 0.1f;
 // A swipe is accepted only when it begins this long after the previously accepted one began.
 constexpr int64_t kSwipeGapMs = 200;
 // A swipe must be longer than this share of a cell.
@@ -147,9 +147,7 @@ void G3GameLayer::addMapBg() {
 
     const float gap = w / kGapsPerBoardWidth;
     const float tile = (w - (G3Map2048::kSide + 1) * gap) / G3Map2048::kSide;
-    g_tileSize = tile;
-    g_mapBg = container;
-    g_gap = gap;
+    map->setLayout({tile, gap, container});
 
     for (int i = 0; i < G3Map2048::kSide; ++i) {
         for (int c = 0; c < G3Map2048::kSide; ++c) {
@@ -258,12 +256,8 @@ void G3GameLayer::addScore() {
 
 bool G3GameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const engine::Point2D location = touch->getLocation();
-    touchBeganOnButton = newGameButton->getBoundingBox().containsPoint(location);
-    if (touchBeganOnButton) {
-        setTouchedSprite(newGameButton);
-        newGameButton->setTouchStatus(true);
-        return true;
-    }
+    touchBeganOnButton = buttonPress.press(location, {newGameButton});
+    if (touchBeganOnButton) return true;
     const int64_t now = engine::Clock::milliseconds();
     int64_t& last = lastSwipeStartMs();
     // A clock that jumped backwards says nothing about how long ago the last swipe was: count it as long.
@@ -283,11 +277,8 @@ void G3GameLayer::onTouchMoved(engine::Touch* touch, engine::Event* event) {
 }
 
 void G3GameLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    // The touched-sprite slot only ever holds the new-game button.
-    if (touchedSprite != nullptr) {
-        scheduleOnce([this](float dt) { startNewGame(dt); }, kButtonActionDelaySeconds, kStartNewGameKey);
-        touchedSprite->setTouchStatus(false);
-        touchedSprite = nullptr;
+    if (buttonPress.release(this,
+                            {{newGameButton, [this](float dt) { startNewGame(dt); }, kStartNewGameKey}})) {
         return;
     }
     // A press that slid off the button has no swipe start of its own.
@@ -300,15 +291,17 @@ void G3GameLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
 
 void G3GameLayer::swipe() {
     const engine::Point2D d = touchEnd - touchStart;
-    if (d.length() <= g_tileSize * kSwipeCellShare) {
+    if (d.length() <= map->getLayout().tileSize * kSwipeCellShare) {
         return;
     }
-    const float dx2 = d.x * d.x;
-    const float dy2 = d.y * d.y;
+    // Magnitudes rather than squares: the squares of a finger far off the screen overflow to equal
+    // infinities.
+    const float dx = std::abs(d.x);
+    const float dy = std::abs(d.y);
     CONTROL direction;
-    if (dx2 > dy2) {
+    if (dx > dy) {
         direction = d.x > 0 ? CONTROL::Right : CONTROL::Left;
-    } else if (dy2 > dx2) {
+    } else if (dy > dx) {
         direction = d.y > 0 ? CONTROL::Up : CONTROL::Down;
     } else {
         return;
@@ -327,7 +320,7 @@ void G3GameLayer::updateScore(float) {
         topScore->setTopScore(score);
     }
     if (gameOver) {
-        addChild(G3GameOverLayer::create());
+        addChild(G3GameOverLayer::create(map->getLayout().tileSize));
         unschedule(kUpdateScoreKey);
         showBanner();
     }

@@ -1,5 +1,6 @@
-// The key-value store: values survive a kill right after a set, damaged files are kept aside and a fresh
-// store starts, an unwritable place keeps the game going in memory, and typed reads fall back to defaults.
+// The key-value store: every set is synced to the disk before it returns and survives a kill right after
+// it, damaged files are kept aside and a fresh store starts, an unwritable place keeps the game going in
+// memory, and typed reads fall back to defaults.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "SyncCountingVfs.h"
 #include "engine/KeyValueStore.h"
 #include "engine/UserDefault.h"
 
@@ -119,6 +121,90 @@ TEST_F(StoreTest, EveryReportedSetSurvivesAKillRightAfterIt) {
         EXPECT_EQ(reported[i], "count" + std::to_string(i) + "=" + std::to_string(i));
         EXPECT_EQ(reopened.getIntegerForKey("count" + std::to_string(i), -1), i) << "key count" << i;
     }
+}
+
+TEST_F(StoreTest, ABatchSurvivesAKillWholeOrNotAtAll) {
+    const std::string path = dir.file("store.sqlite");
+    const std::vector<std::string> keys = {"level_index", "game_score", "last_stars"};
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        reportFd = fds[1];
+        engine::UserDefault& store = storeAt(path);
+        store.setObserver(reportToPipe);
+        for (int i = 0;; ++i) {
+            std::vector<std::pair<std::string, engine::UserDefault::Value>> batch;
+            for (const std::string& key : keys) {
+                batch.push_back({key, {engine::UserDefault::Value::Type::INTEGER, std::to_string(i)}});
+            }
+            store.setValues(batch);
+        }
+    }
+    close(fds[1]);
+    constexpr int kReportsBeforeKill = 40;
+    int reports = 0;
+    char c;
+    while (reports < kReportsBeforeKill && read(fds[0], &c, 1) == 1) reports += c == '\n' ? 1 : 0;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    engine::UserDefault& reopened = storeAt(path);
+    const int batch = reopened.getIntegerForKey(keys[0], -1);
+    EXPECT_GE(batch, kReportsBeforeKill / static_cast<int>(keys.size()) - 1) << "a reported batch was lost";
+    for (const std::string& key : keys) EXPECT_EQ(reopened.getIntegerForKey(key, -1), batch) << key;
+}
+
+// The store's own files (the database and its journals) with writes that have not been synced yet.
+std::vector<std::string> unsyncedFilesOf(const std::string& path) {
+    std::vector<std::string> unsynced;
+    for (const auto& [name, counts] : enginetest::SyncCountingVfs::counts()) {
+        if (name.rfind(path, 0) == 0 && counts.unsyncedWrites > 0) unsynced.push_back(name);
+    }
+    return unsynced;
+}
+
+int syncsOf(const std::string& path) {
+    int syncs = 0;
+    for (const auto& [name, counts] : enginetest::SyncCountingVfs::counts()) {
+        if (name.rfind(path, 0) == 0) syncs += counts.syncs;
+    }
+    return syncs;
+}
+
+TEST_F(StoreTest, EverySetIsSyncedToTheDiskBeforeItReturns) {
+    enginetest::SyncCountingVfs vfs;
+    ASSERT_TRUE(vfs.registered());
+    const std::string path = fs::absolute(dir.file("store.sqlite")).string();
+    engine::UserDefault& store = storeAt(path);
+    store.setIntegerForKey("level", 1);
+    // A new key, a changed value of a key already there, and every type.
+    const std::vector<std::function<void()>> sets = {
+        [&] { store.setIntegerForKey("level", 2); },
+        [&] { store.setIntegerForKey("game_score", 120); },
+        [&] { store.setStringForKey("last_stars", std::string(300, '1')); },
+        [&] { store.setBoolForKey("music", false); },
+        [&] { store.setIntegerForKey("level", 3); },
+        [&] {
+            store.setValues(
+                {{"level", {engine::UserDefault::Value::Type::INTEGER, "4"}},
+                 {"last_stars", {engine::UserDefault::Value::Type::STRING, std::string(300, '2')}}});
+        },
+    };
+    for (size_t i = 0; i < sets.size(); ++i) {
+        SCOPED_TRACE("set " + std::to_string(i));
+        const int syncsBefore = syncsOf(path);
+        sets[i]();
+        EXPECT_GT(syncsOf(path), syncsBefore) << "the set returned without syncing the store";
+        EXPECT_EQ(unsyncedFilesOf(path), std::vector<std::string>{}) << "written but not on the disk";
+    }
+    // Closed while the layer is still the default, since the store's files go through it.
+    engine::UserDefault::closeStore();
 }
 
 struct Damage {

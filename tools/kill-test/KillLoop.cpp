@@ -20,6 +20,8 @@ constexpr int kPlayLines = 160;
 constexpr const char* kContinuePicture = "glimmo/menu_restore_game.png";
 // The restored board has dropped in by then.
 constexpr const char* kBoardSettleWait = "wait 4";
+// Every star has reached its cell by then (a board without a move may have begun its bonus).
+constexpr const char* kStarsRestWait = "wait 1.8";
 constexpr const char* kLaunchWait = "wait 1.3";
 // The band of the menus' quit buttons, in device pixels.
 constexpr int kQuitLeft = 130;
@@ -28,6 +30,9 @@ constexpr int kQuitTop = 145;
 constexpr const char* kDamagedSuffix = ".damaged-";
 // In the star game: the back key opens the pause overlay, whose quit button saves the board and leaves.
 constexpr const char* kPauseAndLeave = "key back\nwait 0.6\ntap 240 340\nwait 1.5\n";
+
+// Keys whose values the play makes unique; the flag has two values, so it cannot have a history check.
+bool hasHistory(const std::string& key) { return key.rfind("probe_", 0) == 0 && key != "probe_flag"; }
 
 int countClass(const json& node, const std::string& cls) {
     int n = node.value("class", std::string()) == cls ? 1 : 0;
@@ -51,7 +56,8 @@ int starsIn(const std::string& saved) {
 
 }  // namespace
 
-KillLoop::KillLoop(Settings settings, uint64_t seed) : settings_(std::move(settings)), seed_(seed), rng_(seed) {}
+KillLoop::KillLoop(Settings settings, uint64_t seed)
+    : settings_(std::move(settings)), seed_(seed), rng_(seed) {}
 
 bool KillLoop::fail(const std::string& why) {
     problem_ = "seed " + std::to_string(seed_) + ", launch " + std::to_string(figures_.cycles) + ": " + why;
@@ -70,28 +76,45 @@ bool KillLoop::run() {
 
 bool KillLoop::checkStore(const json& store) {
     std::map<std::string, std::string> found;
-    for (auto it = store.begin(); it != store.end(); ++it) found[it.key()] = DumpChecker::valueText(it.value());
+    for (auto it = store.begin(); it != store.end(); ++it)
+        found[it.key()] = DumpChecker::valueText(it.value());
     // The game runs on one thread, so at most one setter was between its write and its report at the kill.
     std::vector<std::string> differing;
     for (const auto& [key, value] : expected_) {
         auto it = found.find(key);
-        if (it == found.end()) return fail("\"" + key + "\" = \"" + value + "\" was reported stored and is gone");
-        if (it->second != value) differing.push_back(key);
+        if (it == found.end())
+            return fail("\"" + key + "\" = \"" + value + "\" was reported stored and is gone");
+        if (it->second == value) continue;
+        // An in-flight set writes a value the key never held; an older one means the last write was lost.
+        const auto history = history_.find(key);
+        if (history != history_.end() && history->second.count(it->second) != 0) {
+            return fail("\"" + key + "\" went back from its reported \"" + value + "\" to its older \"" +
+                        it->second + "\"");
+        }
+        differing.push_back(key);
     }
     for (const auto& [key, value] : found) {
         if (expected_.count(key) == 0) differing.push_back(key);
     }
-    if (differing.size() > 1) {
+    // A batch of the star game's progress is one write too.
+    if (differing.size() > 1 && !BoardScoreCheck::allBatchKeys(differing)) {
         std::string keys;
-        for (const auto& k : differing) keys += " \"" + k + "\" (reported \"" + expected_[k] + "\", stored \"" + found[k] + "\")";
+        for (const auto& k : differing)
+            keys += " \"" + k + "\" (reported \"" + expected_[k] + "\", stored \"" + found[k] + "\")";
         return fail(std::to_string(differing.size()) + " keys differ from their last reported value:" + keys);
     }
-    figures_.inFlight += static_cast<int>(differing.size());
+    // One launch with an unreported write, whether a single set or a batch.
+    figures_.inFlight += differing.empty() ? 0 : 1;
     for (const auto& [key, value] : found) {
         const std::string why = DumpChecker::checkStoredValue(key, store[key]);
         if (!why.empty()) return fail(why);
     }
+    bool batchInFlight = false;
+    const std::string boardProblem = board_.checkStore(found, batchInFlight);
+    if (!boardProblem.empty()) return fail(boardProblem);
+    figures_.batchesInFlight += batchInFlight ? 1 : 0;
     expected_ = found;
+    for (const auto& [key, value] : found) remember(key, value);
     for (const auto& entry : std::filesystem::directory_iterator(settings_.dataDir)) {
         if (entry.path().filename().string().find(kDamagedSuffix) != std::string::npos) {
             return fail("a kill left a store that could not be read: " + entry.path().string());
@@ -109,11 +132,13 @@ bool KillLoop::checkMenuAndBoard(GameProcess& game, const json& store) {
     const std::vector<std::string> problems = DumpChecker::check(text, dump);
     if (!problems.empty()) return fail(problems.front());
     const std::string screen = DumpChecker::screenClass(dump);
-    if (screen != "GameMenuLayer" && screen != "G2MenuLayer") return fail("the launch opened " + screen + ", not a menu");
+    if (screen != "GameMenuLayer" && screen != "G2MenuLayer")
+        return fail("the launch opened " + screen + ", not a menu");
 
     const std::string saved = store.value("last_stars", std::string());
     const json* restore = findPicture(dump["scene"], kContinuePicture);
-    if (saved.empty() || screen != "GameMenuLayer" || restore == nullptr || !std::bernoulli_distribution(0.5)(rng_)) {
+    if (saved.empty() || screen != "GameMenuLayer" || restore == nullptr ||
+        !std::bernoulli_distribution(0.5)(rng_)) {
         return true;
     }
     const json& b = (*restore)["bounds"];
@@ -125,14 +150,35 @@ bool KillLoop::checkMenuAndBoard(GameProcess& game, const json& store) {
     game.send("dump");
     if (!game.readDump(text, kDumpTimeoutMs)) return fail("the game ended while continuing the saved board");
     dump = json::parse(text, nullptr, false);
-    if (DumpChecker::screenClass(dump) != "GameMainLayer") return fail("continuing the saved board did not open the star game");
+    if (DumpChecker::screenClass(dump) != "GameMainLayer")
+        return fail("continuing the saved board did not open the star game");
     const int shown = countClass(dump["scene"], "GameStarSprite");
     if (shown != starsIn(saved)) {
         return fail("the saved board holds " + std::to_string(starsIn(saved)) + " stars and the game shows " +
                     std::to_string(shown));
     }
+    const json laidOut = dump;
+    game.send(kStarsRestWait);
+    game.send("dump");
+    if (!game.readDump(text, kDumpTimeoutMs))
+        return fail("the game ended while the continued stars dropped in");
+    const std::string why = BoardScoreCheck::checkContinued(laidOut, json::parse(text, nullptr, false), saved,
+                                                            store.value("game_score", 0));
+    if (!why.empty()) return fail(why);
     ++figures_.boardsContinued;
     return true;
+}
+
+void KillLoop::remember(const std::string& key, const std::string& value) {
+    if (hasHistory(key)) history_[key].insert(value);
+}
+
+std::string KillLoop::freshProbeValue(const std::string& key, const std::function<std::string()>& roll) {
+    std::set<std::string>& sent = sent_[key];
+    std::string value;
+    do value = roll();
+    while (!sent.insert(value).second);
+    return value;
 }
 
 std::string KillLoop::randomPlay() {
@@ -143,10 +189,16 @@ std::string KillLoop::randomPlay() {
     for (int i = 0; i < kPlayLines; ++i) {
         const int roll = uniform(0, 99);
         if (roll < 40) {
-            lines += "store-set int probe_" + std::to_string(uniform(0, kProbeKeys - 1)) + " " +
-                     std::to_string(uniform(-1000000, 1000000)) + "\n";
+            const std::string key = "probe_" + std::to_string(uniform(0, kProbeKeys - 1));
+            lines += "store-set int " + key + " " +
+                     freshProbeValue(key, [&] { return std::to_string(uniform(-1000000, 1000000)); }) + "\n";
         } else if (roll < 45) {
-            lines += "store-set string probe_text " + std::string(static_cast<size_t>(uniform(0, 300)), 'a' + uniform(0, 25)) + "\n";
+            const auto text = [&] {
+                const char letter = static_cast<char>('a' + uniform(0, 25));
+                return std::string(static_cast<size_t>(uniform(0, 300)), letter) +
+                       std::to_string(uniform(0, 999999));
+            };
+            lines += "store-set string probe_text " + freshProbeValue("probe_text", text) + "\n";
         } else if (roll < 47) {
             lines += std::string("store-set bool probe_flag ") + (uniform(0, 1) ? "true" : "false") + "\n";
         } else if (roll < 80) {
@@ -160,8 +212,8 @@ std::string KillLoop::randomPlay() {
             const int x = uniform(120, 360), y = uniform(200, 500);
             static const int steps[4][2] = {{120, 0}, {-120, 0}, {0, 120}, {0, -120}};
             const int d = uniform(0, 3);
-            lines += "swipe " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + steps[d][0]) + " " +
-                     std::to_string(y + steps[d][1]) + "\n";
+            lines += "swipe " + std::to_string(x) + " " + std::to_string(y) + " " +
+                     std::to_string(x + steps[d][0]) + " " + std::to_string(y + steps[d][1]) + "\n";
         } else {
             lines += "wait 0." + std::to_string(uniform(1, 9)) + "\n";
         }
@@ -177,7 +229,8 @@ bool KillLoop::cycle() {
     options.program = settings_.program;
     options.dataDir = settings_.dataDir;
     options.reportSets = true;
-    options.extraArgs = {"--seed", std::to_string(rng_() % 1000000), "--epoch", std::to_string(1750000000 + figures_.cycles)};
+    options.extraArgs = {"--seed", std::to_string(rng_() % 1000000), "--epoch",
+                         std::to_string(1750000000 + figures_.cycles)};
     if (!game.start(options)) return fail("cannot start " + settings_.program);
 
     game.send("dump");
@@ -203,7 +256,11 @@ bool KillLoop::cycle() {
         game.kill();
         ++figures_.kills;
     }
-    for (const auto& report : game.reports()) expected_[report.key] = report.value;
+    for (const auto& report : game.reports()) {
+        expected_[report.key] = report.value;
+        remember(report.key, report.value);
+        board_.onReport(report.key, report.value);
+    }
     figures_.reportedSets += static_cast<long>(game.reports().size() - reportsBefore);
     return true;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <filesystem>
 
 namespace engine {
 
@@ -50,10 +51,14 @@ SDL_Texture* finishTexture(SDL_Texture* texture) {
 constexpr int kPngCompressionLevel = 1;
 constexpr int kPngRowFilter = PNG_FILTER_UP;
 
+// libpng would print its own line for a failed write; the caller says what failed, once.
+[[noreturn]] void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarning(png_structp, png_const_charp) {}
+
 bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarning);
     png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
     bool ok = info != nullptr;
     // libpng reports its failures by jumping back here.
@@ -73,8 +78,9 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int wid
     }
     png_destroy_write_struct(&png, &info);
     ok = std::fclose(file) == 0 && ok;
-    // No half-written shot is left behind.
-    if (!ok) std::remove(path.c_str());
+    // No half-written shot is left behind; a device or other special file is left alone.
+    std::error_code ec;
+    if (!ok && std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
     return ok;
 }
 
