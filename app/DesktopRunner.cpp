@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/JsonDump.h"
 #include "app/PlatformRun.h"
+#include "app/ScriptDriver.h"
 #include "app/ScriptRecorder.h"
 #include "engine/UserDefault.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -17,7 +18,6 @@
 namespace {
 
 const char* const kWindowTitle = "GlimmoSpecial";
-constexpr int kFailedExitCode = 1;
 // An arrow key swipes across the middle of the window: a third of its width in about 0.1 s.
 constexpr float kArrowSwipeWidthFraction = 1.0f / 3.0f;
 constexpr int kArrowSwipeFrames = 6;
@@ -60,7 +60,7 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         if (!recorder->isWriting()) {
             std::cerr << "glimmospecial: cannot write the recording to " << options_.recordFile << "\n";
             AppEnvironment::shutdown();
-            return kFailedExitCode;
+            return AppEnvironment::kFailedExitCode;
         }
     }
 
@@ -74,7 +74,7 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         else
             std::cerr << "glimmospecial: " << opening.error << "\n";
         AppEnvironment::shutdown();
-        return kFailedExitCode;
+        return AppEnvironment::kFailedExitCode;
     }
     if (!opening.notice.empty()) std::cerr << "glimmospecial: " << opening.notice << "\n";
     PlatformRun run(app, *platform, options_);
@@ -99,20 +99,25 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         }
     });
     run.launch();
-    platform->runLoop(AppSession::kFrameSeconds, [&] {
+    // Every frame is 1/60 s of game time, so that a recording replays frame for frame; the platform's
+    // clock runs the frames that fell behind undrawn.
+    platform->runLoop(AppSession::kFrameSeconds, [&](bool shown) {
         if (run.isClosed() || session.isEnded()) return false;
-        run.runFrame();
-        return true;
+        run.runFrame(shown);
+        return !shown || !frameObserver_ || frameObserver_();
     });
     int code = 0;
     if (recorder) {
         recorder->finish(session.framesRun());
-        // The dump the replay of the recording ends on.
-        std::cout << JsonDump::line(session.elapsedSeconds()) << std::endl;
+        // What the replay of the recording ends on.
+        if (session.isEnded())
+            std::cout << ScriptDriver::kLoopEndedLine << std::endl;
+        else
+            std::cout << JsonDump::line(session.elapsedSeconds()) << std::endl;
         if (!recorder->isWriting()) {
             std::cerr << "glimmospecial: the recording " << options_.recordFile
                       << " could not be written to its end\n";
-            code = kFailedExitCode;
+            code = AppEnvironment::kFailedExitCode;
         }
     }
     return code;

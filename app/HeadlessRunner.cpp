@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
 #include "app/PlatformRun.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -15,7 +16,7 @@ int HeadlessRunner::run(engine::Application& app, std::istream& script, const st
     if (!platform) {
         std::cerr << "glimmospecial: cannot make an off-screen picture of " << options_.width << "x"
                   << options_.height << "\n";
-        return 1;
+        return AppEnvironment::kFailedExitCode;
     }
     PlatformRun run(app, *platform, options_);
     return run.playScript(script, firstCommand, out);

@@ -57,10 +57,10 @@ void PlatformRun::launch() {
     showTitle();
 }
 
-void PlatformRun::runFrame() {
+void PlatformRun::runFrame(bool shown) {
     pump();
     session_.runFrame(AppSession::kFrameSeconds,
-                      platform_.showsEveryFrame() ? &platform_.renderer() : nullptr);
+                      shown && platform_.showsEveryFrame() ? &platform_.renderer() : nullptr);
     showTitle();
 }
 
@@ -80,10 +80,12 @@ int PlatformRun::playScript(std::istream& script, const std::string& firstComman
     ScriptDriver driver(session_, hooks, out);
     const int code = driver.run(script, firstCommand);
     if (platform_.showsEveryFrame()) {
-        platform_.runLoop(kHeldFrameSeconds, [&] {
+        platform_.runLoop(kHeldFrameSeconds, [&](bool shown) {
             if (options_.exitAtEnd || driver.quitAsked() || closed_ || session_.isEnded()) return false;
-            pump();
-            director->drawScene(platform_.renderer());
+            if (shown) {
+                pump();
+                director->drawScene(platform_.renderer());
+            }
             return true;
         });
     }

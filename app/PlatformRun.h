@@ -36,9 +36,9 @@ public:
 
     // Launches the game and shows its title.
     void launch();
-    // One frame of 1/60 s: the platform's events, the session's frame (drawn when the platform shows
-    // every frame), the title.
-    void runFrame();
+    // One frame of 1/60 s: the platform's events, the session's frame (drawn when shown and the platform
+    // shows every frame), the title.
+    void runFrame(bool shown = true);
     // True once the platform asked to close.
     bool isClosed() const { return closed_; }
 

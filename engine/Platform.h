@@ -39,11 +39,12 @@ public:
 
     // Appends what the player did since the last call: touches, keys, leaving and coming back, closing.
     virtual void pollEvents(std::vector<InputEvent>& out) = 0;
-    // The platform's clock: calls frame once every frameSeconds of real time until it returns false. A
-    // slow machine plays slower rather than differently; far behind, the pacing starts afresh instead of
-    // racing to catch up. A surface that is not shown runs the frames back to back. (The engine's wall
+    // The platform's clock: calls frame(true) once every frameSeconds of real time until it returns
+    // false. When drawing falls behind the real clock, frame(false) runs the frames in between undrawn
+    // until it has caught up; far behind (the window was dragged, the machine slept), time slips instead
+    // of racing to catch up. A surface that is not shown runs the frames back to back. (The engine's wall
     // clock is the virtual one on every platform, so that a recording replays frame for frame.)
-    virtual void runLoop(double frameSeconds, const std::function<bool()>& frame) = 0;
+    virtual void runLoop(double frameSeconds, const std::function<bool(bool shown)>& frame) = 0;
 };
 
 }  // namespace engine

@@ -111,8 +111,13 @@ TEST(NullPlatformTest, SurfacesThatAreNotShownRunFramesBackToBack) {
         // An hour of frames runs at once.
         constexpr int kFrames = 216000;
         int frames = 0;
-        platform->runLoop(kFrameSeconds, [&] { return ++frames < kFrames; });
+        int undrawn = 0;
+        platform->runLoop(kFrameSeconds, [&](bool shown) {
+            if (!shown) ++undrawn;
+            return ++frames < kFrames;
+        });
         EXPECT_EQ(frames, kFrames);
+        EXPECT_EQ(undrawn, 0) << "a surface that is never late never skips a frame";
         std::vector<engine::InputEvent> events;
         platform->pollEvents(events);
         EXPECT_TRUE(events.empty());

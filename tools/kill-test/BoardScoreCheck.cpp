@@ -124,9 +124,12 @@ std::string BoardScoreCheck::checkStore(const std::map<std::string, std::string>
     } else if (!board.empty() && saved != scoreOfBoard_.end() && saved->second != score) {
         problem = std::string(inFlight ? "an earlier" : "the") + " saved board was saved with the score " +
                   saved->second + " and the store holds " + score;
-    } else if (board.empty() && store.count("level_index") != 0 &&
-               parseInt(store, kScoreKey, 0) >= parseInt(store, "level_target", 0)) {
-        problem = "a game that reached its target has no saved board to continue";
+    } else if (board.empty() && store.count("level_index") != 0) {
+        // Only a lost game gives up its board (it stores the empty text), and it is lost below its target.
+        if (boardIt == store.end()) problem = "a game was started and no board of it was ever stored";
+        if (parseInt(store, kScoreKey, 0) >= parseInt(store, "level_target", 0)) {
+            problem = "a game that reached its target has no saved board to continue";
+        }
     }
     reported_.clear();
     for (const char* key : kBatchKeys) {

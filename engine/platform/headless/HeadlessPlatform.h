@@ -27,8 +27,8 @@ public:
     TextRasterizer& textRasterizer() override;
     std::unique_ptr<AudioBackend> createAudioBackend(std::string&) override { return nullptr; }
     void pollEvents(std::vector<InputEvent>&) override {}
-    void runLoop(double, const std::function<bool()>& frame) override {
-        while (frame()) {
+    void runLoop(double, const std::function<bool(bool)>& frame) override {
+        while (frame(true)) {
         }
     }
 

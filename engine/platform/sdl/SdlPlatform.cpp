@@ -10,9 +10,9 @@ namespace engine {
 
 namespace {
 
-// Further behind the real clock than this (the window was dragged, the machine slept), frames are paced
-// from now on.
-constexpr double kMostBehindSeconds = 0.1;
+// Further behind the real clock than this (the window was dragged, the machine slept), game time slips
+// instead of racing to catch up.
+constexpr double kMostBehindSeconds = 0.25;
 
 }  // namespace
 
@@ -42,12 +42,15 @@ std::unique_ptr<AudioBackend> SdlPlatform::createAudioBackend(std::string& why) 
 
 void SdlPlatform::pollEvents(std::vector<InputEvent>& out) { window_->pollEvents(out); }
 
-void SdlPlatform::runLoop(double frameSeconds, const std::function<bool()>& frame) {
+void SdlPlatform::runLoop(double frameSeconds, const std::function<bool(bool)>& frame) {
     double due = SdlWindow::now();
-    while (frame()) {
+    while (frame(true)) {
         due += frameSeconds;
         const double now = SdlWindow::now();
-        if (now - due > kMostBehindSeconds) due = now;
+        if (now - due > kMostBehindSeconds) due = now - kMostBehindSeconds;
+        for (; now - due >= frameSeconds; due += frameSeconds) {
+            if (!frame(false)) return;
+        }
         SdlWindow::sleep(due - now);
     }
 }

@@ -29,7 +29,7 @@ public:
     TextRasterizer& textRasterizer() override;
     std::unique_ptr<AudioBackend> createAudioBackend(std::string& why) override;
     void pollEvents(std::vector<InputEvent>& out) override;
-    void runLoop(double frameSeconds, const std::function<bool()>& frame) override;
+    void runLoop(double frameSeconds, const std::function<bool(bool)>& frame) override;
 
 private:
     explicit SdlPlatform(std::unique_ptr<SdlWindow> window);
