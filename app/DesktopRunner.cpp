@@ -12,8 +12,8 @@
 #include "app/PlatformRun.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptRecorder.h"
-#include "engine/UserDefault.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/store/UserDefault.h"
 
 namespace {
 

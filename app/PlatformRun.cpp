@@ -7,15 +7,15 @@
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
 #include "app/ScriptDriver.h"
-#include "engine/Application.h"
-#include "engine/AudioEngine.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/GLView.h"
-#include "engine/Platform.h"
-#include "engine/Renderer.h"
-#include "engine/TextRasterizer.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/headless/HeadlessClock.h"
+#include "engine/render/GLView.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextRasterizer.h"
 
 namespace {
 

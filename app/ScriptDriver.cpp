@@ -11,8 +11,8 @@
 #include "app/InProcessHost.h"
 #include "app/JsonDump.h"
 #include "app/ScriptParser.h"
-#include "engine/UserDefault.h"
 #include "engine/platform/headless/HeadlessClock.h"
+#include "engine/store/UserDefault.h"
 
 namespace {
 

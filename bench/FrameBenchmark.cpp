@@ -24,11 +24,11 @@
 #include "app/AppSession.h"
 #include "app/CommandLine.h"
 #include "app/ScriptDriver.h"
-#include "engine/Director.h"
-#include "engine/TextRasterizer.h"
+#include "engine/core/Director.h"
 #include "engine/platform/headless/HeadlessClock.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlTextRasterizer.h"
+#include "engine/render/TextRasterizer.h"
 #include "shell/AppDelegate.h"
 
 namespace {

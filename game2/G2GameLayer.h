@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
-#include "engine/RetainingVector.h"
+#include "engine/core/RetainingVector.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
 #include "framework/ButtonPress.h"
 #include "framework/G2BaseLayer.h"
 #include "game2/G2GameLevelUILayoutModel.h"

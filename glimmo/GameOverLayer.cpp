@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
 #include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
 #include "framework/VisibleRect.h"

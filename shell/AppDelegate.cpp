@@ -1,8 +1,8 @@
 // The application entry.
 #include "shell/AppDelegate.h"
 
-#include "engine/Director.h"
-#include "engine/GLView.h"
+#include "engine/core/Director.h"
+#include "engine/render/GLView.h"
 #include "shell/HelloWorld.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "AssetCatalogue.h"
 #include "Scenario.h"
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "AssetCatalogue.h"
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "CountingTextRasterizer.h"
 #include "RecordingRenderer.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 
 namespace enginetest {
 

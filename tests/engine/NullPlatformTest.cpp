@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/Label.h"
-#include "engine/Renderer.h"
+#include "engine/nodes/Label.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/null/NullPlatform.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 

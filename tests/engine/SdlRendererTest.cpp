@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Renderer.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 

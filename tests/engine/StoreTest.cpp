@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "SyncCountingVfs.h"
-#include "engine/KeyValueStore.h"
-#include "engine/UserDefault.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/UserDefault.h"
 
 namespace {
 

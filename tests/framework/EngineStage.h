@@ -8,16 +8,16 @@
 #include <memory>
 #include <string>
 
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
-#include "engine/Renderer.h"
-#include "engine/Scene.h"
-#include "engine/TextRasterizer.h"
-#include "engine/TextureCache.h"
-#include "engine/UserDefault.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Scene.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextRasterizer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/store/UserDefault.h"
 
 class EngineStage : public ::testing::Test {
 protected:

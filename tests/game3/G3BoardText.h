@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
 
 class G3Map2048;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/InProcessHost.h"
-#include "engine/UserDefault.h"
+#include "engine/store/UserDefault.h"
 #include "host/GlobalBaseLayer.h"
 #include "host/PersonalJni.h"
 #include "tests/framework/EngineStage.h"

@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/KeyCode.h"
-#include "engine/UserDefault.h"
+#include "engine/input/KeyCode.h"
+#include "engine/store/UserDefault.h"
 #include "game2/G2GameLayer.h"
 #include "game2/G2MenuLayer.h"
 #include "game3/G3GameLayer.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/Clock.h"
+#include "engine/core/Clock.h"
 
 namespace engine {
 
