@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "EngineStage.h"
 #include "engine/input/Touch.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/LayerColor.h"
@@ -16,7 +17,6 @@
 #include "framework/G2MessagePool.h"
 #include "framework/MessagePool.h"
 #include "framework/ScaleUtil.h"
-#include "tests/framework/EngineStage.h"
 
 namespace {
 

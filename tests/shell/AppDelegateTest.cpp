@@ -2,12 +2,12 @@
 // the launch scene, and the frame loop in the background.
 #include <gtest/gtest.h>
 
+#include "EngineStage.h"
 #include "engine/core/Application.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/GLView.h"
 #include "shell/AppDelegate.h"
 #include "shell/HelloWorld.h"
-#include "tests/framework/EngineStage.h"
 
 namespace {
 

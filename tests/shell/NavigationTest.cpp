@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "EngineStage.h"
 #include "engine/input/KeyCode.h"
 #include "engine/store/UserDefault.h"
 #include "game2/G2GameLayer.h"
@@ -17,7 +18,6 @@
 #include "shell/GlobalPageTransaction.h"
 #include "shell/HelloWorld.h"
 #include "shell/PageNavigationUtil.h"
-#include "tests/framework/EngineStage.h"
 
 namespace {
 
