@@ -9,6 +9,7 @@
 
 #include "app/AppEnvironment.h"
 #include "app/AppSession.h"
+#include "app/ArrowKeySwipe.h"
 #include "app/CommandLine.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptRecorder.h"
@@ -30,35 +31,6 @@ namespace {
 const char* const kWindowTitle = "GlimmoSpecial";
 // A frame that took longer (the window was dragged, the machine slept) counts as this long.
 constexpr double kLongestFrameSeconds = 0.1;
-// An arrow key swipes across the middle of the window: a third of its width in about 0.1 s.
-constexpr float kArrowSwipeWidthFraction = 1.0f / 3.0f;
-constexpr int kArrowSwipeFrames = 6;
-
-// The swipe an arrow key stands for, or false for other keys.
-bool arrowSwipe(engine::KeyCode key, const engine::Size& window, engine::Point2D& from, engine::Point2D& to) {
-    const engine::Point2D centre(window.width / 2, window.height / 2);
-    const float half = window.width * kArrowSwipeWidthFraction / 2;
-    engine::Point2D direction;
-    switch (key) {
-        case engine::KeyCode::KEY_LEFT_ARROW:
-            direction = engine::Point2D(-1, 0);
-            break;
-        case engine::KeyCode::KEY_RIGHT_ARROW:
-            direction = engine::Point2D(1, 0);
-            break;
-        case engine::KeyCode::KEY_UP_ARROW:
-            direction = engine::Point2D(0, 1);
-            break;
-        case engine::KeyCode::KEY_DOWN_ARROW:
-            direction = engine::Point2D(0, -1);
-            break;
-        default:
-            return false;
-    }
-    from = centre - direction * half;
-    to = centre + direction * half;
-    return true;
-}
 
 }  // namespace
 
@@ -115,8 +87,8 @@ int DesktopRunner::run(engine::Application& app) {
                     session.enterForeground();
             } else if (scripted) {
                 // A scripted run takes its input from the script only.
-            } else if (event.kind == Kind::Key && arrowSwipe(event.key, winSize, from, to)) {
-                session.input().addSwipe(from, to, kArrowSwipeFrames);
+            } else if (event.kind == Kind::Key && ArrowKeySwipe::ends(event.key, winSize, from, to)) {
+                session.input().addSwipe(from, to, ArrowKeySwipe::kFrames);
             } else {
                 session.input().add(event);
             }
