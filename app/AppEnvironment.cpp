@@ -1,10 +1,15 @@
 // Start-up and shut-down shared by the window and the headless runner.
 #include "app/AppEnvironment.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 #include <system_error>
 
 #include "app/CommandLine.h"
@@ -24,6 +29,9 @@ const char* const kAppFolder = "glimmospecial";
 const char* const kStoreFile = "store.sqlite";
 const char* const kSystemFontFile = "fonts/minijz.ttf";
 
+// Folders of which an assets folder holds at least one.
+const char* const kAssetFolders[] = {"fonts", "glimmo", "game2", "game3"};
+
 int reportFd = -1;
 
 // One line per durable set, written straight to the descriptor so nothing waits in a buffer.
@@ -32,9 +40,21 @@ void reportSet(const std::string& key, const std::string& value) {
     size_t written = 0;
     while (written < line.size()) {
         ssize_t n = ::write(reportFd, line.data() + written, line.size() - written);
-        if (n <= 0) return;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            static bool told = false;
+            if (!told)
+                std::cerr << "glimmospecial: --report-sets: cannot write to descriptor " << reportFd << "\n";
+            told = true;
+            return;
+        }
         written += static_cast<size_t>(n);
     }
+}
+
+bool isWritableDescriptor(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags != -1 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
 }  // namespace
@@ -63,6 +83,17 @@ bool AppEnvironment::prepare(const CommandLine& options, const std::string& prog
     const std::string assets = options.assetsDir.empty() ? defaultAssetsDir(programPath) : options.assetsDir;
     if (!fs::is_directory(assets, ec)) {
         error = "no assets folder at " + assets + " (use --assets DIR)";
+        return false;
+    }
+    if (std::none_of(std::begin(kAssetFolders), std::end(kAssetFolders),
+                     [&](const char* folder) { return fs::is_directory(fs::path(assets) / folder, ec); })) {
+        // The run goes on, so that a script still plays to its end, but the screens stay empty.
+        std::cerr << "glimmospecial: the assets folder " << assets
+                  << " holds none of the game's files; the screens will be empty (use --assets DIR)\n";
+    }
+    if (options.reportSetsFd >= 0 && !isWritableDescriptor(options.reportSetsFd)) {
+        error =
+            "--report-sets: descriptor " + std::to_string(options.reportSetsFd) + " is not open for writing";
         return false;
     }
     std::vector<std::string> roots;

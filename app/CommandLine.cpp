@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -46,9 +47,9 @@ bool parseZoom(const std::string& text, float& zoom) {
 }  // namespace
 
 std::string CommandLine::usage() {
-    return "usage: glimmospecial [--headless] [--size WxH] [--zoom F] [--seed N] [--epoch SECONDS]\n"
-           "       [--data-dir DIR] [--assets DIR] [--lang en] [--script FILE] [--record FILE]\n"
-           "       [--host unlocked|silent] [--host-points N] [--report-sets FD]\n";
+    return "usage: glimmospecial [--help] [--headless] [--size WxH] [--zoom F] [--seed N] [--epoch SECONDS]\n"
+           "       [--data-dir DIR] [--assets DIR] [--lang en] [--script FILE] [--exit-at-end]\n"
+           "       [--record FILE] [--host unlocked|silent] [--host-points N] [--report-sets FD]\n";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& o, std::string& error) {
@@ -64,7 +65,13 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& o, st
              return true;
          }},
         {"--epoch",
-         [&](const std::string& v) { return parseInt64(v, o.epochSeconds) && o.epochSeconds >= 0; }},
+         [&](const std::string& v) {
+             // The clock counts microseconds in 64 bits: the start must leave room for the run itself
+             // (about 7000 years of it).
+             constexpr int64_t kMaxEpochSeconds = 9'000'000'000'000;
+             return parseInt64(v, o.epochSeconds) && o.epochSeconds >= 0 &&
+                    o.epochSeconds <= kMaxEpochSeconds;
+         }},
         {"--data-dir",
          [&](const std::string& v) {
              o.dataDir = v;
@@ -102,10 +109,14 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& o, st
          }},
         {"--report-sets", [&](const std::string& v) { return parseIntIn(v, 0, INT32_MAX, o.reportSetsFd); }},
     };
+    const std::map<std::string, bool*> flags = {
+        {"--headless", &o.headless}, {"--help", &o.help}, {"--exit-at-end", &o.exitAtEnd}};
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
-        if (name == "--headless") {
-            o.headless = true;
+        auto flag = flags.find(name);
+        if (flag != flags.end()) {
+            *flag->second = true;
+            o.given.insert(name);
             continue;
         }
         auto setter = withValue.find(name);
@@ -122,6 +133,29 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& o, st
             error = "bad value '" + value + "' for option '" + name + "'";
             return false;
         }
+        o.given.insert(name);
     }
     return true;
+}
+
+bool CommandLine::parseRecorded(const std::vector<std::string>& args, CommandLine& o, std::string& error) {
+    static const std::set<std::string> recorded = {"--seed", "--epoch", "--size",
+                                                   "--lang", "--host",  "--host-points"};
+    for (size_t i = 0; i < args.size(); i += 2) {
+        if (recorded.count(args[i]) == 0) {
+            error = "option '" + args[i] + "' cannot come from a script";
+            return false;
+        }
+    }
+    return parse(args, o, error);
+}
+
+std::vector<std::string> CommandLine::recordedArgs() const {
+    std::vector<std::string> args = {"--seed",  std::to_string(seed),
+                                     "--epoch", std::to_string(epochSeconds),
+                                     "--size",  std::to_string(width) + "x" + std::to_string(height),
+                                     "--host",  host == HostMode::Silent ? "silent" : "unlocked"};
+    if (!lang.empty()) args.insert(args.end(), {"--lang", lang});
+    if (hostPointsGiven) args.insert(args.end(), {"--host-points", std::to_string(hostPoints)});
+    return args;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@ struct CommandLine {
     enum class HostMode { Unlocked, Silent };
 
     bool headless = false;
+    bool help = false;
+    bool exitAtEnd = false;  // a window replay closes when its script ends instead of staying open
     int width = 480;
     int height = 800;
     float zoom = 1.0f;
@@ -23,8 +26,16 @@ struct CommandLine {
     bool hostPointsGiven = false;
     int hostPoints = 0;
     int reportSetsFd = -1;
+    std::set<std::string> given;  // the options named, e.g. "--seed"
+
+    bool isGiven(const std::string& option) const { return given.count(option) != 0; }
 
     // Fills options from argv; false with a one-line reason on a bad or unknown option.
     static bool parse(const std::vector<std::string>& args, CommandLine& options, std::string& error);
+    // The options a recording carries in its header (seed, epoch, size, language, host): false with a
+    // one-line reason for any other option.
+    static bool parseRecorded(const std::vector<std::string>& args, CommandLine& options, std::string& error);
+    // The options a recording carries, as NAME VALUE pairs that parseRecorded reads back.
+    std::vector<std::string> recordedArgs() const;
     static std::string usage();
 };

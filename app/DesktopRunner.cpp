@@ -2,7 +2,6 @@
 #include "app/DesktopRunner.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "app/AppSession.h"
 #include "app/ArrowKeySwipe.h"
 #include "app/CommandLine.h"
+#include "app/JsonDump.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptRecorder.h"
 #include "engine/Application.h"
@@ -19,7 +19,7 @@
 #include "engine/GLView.h"
 #include "engine/Renderer.h"
 #include "engine/TextRasterizer.h"
-#include "engine/platform/SystemClock.h"
+#include "engine/UserDefault.h"
 #include "engine/platform/headless/HeadlessClock.h"
 #include "engine/platform/sdl/SdlAudioBackend.h"
 #include "engine/platform/sdl/SdlRenderer.h"
@@ -29,41 +29,60 @@
 namespace {
 
 const char* const kWindowTitle = "GlimmoSpecial";
-// A frame that took longer (the window was dragged, the machine slept) counts as this long.
-constexpr double kLongestFrameSeconds = 0.1;
+constexpr int kFailedExitCode = 1;
+// Further behind the real clock than this (the window was dragged, the machine slept), frames are paced
+// from now on.
+constexpr double kMostBehindSeconds = 0.1;
+// How often the held last frame of a finished script is drawn again.
+constexpr double kHeldFrameSeconds = 0.05;
 
 }  // namespace
 
-int DesktopRunner::run(engine::Application& app) {
-    std::string error;
-    std::unique_ptr<engine::SdlWindow> window =
-        engine::SdlWindow::create(kWindowTitle, options_.width, options_.height, options_.zoom, error);
-    if (!window) {
-        std::cerr << "glimmospecial: no display to open a window on (" << error
-                  << "); run with --headless to play from a script\n";
-        return 1;
+int DesktopRunner::run(engine::Application& app, std::istream* script, const std::string& firstCommand) {
+    const bool scripted = script != nullptr;
+    // The recording starts before the window opens, so that a path it cannot write stops the run at once.
+    std::unique_ptr<ScriptRecorder> recorder;
+    if (!options_.recordFile.empty() && !scripted) {
+        recorder = std::make_unique<ScriptRecorder>(options_.recordFile);
+        recorder->start(options_.recordedArgs(), engine::UserDefault::getInstance()->getAll());
+        if (!recorder->isWriting()) {
+            std::cerr << "glimmospecial: cannot write the recording to " << options_.recordFile << "\n";
+            AppEnvironment::shutdown();
+            return kFailedExitCode;
+        }
     }
+
+    engine::SdlWindow::Opening opening;
+    std::unique_ptr<engine::SdlWindow> window =
+        engine::SdlWindow::create(kWindowTitle, options_.width, options_.height, options_.zoom, opening);
+    if (!window) {
+        if (opening.noDisplay)
+            std::cerr << "glimmospecial: no display to open a window on (" << opening.error
+                      << "); run with --headless to play from a script\n";
+        else
+            std::cerr << "glimmospecial: " << opening.error << "\n";
+        AppEnvironment::shutdown();
+        return kFailedExitCode;
+    }
+    if (!opening.notice.empty()) std::cerr << "glimmospecial: " << opening.notice << "\n";
     engine::SdlRenderer& renderer = window->renderer();
     engine::SdlTextRasterizer text;
     engine::Renderer::setCurrent(&renderer);
     engine::TextRasterizer::setCurrent(&text);
-    engine::AudioEngine::getInstance()->setBackend(engine::SdlAudioBackend::create());
+    std::string soundOff;
+    std::unique_ptr<engine::SdlAudioBackend> audio = engine::SdlAudioBackend::create(soundOff);
+    if (!audio) std::cerr << "glimmospecial: sound is off (" << soundOff << ")\n";
+    engine::AudioEngine::getInstance()->setBackend(std::move(audio));
     const engine::Size winSize(static_cast<float>(options_.width), static_cast<float>(options_.height));
-    engine::Director::getInstance()->setWinSize(winSize);
+    engine::Director* director = engine::Director::getInstance();
+    director->setWinSize(winSize);
 
-    const bool scripted = !options_.scriptFile.empty();
-    engine::HeadlessClock* virtualClock = nullptr;
-    if (scripted) {
-        auto clock = std::make_unique<engine::HeadlessClock>(options_.epochSeconds);
-        virtualClock = clock.get();
-        engine::Clock::install(std::move(clock));
-    } else {
-        engine::Clock::install(std::make_unique<engine::SystemClock>());
-    }
+    // Played by hand or from a script, time moves in whole frames from the epoch, as headless.
+    auto clock = std::make_unique<engine::HeadlessClock>(options_.epochSeconds);
+    engine::HeadlessClock* virtualClock = clock.get();
+    engine::Clock::install(std::move(clock));
     AppSession session(app, virtualClock);
-    std::unique_ptr<ScriptRecorder> recorder;
-    if (!options_.recordFile.empty() && !scripted) {
-        recorder = std::make_unique<ScriptRecorder>(options_.recordFile);
+    if (recorder) {
         session.setEventObserver(
             [&](const engine::InputEvent& event, unsigned long frame) { recorder->record(event, frame); });
     }
@@ -100,38 +119,48 @@ int DesktopRunner::run(engine::Application& app) {
 
     int code = 0;
     if (scripted) {
-        std::ifstream script(options_.scriptFile);
-        if (!script) {
-            std::cerr << "glimmospecial: cannot read the script " << options_.scriptFile << "\n";
-            code = 1;
-        } else {
-            renderer.setKeepLastFrame(true);
-            ScriptDriver::Hooks hooks;
-            hooks.runFrame = [&] {
-                pump();
-                session.runFrame(AppSession::kFrameSeconds, &renderer);
-                showTitle();
-                if (closed) engine::Director::getInstance()->end();
-            };
-            hooks.saveShot = [&](const std::string& path) { return renderer.savePng(path); };
-            ScriptDriver driver(session, hooks, std::cout);
-            code = driver.run(script);
+        renderer.setKeepLastFrame(true);
+        ScriptDriver::Hooks hooks;
+        hooks.runFrame = [&] {
+            pump();
+            session.runFrame(AppSession::kFrameSeconds, &renderer);
+            showTitle();
+            if (closed) director->end();
+        };
+        hooks.saveShot = [&](const std::string& path) { return renderer.savePng(path); };
+        ScriptDriver driver(session, hooks, std::cout);
+        code = driver.run(*script, firstCommand);
+        // The last frame stays on show until the window is closed.
+        while (!options_.exitAtEnd && !driver.quitAsked() && !closed && !session.isEnded()) {
+            pump();
+            director->drawScene(renderer);
+            engine::SdlWindow::sleep(kHeldFrameSeconds);
         }
     } else {
         session.launch();
         showTitle();
-        const double frameSeconds = engine::Director::getInstance()->getAnimationInterval();
-        double last = engine::SdlWindow::now();
+        double due = engine::SdlWindow::now();
         while (!closed && !session.isEnded()) {
             pump();
-            const double now = engine::SdlWindow::now();
-            const double dt = std::min(now - last, kLongestFrameSeconds);
-            last = now;
-            session.runFrame(static_cast<float>(dt), &renderer);
+            session.runFrame(AppSession::kFrameSeconds, &renderer);
             showTitle();
-            engine::SdlWindow::sleep(frameSeconds - (engine::SdlWindow::now() - now));
+            // A slow machine plays slower rather than differently, so that a recording replays frame for
+            // frame; far behind, the pacing starts afresh instead of racing to catch up.
+            due += AppSession::kFrameSeconds;
+            const double now = engine::SdlWindow::now();
+            if (now - due > kMostBehindSeconds) due = now;
+            engine::SdlWindow::sleep(due - now);
         }
-        if (recorder) recorder->finish(session.framesRun());
+        if (recorder) {
+            recorder->finish(session.framesRun());
+            // The dump the replay of the recording ends on.
+            std::cout << JsonDump::line(session.elapsedSeconds()) << std::endl;
+            if (!recorder->isWriting()) {
+                std::cerr << "glimmospecial: the recording " << options_.recordFile
+                          << " could not be written to its end\n";
+                code = kFailedExitCode;
+            }
+        }
     }
 
     AppEnvironment::shutdown();

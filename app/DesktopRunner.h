@@ -1,7 +1,11 @@
 // The window runner: the game in an SDL window with sound, the mouse as the touch and the keyboard's
-// back keys and arrows. With --script it plays the script in the window on the virtual clock (a replay
-// that matches the headless one); otherwise it runs in real time and can record the session.
+// back keys and arrows, on a clock of whole 1/60 s frames paced by real time. With a script it plays
+// the script in the window (a replay that matches the headless one) and keeps showing the last frame;
+// otherwise it is played by hand and can record the session.
 #pragma once
+
+#include <iosfwd>
+#include <string>
 
 struct CommandLine;
 
@@ -12,8 +16,9 @@ class Application;
 class DesktopRunner {
 public:
     explicit DesktopRunner(const CommandLine& options) : options_(options) {}
-    // The exit code; non-zero with one line on standard error when there is no display.
-    int run(engine::Application& app);
+    // Plays script (none: by hand), starting with firstCommand already read from it. The exit code;
+    // non-zero with one line on standard error when there is no window or the recording fails.
+    int run(engine::Application& app, std::istream* script, const std::string& firstCommand);
 
 private:
     const CommandLine& options_;

@@ -15,7 +15,8 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlTextRasterizer.h"
 
-int HeadlessRunner::run(engine::Application& app, std::istream& script, std::ostream& out) {
+int HeadlessRunner::run(engine::Application& app, std::istream& script, const std::string& firstCommand,
+                        std::ostream& out) {
     std::unique_ptr<engine::SdlRenderer> renderer =
         engine::SdlRenderer::createOffscreen(options_.width, options_.height);
     if (!renderer) {
@@ -41,7 +42,7 @@ int HeadlessRunner::run(engine::Application& app, std::istream& script, std::ost
         return renderer->savePng(path);
     };
     ScriptDriver driver(session, hooks, out);
-    const int code = driver.run(script);
+    const int code = driver.run(script, firstCommand);
 
     AppEnvironment::shutdown();
     engine::TextRasterizer::setCurrent(nullptr);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 struct CommandLine;
 
@@ -13,8 +14,9 @@ class Application;
 class HeadlessRunner {
 public:
     explicit HeadlessRunner(const CommandLine& options) : options_(options) {}
-    // Plays the script against the game; the exit code.
-    int run(engine::Application& app, std::istream& script, std::ostream& out);
+    // Plays the script against the game, starting with firstCommand already read from it; the exit code.
+    int run(engine::Application& app, std::istream& script, const std::string& firstCommand,
+            std::ostream& out);
 
 private:
     const CommandLine& options_;

@@ -3,7 +3,7 @@
 #include "app/ScriptDriver.h"
 
 #include <cmath>
-#include <istream>
+#include <iostream>
 #include <ostream>
 
 #include "app/AppSession.h"
@@ -24,12 +24,16 @@ long framesFor(float seconds) { return std::lround(seconds * engine::HeadlessClo
 ScriptDriver::ScriptDriver(AppSession& session, Hooks hooks, std::ostream& out)
     : session_(session), hooks_(std::move(hooks)), out_(out) {}
 
-int ScriptDriver::run(std::istream& in) {
+int ScriptDriver::run(std::istream& in, const std::string& firstLine) {
+    constexpr int kFailedExitCode = 1;
+    bool going = firstLine.empty() || execute(firstLine);
     std::string line;
-    while (std::getline(in, line)) {
-        if (!execute(line)) break;
+    while (going && std::getline(in, line)) going = execute(line);
+    if (in.bad()) {
+        std::cerr << "glimmospecial: the script could not be read to its end\n";
+        failed_ = true;
     }
-    return 0;
+    return failed_ ? kFailedExitCode : 0;
 }
 
 bool ScriptDriver::execute(const std::string& line) {
@@ -105,7 +109,10 @@ void ScriptDriver::perform(const ScriptCommand& c) {
             break;
         }
         case Kind::Shot:
-            if (!hooks_.saveShot(c.text)) out_ << "error: shot: cannot write '" << c.text << "'\n";
+            if (!hooks_.saveShot(c.text)) {
+                std::cerr << "glimmospecial: shot: cannot write '" << c.text << "'\n";
+                failed_ = true;
+            }
             break;
         case Kind::Dump:
             out_ << JsonDump::line(session_.elapsedSeconds()) << '\n';

@@ -20,10 +20,13 @@ public:
 
     ScriptDriver(AppSession& session, Hooks hooks, std::ostream& out);
 
-    // Runs lines until `quit`, the end of input or the end of the game's main loop; the exit code.
-    int run(std::istream& in);
+    // Runs firstLine (a line already read from the input), then lines until `quit`, the end of input or
+    // the end of the game's main loop; the exit code.
+    int run(std::istream& in, const std::string& firstLine = "");
     // Runs one line; false once the run is over.
     bool execute(const std::string& line);
+    // Whether the script ended the run with `quit`.
+    bool quitAsked() const { return quit_; }
 
 private:
     void runFrames(long count);
@@ -33,4 +36,5 @@ private:
     Hooks hooks_;
     std::ostream& out_;
     bool quit_ = false;
+    bool failed_ = false;  // something the script asked for could not be done
 };

@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include "app/ScriptHeader.h"
+
 namespace {
 
 constexpr int kBackKeyCode = 6;
@@ -47,7 +49,8 @@ std::string restAfterWords(const std::string& line, int skip) {
 
 bool parseStoreSet(const std::vector<std::string>& words, const std::string& line, ScriptCommand& out,
                    std::string& why) {
-    if (words.size() < 4) {
+    // Only a string can be empty.
+    if (words.size() < 4 && !(words.size() == 3 && words[1] == "string")) {
         why = "needs a type, a key and a value";
         return false;
     }
@@ -158,6 +161,9 @@ bool ScriptParser::parse(const std::string& rawLine, ScriptCommand& out, std::st
         out.text.erase(out.text.find_last_not_of(" \t") + 1);
         ok = !out.text.empty();
         if (!ok) why = "needs a file name";
+    } else if (name == ScriptHeader::kOptionWord) {
+        ok = false;
+        why = "options come before the first command";
     } else {
         error = "error: unknown command '" + name + "'";
         return false;

@@ -2,7 +2,9 @@
 #include "app/ScriptRecorder.h"
 
 #include <cstdio>
+#include <iostream>
 
+#include "app/ScriptHeader.h"
 #include "engine/platform/headless/HeadlessClock.h"
 
 namespace {
@@ -23,6 +25,25 @@ std::string keyName(engine::KeyCode key) {
 
 ScriptRecorder::ScriptRecorder(const std::string& path) : out_(path, std::ios::trunc) {
     out_ << "# recorded in a window; replays with glimmospecial --headless --script FILE\n";
+}
+
+void ScriptRecorder::start(const std::vector<std::string>& optionArgs,
+                           const std::map<std::string, engine::UserDefault::Value>& store) {
+    for (size_t i = 0; i + 1 < optionArgs.size(); i += 2)
+        out_ << ScriptHeader::line(optionArgs[i], optionArgs[i + 1]) << "\n";
+    using Type = engine::UserDefault::Value::Type;
+    for (const auto& [key, value] : store) {
+        // A script line cannot hold a line break, nor a key with spaces.
+        if (value.text.find_first_of("\r\n") != std::string::npos ||
+            key.find_first_of(" \t\r\n") != std::string::npos) {
+            std::cerr << "glimmospecial: the stored value of '" << key
+                      << "' cannot be written to a script; the replay starts without it\n";
+            continue;
+        }
+        const char* type = value.type == Type::BOOL ? "bool" : value.type == Type::INTEGER ? "int" : "string";
+        out_ << "store-set " << type << " " << key << (value.text.empty() ? "" : " " + value.text) << "\n";
+    }
+    out_.flush();
 }
 
 void ScriptRecorder::waitUntil(unsigned long frame) {

@@ -1,7 +1,11 @@
-// The program: reads the options, prepares folders, store and host, then runs the game in a window or
-// headless from a script.
+// The program: reads the options and the head of the script, prepares folders, store and host, then runs
+// the game in a window or headless from a script.
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -9,26 +13,71 @@
 #include "app/CommandLine.h"
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
+#include "app/ScriptHeader.h"
 #include "shell/AppDelegate.h"
 
+namespace {
+
+constexpr int kFailedExitCode = 1;
+constexpr int kUsageExitCode = 2;
+
+int fail(const std::string& error, int code = kFailedExitCode) {
+    std::cerr << "glimmospecial: " << error << "\n";
+    return code;
+}
+
+// A window played by hand draws its seed from the system's entropy and starts its clock at the real
+// time, unless told otherwise; it says which, so the moment can be played again.
+void chooseSeedAndEpoch(CommandLine& options) {
+    if (!options.isGiven("--seed")) options.seed = std::random_device()();
+    if (!options.isGiven("--epoch")) options.epochSeconds = static_cast<int64_t>(std::time(nullptr));
+    std::cerr << "seed " << options.seed << " epoch " << options.epochSeconds << "\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine options;
     std::string error;
-    if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    if (!CommandLine::parse(args, options, error)) {
         std::cerr << "glimmospecial: " << error << "\n" << CommandLine::usage();
-        return 2;
+        return kUsageExitCode;
     }
-    if (!AppEnvironment::prepare(options, argv[0], error)) {
-        std::cerr << "glimmospecial: " << error << "\n";
-        return 1;
+    if (options.help) {
+        std::cout << CommandLine::usage();
+        return 0;
     }
+
+    std::ifstream scriptFile;
+    std::istream* script = options.headless ? &std::cin : nullptr;
+    if (!options.scriptFile.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(options.scriptFile, ec))
+            return fail("the script " + options.scriptFile + " is a folder, not a file");
+        scriptFile.open(options.scriptFile);
+        if (!scriptFile) return fail("cannot read the script " + options.scriptFile);
+        script = &scriptFile;
+    }
+    // A recorded script starts with the options it was recorded with; the command line wins over them.
+    std::string firstCommand;
+    if (script != nullptr) {
+        std::vector<std::string> recorded;
+        ScriptHeader::read(*script, recorded, firstCommand);
+        CommandLine replay;
+        if (!CommandLine::parseRecorded(recorded, replay, error))
+            return fail("the script's options: " + error, kUsageExitCode);
+        CommandLine::parse(args, replay, error);
+        options = replay;
+    } else {
+        chooseSeedAndEpoch(options);
+    }
+
+    if (!options.recordFile.empty() && script != nullptr)
+        std::cerr
+            << "glimmospecial: --record records a window played by hand; this scripted run is not recorded\n";
+    if (!AppEnvironment::prepare(options, argv[0], error)) return fail(error);
     AppDelegate app;
-    if (!options.headless) return DesktopRunner(options).run(app);
-    if (options.scriptFile.empty()) return HeadlessRunner(options).run(app, std::cin, std::cout);
-    std::ifstream script(options.scriptFile);
-    if (!script) {
-        std::cerr << "glimmospecial: cannot read the script " << options.scriptFile << "\n";
-        return 1;
-    }
-    return HeadlessRunner(options).run(app, script, std::cout);
+    if (!options.headless) return DesktopRunner(options).run(app, script, firstCommand);
+    return HeadlessRunner(options).run(app, *script, firstCommand, std::cout);
 }

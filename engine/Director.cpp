@@ -60,6 +60,10 @@ Scene* Director::getRunningScene() const {
 
 bool Director::isTransitionRunning() const { return transition_ != nullptr; }
 
+bool Director::isSceneChangePending() const {
+    return transition_ != nullptr || nextScene_ != nullptr || pendingScene_ != nullptr;
+}
+
 void Director::setNextScene() {
     Scene* next = nextScene_;
     nextScene_ = nullptr;

@@ -20,7 +20,7 @@ bool isLive(const EventListener* listener) {
     return listener->isRegistered() && listener->isEnabled() && node != nullptr && node->isRunning();
 }
 
-bool inputBlocked() { return Director::getInstance()->isTransitionRunning(); }
+bool inputBlocked() { return Director::getInstance()->isSceneChangePending(); }
 
 }  // namespace
 

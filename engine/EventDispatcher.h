@@ -33,7 +33,7 @@ public:
     void dispatchTouchCancelled(int id, const Point2D& location);
     void dispatchKeyPressed(KeyCode code);
     void dispatchKeyReleased(KeyCode code);
-    // Forgets a touch in progress without telling anyone (used while a transition runs).
+    // Forgets a touch in progress without telling anyone (used while a scene change is pending).
     void dropTouches();
 
     ~EventDispatcher();

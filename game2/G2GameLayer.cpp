@@ -2,6 +2,7 @@
 // announcement, and the handling of the overlays' messages.
 #include "game2/G2GameLayer.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/CallFunc.h"
@@ -380,7 +381,9 @@ void G2GameLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     const float dx = touchStartPoint.x - end.x;
     const float dy = touchStartPoint.y - end.y;
     if ((dx == 0 && dy == 0) || mainTileSprite == nullptr) return;
-    if (std::abs(static_cast<int>(dx)) > std::abs(static_cast<int>(dy))) {
+    // Whole points decide, as the layout counts them; truncated in floating point, so a finger far
+    // off the screen compares as far, not as whatever an out-of-range integer conversion gives.
+    if (std::abs(std::trunc(dx)) > std::abs(std::trunc(dy))) {
         if (dx > kSwipeThresholdPoints) {
             moveToLeft();
         } else {
@@ -514,6 +517,8 @@ void G2GameLayer::showGameFinishedLayer() {
 }
 
 void G2GameLayer::showChanceUseUpLayer() {
+    // Nothing is typed any more on a board that cannot be played.
+    hideNValueSelectorLayer();
     removeChildByTag(kChanceUseUpLayerTag, true);
     G2GameChanceUseUpLayer* layer = G2GameChanceUseUpLayer::create();
     if (layer != nullptr) addChild(layer, kModalOverlayZ, kChanceUseUpLayerTag);

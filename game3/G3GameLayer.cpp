@@ -1,6 +1,7 @@
 // The 2048 game screen: layout of the board and the header, swipes, score refresh and routes out.
 #include "game3/G3GameLayer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -147,9 +148,7 @@ void G3GameLayer::addMapBg() {
 
     const float gap = w / kGapsPerBoardWidth;
     const float tile = (w - (G3Map2048::kSide + 1) * gap) / G3Map2048::kSide;
-    g_tileSize = tile;
-    g_mapBg = container;
-    g_gap = gap;
+    map->setLayout({tile, gap, container});
 
     for (int i = 0; i < G3Map2048::kSide; ++i) {
         for (int c = 0; c < G3Map2048::kSide; ++c) {
@@ -300,15 +299,17 @@ void G3GameLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
 
 void G3GameLayer::swipe() {
     const engine::Point2D d = touchEnd - touchStart;
-    if (d.length() <= g_tileSize * kSwipeCellShare) {
+    if (d.length() <= map->getLayout().tileSize * kSwipeCellShare) {
         return;
     }
-    const float dx2 = d.x * d.x;
-    const float dy2 = d.y * d.y;
+    // Magnitudes rather than squares: the squares of a finger far off the screen overflow to equal
+    // infinities.
+    const float dx = std::abs(d.x);
+    const float dy = std::abs(d.y);
     CONTROL direction;
-    if (dx2 > dy2) {
+    if (dx > dy) {
         direction = d.x > 0 ? CONTROL::Right : CONTROL::Left;
-    } else if (dy2 > dx2) {
+    } else if (dy > dx) {
         direction = d.y > 0 ? CONTROL::Up : CONTROL::Down;
     } else {
         return;
@@ -327,7 +328,7 @@ void G3GameLayer::updateScore(float) {
         topScore->setTopScore(score);
     }
     if (gameOver) {
-        addChild(G3GameOverLayer::create());
+        addChild(G3GameOverLayer::create(map->getLayout().tileSize));
         unschedule(kUpdateScoreKey);
         showBanner();
     }

@@ -11,7 +11,6 @@
 #include "engine/Menu.h"
 #include "engine/MenuItemLabel.h"
 #include "framework/ShowChineseUtil.h"
-#include "game3/G3Map2048.h"
 #include "shell/G3PageTransaction.h"
 #include "shell/GlobalPageTransaction.h"
 
@@ -27,9 +26,9 @@ constexpr float kTitleFontDivisor = 7.0f;
 constexpr float kItemFontDivisor = 17.0f;
 
 // A plate vw / 3 wide and half a tile high, centred on its position.
-engine::DrawNode* createPlate(float visibleWidth, const engine::Point2D& centre) {
+engine::DrawNode* createPlate(float visibleWidth, float tileSize, const engine::Point2D& centre) {
     engine::DrawNode* plate = engine::DrawNode::create();
-    const engine::Point2D halfExtent(visibleWidth / 6, g_tileSize / 4);
+    const engine::Point2D halfExtent(visibleWidth / 6, tileSize / 4);
     plate->drawSolidRect(engine::Point2D() - halfExtent, halfExtent, kPlateColor);
     plate->setPosition(centre);
     return plate;
@@ -46,7 +45,9 @@ engine::MenuItemLabel* createItem(const std::string& text, float fontSize, const
 
 }  // namespace
 
-G3GameOverLayer* G3GameOverLayer::create() { return engine::createObject<G3GameOverLayer>(); }
+G3GameOverLayer* G3GameOverLayer::create(float tileSize) {
+    return engine::createObject<G3GameOverLayer>(tileSize);
+}
 
 bool G3GameOverLayer::init() {
     if (!initWithColor(kVeilColor)) {
@@ -73,8 +74,8 @@ bool G3GameOverLayer::init() {
 
     const engine::Point2D leftCentre(vw / 4, vh / 4);
     const engine::Point2D rightCentre(vw - vw / 4, vh / 4);
-    addChild(createPlate(vw, leftCentre));
-    addChild(createPlate(vw, rightCentre));
+    addChild(createPlate(vw, tileSize, leftCentre));
+    addChild(createPlate(vw, tileSize, rightCentre));
 
     const float itemFontSize = vw / kItemFontDivisor;
     engine::Menu* menu =

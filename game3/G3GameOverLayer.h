@@ -12,7 +12,8 @@ class Touch;
 
 class G3GameOverLayer : public engine::LayerColor {
 public:
-    static G3GameOverLayer* create();
+    // The plates are half a cell of the board below high.
+    static G3GameOverLayer* create(float tileSize);
     bool init() override;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -22,5 +23,8 @@ public:
 protected:
     template <class T, class... Args>
     friend T* engine::createObject(Args&&... args);
-    G3GameOverLayer() = default;
+    explicit G3GameOverLayer(float boardTileSize) : tileSize(boardTileSize) {}
+
+private:
+    float tileSize;
 };

@@ -10,10 +10,6 @@
 #include "engine/Random.h"
 #include "game3/G3TileSprite.h"
 
-float g_tileSize = 0.0f;
-float g_gap = 0.0f;
-engine::Node* g_mapBg = nullptr;
-
 namespace {
 
 constexpr float kSlideSeconds = 0.08f;
@@ -49,9 +45,9 @@ void G3Map2048::placeTile(int row, int column, unsigned int value, bool spawn) {
     G3Tile& tile = tiles[row][column];
     G3TileSprite* sprite = G3TileSprite::create();
     sprite->setNumber(value);
-    sprite->setSize(engine::Point2D(g_tileSize, g_tileSize));
+    sprite->setSize(engine::Point2D(layout.tileSize, layout.tileSize));
     sprite->setPosition(tile.position);
-    sprite->addToLayer(spawn);
+    sprite->addToLayer(layout.container, spawn);
     tile.sprite = sprite;
     tile.value = value;
 }
@@ -170,7 +166,7 @@ G3Map2048::G3Tile& G3Map2048::cell(const Axis& axis, int line, int index) {
 }
 
 void G3Map2048::removeBlank(const Axis& axis) {
-    const float step = g_tileSize + g_gap;
+    const float step = layout.tileSize + layout.gap;
     for (int line = 0; line < kSide; ++line) {
         for (int j = 1; j < kSide; ++j) {
             for (int k = j; k >= 1; --k) {

@@ -15,25 +15,32 @@ class G3TileSprite;
 // The direction of a move.
 enum class CONTROL { Up = 1, Down = 2, Left = 3, Right = 4 };
 
-// Written by the screen's board layout before the first tile is placed: the side of a cell, the gap
-// between cells (and between the cells and the board's edge) and the container of every tile sprite.
-extern float g_tileSize;
-extern float g_gap;
-extern engine::Node* g_mapBg;
-
 class G3Map2048 {
 public:
     static constexpr int kSide = 4;
     static constexpr int kCells = kSide * kSide;
 
     struct G3Tile {
-        G3TileSprite* sprite = nullptr;  // a child of g_mapBg, which owns it; none when the cell is empty
-        engine::Point2D position;        // the cell's centre in g_mapBg's coordinates
+        G3TileSprite* sprite = nullptr;  // a child of the board container, which owns it; none when empty
+        engine::Point2D position;        // the cell's centre in the board container's coordinates
         unsigned int value = 0;          // 0 when empty
+    };
+
+    // Where the board is drawn: the side of a cell, the gap between cells (and between the cells and the
+    // board's edge) and the container of every tile sprite. Each board has its own, so building a new
+    // screen never moves the tiles of one still on the stage.
+    struct Layout {
+        float tileSize = 0.0f;
+        float gap = 0.0f;
+        engine::Node* container = nullptr;  // not owned; the screen that shows the board owns it
     };
 
     // Also reseeds srand48 from the wall clock, for the other games' draws.
     G3Map2048();
+
+    // Set by the screen before the first tile is placed.
+    void setLayout(const Layout& boardLayout) { layout = boardLayout; }
+    const Layout& getLayout() const { return layout; }
 
     void setTilePos(int row, int column, engine::Point2D position);
     void initStart2();
@@ -80,6 +87,7 @@ private:
     void merge(const Axis& axis);
     void drawEmptyCell(int& row, int& column) const;
 
+    Layout layout;
     int score = 0;
     int64_t exponents[kCells] = {};
     uint64_t boardSnapshot = 0;

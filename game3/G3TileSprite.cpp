@@ -8,7 +8,6 @@
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
-#include "game3/G3Map2048.h"
 
 namespace {
 
@@ -101,14 +100,14 @@ void G3TileSprite::drawBackGround() {
 
 void G3TileSprite::addLable() {
     engine::Label* label = engine::Label::createWithTTF(
-        std::to_string(number), kNumberFont, fontSizeFor(number, g_tileSize), engine::Size::ZERO,
+        std::to_string(number), kNumberFont, fontSizeFor(number, size.x), engine::Size::ZERO,
         engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
     label->setTextColor(textColorFor(number));
     label->setPosition(0.0f, 0.0f);
     addChild(label, kNumberZOrder);
 }
 
-void G3TileSprite::addToLayer(bool spawn) {
+void G3TileSprite::addToLayer(engine::Node* board, bool spawn) {
     if (spawn) {
         setScale(kSpawnStartScale);
         runAction(engine::ScaleTo::create(kSpawnSeconds, 1.0f));
@@ -117,7 +116,7 @@ void G3TileSprite::addToLayer(bool spawn) {
         runAction(engine::Sequence::create({engine::ScaleTo::create(kMergeSwellSeconds, kMergeSwellScale),
                                             engine::ScaleTo::create(kMergeSettleSeconds, 1.0f)}));
     }
-    g_mapBg->addChild(this, kTileZOrder);
+    board->addChild(this, kTileZOrder);
 }
 
-void G3TileSprite::removeFromLayer() { g_mapBg->removeChild(this, true); }
+void G3TileSprite::removeFromLayer() { removeFromParentAndCleanup(true); }

@@ -17,9 +17,9 @@ public:
     void setNumber(unsigned int value) { number = value; }
     unsigned int getNumber() const { return number; }
     void setSize(engine::Point2D tileSize) { size = tileSize; }
-    // Starts the spawn (grow from a tenth) or merge (swell and settle) animation, then joins g_mapBg.
-    void addToLayer(bool spawn);
-    // Leaves g_mapBg with clean-up, so its animations stop at once.
+    // Starts the spawn (grow from a tenth) or merge (swell and settle) animation, then joins the board.
+    void addToLayer(engine::Node* board, bool spawn);
+    // Leaves the board with clean-up, so its animations stop at once.
     void removeFromLayer();
     void drawBackGround();
     void addLable();

@@ -23,6 +23,12 @@ void GlobalPageTransaction::gotoGame() {
             gotoGlimmo();
             break;
         default:
+            // A damaged or newer store: route as if no index were stored; the route stores a known one.
+            if (GlobalUserData::isCanShowGlimmoGame()) {
+                gotoGlimmo();
+            } else {
+                gotoTallo();
+            }
             break;
     }
 }

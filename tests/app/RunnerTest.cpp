@@ -166,6 +166,23 @@ TEST(RunnerTest, ABadOptionStopsWithUsage) {
     EXPECT_TRUE(result.dumps.empty());
 }
 
+// The latest start the clock takes still runs and tells the time; one second later is refused.
+TEST(RunnerTest, TheEpochStopsWhereTheClockWouldOverflow) {
+    Scenario latest;
+    latest.option("--epoch", "9000000000000");
+    auto ran = latest.run("wait 1\ndump\n");
+    ASSERT_EQ(ran.exitCode, 0) << ran.errorText;
+    ASSERT_EQ(ran.dumps.size(), 1u);
+    EXPECT_DOUBLE_EQ(ran.lastDump()["time"].get<double>(), 1.0);
+    Scenario beyond;
+    beyond.option("--epoch", "9000000000001");
+    auto refused = beyond.run("dump\n");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.errorText.find("bad value '9000000000001' for option '--epoch'"), std::string::npos)
+        << refused.errorText;
+    EXPECT_TRUE(refused.dumps.empty());
+}
+
 // Drives the program through its standard input, reads the reported sets from a pipe, and kills it
 // right after the last one: every reported value must be in the store the next run opens.
 TEST(RunnerTest, ReportedSetsSurviveAKill) {

@@ -161,6 +161,47 @@ TEST_F(DirectorTest, NoTouchOrKeyReachesEitherSceneWhileTheTransitionRuns) {
     EXPECT_EQ(newKeys, 1);
 }
 
+// A scene change asked for in a frame's input closes the input at once: what follows in the same frame
+// (the lift of a swipe, a key) reaches neither the old scene nor the new one, with or without a transition.
+TEST_F(DirectorTest, NoInputReachesTheRunningSceneOnceASceneChangeIsAskedFor) {
+    for (const bool withTransition : {false, true}) {
+        SCOPED_TRACE(withTransition ? "through a transition" : "plain replacement");
+        Director* director = Director::getInstance();
+        director->reset();
+        engine::EventDispatcher& dispatcher = director->getEventDispatcher();
+        engine::Scene* old = engine::Scene::create();
+        director->runWithScene(old);
+        int began = 0, ended = 0, keys = 0;
+        auto* touches = engine::EventListenerTouchOneByOne::create();
+        touches->onTouchBegan = [&began](engine::Touch*, engine::Event*) {
+            ++began;
+            return true;
+        };
+        touches->onTouchEnded = [&ended](engine::Touch*, engine::Event*) { ++ended; };
+        dispatcher.addEventListenerWithSceneGraphPriority(touches, old);
+        auto* keyboard = engine::EventListenerKeyboard::create();
+        keyboard->onKeyReleased = [&keys](engine::KeyCode, engine::Event*) { ++keys; };
+        dispatcher.addEventListenerWithSceneGraphPriority(keyboard, old);
+        frames(1);
+
+        dispatcher.dispatchTouchBegan(0, engine::Point2D(10, 10));
+        engine::Scene* incoming = engine::Scene::create();
+        director->replaceScene(withTransition ? static_cast<engine::Scene*>(
+                                                    TransitionFadeBL::create(kTransitionSeconds, incoming))
+                                              : incoming);
+        EXPECT_TRUE(director->isSceneChangePending());
+        dispatcher.dispatchTouchEnded(0, engine::Point2D(300, 10));
+        dispatcher.dispatchTouchBegan(0, engine::Point2D(10, 10));
+        dispatcher.dispatchKeyReleased(engine::KeyCode::KEY_BACK);
+        EXPECT_EQ(began, 1);
+        EXPECT_EQ(ended, 0);
+        EXPECT_EQ(keys, 0);
+        frames(withTransition ? kTransitionFrames + 1 : 1);
+        EXPECT_FALSE(director->isSceneChangePending());
+        EXPECT_EQ(director->getRunningScene(), incoming);
+    }
+}
+
 TEST_F(DirectorTest, TilesVanishFromTheBottomLeftCornerAsTheTransitionProceeds) {
     constexpr int kColumns = TransitionFadeBL::kTilesX;
     constexpr int kRows = TransitionFadeBL::kTilesY;

@@ -29,6 +29,16 @@ TEST_F(SchedulerTest, OneShotFiresOnceOnTheFirstFrameItsDelayHasPassed) {
     }
 }
 
+TEST_F(SchedulerTest, OneShotFiresOnTheExactFrameItsDelayIsReached) {
+    // Whole numbers of frames of the exact frame length: the elapsed time equals the delay on that frame.
+    for (int frames : {1, 2, 4, 8, 16, 32}) {
+        SCOPED_TRACE(std::to_string(frames) + " frames");
+        int fired = 0;
+        node->scheduleOnce([&fired](float) { ++fired; }, kFrameSeconds * static_cast<float>(frames), "exact");
+        EXPECT_EQ(framesWhereCounterGrew(60, fired), std::vector<int>{frames});
+    }
+}
+
 TEST_F(SchedulerTest, SchedulingAPendingKeyAgainReplacesItAndRestartsItsDelay) {
     int first = 0, second = 0;
     node->scheduleOnce([&first](float) { ++first; }, 0.1f, "tap");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SyncCountingVfs.h"
 #include "engine/KeyValueStore.h"
 #include "engine/UserDefault.h"
 
@@ -119,6 +120,48 @@ TEST_F(StoreTest, EveryReportedSetSurvivesAKillRightAfterIt) {
         EXPECT_EQ(reported[i], "count" + std::to_string(i) + "=" + std::to_string(i));
         EXPECT_EQ(reopened.getIntegerForKey("count" + std::to_string(i), -1), i) << "key count" << i;
     }
+}
+
+// The store's own files (the database and its journals) with writes that have not been synced yet.
+std::vector<std::string> unsyncedFilesOf(const std::string& path) {
+    std::vector<std::string> unsynced;
+    for (const auto& [name, counts] : enginetest::SyncCountingVfs::counts()) {
+        if (name.rfind(path, 0) == 0 && counts.unsyncedWrites > 0) unsynced.push_back(name);
+    }
+    return unsynced;
+}
+
+int syncsOf(const std::string& path) {
+    int syncs = 0;
+    for (const auto& [name, counts] : enginetest::SyncCountingVfs::counts()) {
+        if (name.rfind(path, 0) == 0) syncs += counts.syncs;
+    }
+    return syncs;
+}
+
+TEST_F(StoreTest, EverySetIsSyncedToTheDiskBeforeItReturns) {
+    enginetest::SyncCountingVfs vfs;
+    ASSERT_TRUE(vfs.registered());
+    const std::string path = fs::absolute(dir.file("store.sqlite")).string();
+    engine::UserDefault& store = storeAt(path);
+    store.setIntegerForKey("level", 1);
+    // A new key, a changed value of a key already there, and every type.
+    const std::vector<std::function<void()>> sets = {
+        [&] { store.setIntegerForKey("level", 2); },
+        [&] { store.setIntegerForKey("game_score", 120); },
+        [&] { store.setStringForKey("last_stars", std::string(300, '1')); },
+        [&] { store.setBoolForKey("music", false); },
+        [&] { store.setIntegerForKey("level", 3); },
+    };
+    for (size_t i = 0; i < sets.size(); ++i) {
+        SCOPED_TRACE("set " + std::to_string(i));
+        const int syncsBefore = syncsOf(path);
+        sets[i]();
+        EXPECT_GT(syncsOf(path), syncsBefore) << "the set returned without syncing the store";
+        EXPECT_EQ(unsyncedFilesOf(path), std::vector<std::string>{}) << "written but not on the disk";
+    }
+    // Closed while the layer is still the default, since the store's files go through it.
+    engine::UserDefault::closeStore();
 }
 
 struct Damage {

@@ -2,6 +2,8 @@
 // n-value keypad, failing, replays and chances, swipe thresholds and damaged stored levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <regex>
 #include <string>
 #include <vector>
@@ -97,6 +99,18 @@ scenario::Result runFresh(const std::string& script, const std::string& host = "
     return result;
 }
 
+// The keypad's entry: the first label of the keypad layer.
+std::string entryText(const json& dump) {
+    const json* layer = scenario::findFirstByClass(sceneOf(dump), "G2NValueSelectorLayer");
+    if (layer == nullptr) return "<no keypad>";
+    const auto labels = scenario::findByClass(*layer, "Label");
+    return labels.empty() ? "<no entry>" : labels.front()->value("text", "");
+}
+
+// Level 9 from its start (16): down 8, right 4, right 2, up onto the power tile, which opens the keypad.
+const std::string kToKeypad =
+    "store-set int level 9\n" + kOpenBoard + kDown + kRight + kRight + kUp + "wait 1.5\ndump\n";
+
 float xOf(const json* node) { return node == nullptr ? -1.0f : node->at("x").get<float>(); }
 
 }  // namespace
@@ -187,6 +201,42 @@ TEST(G2BoardScenarioTest, SwipeThresholds) {
     }
 }
 
+TEST(G2BoardScenarioTest, AFingerLiftedFarBeyondTheScreenMovesTheWayItWent) {
+    // After a first move, a swipe whose end lies far beyond any screen (and any int) moves one cell on
+    // or back, by the direction the finger went.
+    const struct {
+        const char* name;
+        std::string first;
+        std::string far;
+        int cellsRight;  // from the start cell, after both moves
+        int cellsUp;
+    } cases[] = {
+        {"far right", kRight, "swipe 240 300 1e10 300\nframes 2\n", 2, 0},
+        {"far left", kRight, "swipe 240 300 -1e10 300\nframes 2\n", 0, 0},
+        {"far down", kDown, "swipe 240 400 240 -1e10\nframes 2\n", 0, -2},
+        {"far up", kDown, "swipe 240 200 240 1e10\nframes 2\n", 0, 0},
+        {"far right from the middle of the board", kRight, "swipe 240 400 1e10 400\nframes 2\n", 2, 0},
+    };
+    for (const auto& c : cases) {
+        const scenario::Result result =
+            runFresh(kOpenBoard + "dump\n" + c.first + "dump\n" + c.far + "dump\n");
+        ASSERT_EQ(result.dumps.size(), 3u) << c.name;
+        const json* start = valueTile(result.dumps[0]);
+        const json* first = valueTile(result.dumps[1]);
+        const json* after = valueTile(result.dumps[2]);
+        ASSERT_TRUE(start != nullptr && first != nullptr && after != nullptr) << c.name;
+        // One cell step, from the first move.
+        const float stepX = std::abs(xOf(first) - xOf(start));
+        const float stepY = std::abs(first->at("y").get<float>() - start->at("y").get<float>());
+        const float step = std::max(stepX, stepY);
+        ASSERT_GT(step, 0.0f) << c.name;
+        EXPECT_NEAR(xOf(after) - xOf(start), c.cellsRight * step, 0.5f) << c.name;
+        EXPECT_NEAR(after->at("y").get<float>() - start->at("y").get<float>(), c.cellsUp * step, 0.5f)
+            << c.name;
+        EXPECT_EQ(stepText(result.dumps[2]), "14/16") << c.name;
+    }
+}
+
 TEST(G2BoardScenarioTest, TouchesOutsideTheTileAreaDoNotSwipe) {
     // A swipe that starts below the grid or in the header is not claimed by the board.
     const scenario::Result result =
@@ -197,10 +247,7 @@ TEST(G2BoardScenarioTest, TouchesOutsideTheTileAreaDoNotSwipe) {
 }
 
 TEST(G2BoardScenarioTest, NTileOpensTheKeypadAndTheTypedNApplies) {
-    // Level 9 from its start (16): down 8, right 4, right 2, up onto the power tile.
-    const std::string toPowerTile =
-        "store-set int level 9\n" + kOpenBoard + kDown + kRight + kRight + kUp + "wait 1.5\ndump\n";
-    const scenario::Result opened = runFresh(toPowerTile);
+    const scenario::Result opened = runFresh(kToKeypad);
     ASSERT_EQ(opened.dumps.size(), 1u);
     const json& keypad = opened.dumps[0];
     EXPECT_EQ(countOf(keypad, "G2NValueSelectorLayer"), 1u);
@@ -209,18 +256,12 @@ TEST(G2BoardScenarioTest, NTileOpensTheKeypadAndTheTypedNApplies) {
     EXPECT_EQ(stepText(keypad), "26/30") << "the step is spent at once";
 
     const std::string typing =
-        toPowerTile + tapOn(keypad, "game2/nvalue/num5.png") + "dump\n" +
+        kToKeypad + tapOn(keypad, "game2/nvalue/num5.png") + "dump\n" +
         tapOn(keypad, "game2/nvalue/num0.png") + "dump\n" + tapOn(keypad, "game2/nvalue/num7.png") +
         "dump\n" + tapOn(keypad, "game2/nvalue/num11.png") + tapOn(keypad, "game2/nvalue/num8.png") +
         "dump\n" + tapOn(keypad, "game2/nvalue/num12.png") + "wait 0.5\ndump\n" + kLeft + "dump\n";
     const scenario::Result typed = runFresh(typing);
     ASSERT_EQ(typed.dumps.size(), 7u);
-    auto entryText = [](const json& dump) {
-        const json* layer = scenario::findFirstByClass(sceneOf(dump), "G2NValueSelectorLayer");
-        if (layer == nullptr) return std::string("<no keypad>");
-        const auto labels = scenario::findByClass(*layer, "Label");
-        return labels.empty() ? std::string("<no entry>") : labels.front()->value("text", "");
-    };
     EXPECT_EQ(entryText(typed.dumps[1]), "5");
     EXPECT_EQ(entryText(typed.dumps[2]), "50");
     EXPECT_EQ(entryText(typed.dumps[3]), "50") << "a third digit is ignored";
@@ -232,6 +273,23 @@ TEST(G2BoardScenarioTest, NTileOpensTheKeypadAndTheTypedNApplies) {
     const json& won = typed.dumps[6];
     EXPECT_EQ(countOf(won, "G2GameWinLayer"), 1u);
     EXPECT_EQ(storedInt(won, "level"), 10);
+}
+
+TEST(G2BoardScenarioTest, AZeroTypedFirstOnTheKeypadShowsOneZero) {
+    const scenario::Result opened = runFresh(kToKeypad);
+    ASSERT_EQ(opened.dumps.size(), 1u);
+    const json& keypad = opened.dumps[0];
+    const std::string zero = tapOn(keypad, "game2/nvalue/num0.png") + "dump\n";
+    const std::string five = tapOn(keypad, "game2/nvalue/num5.png") + "dump\n";
+    const std::string clear = tapOn(keypad, "game2/nvalue/num11.png") + "dump\n";
+    const scenario::Result typed = runFresh(kToKeypad + zero + zero + five + clear + zero);
+    ASSERT_EQ(typed.dumps.size(), 6u);
+    EXPECT_EQ(entryText(typed.dumps[0]), "0") << "the fresh entry";
+    EXPECT_EQ(entryText(typed.dumps[1]), "0") << "0 typed first";
+    EXPECT_EQ(entryText(typed.dumps[2]), "0") << "0 typed again";
+    EXPECT_EQ(entryText(typed.dumps[3]), "5") << "5 replaces the lone 0";
+    EXPECT_EQ(entryText(typed.dumps[4]), "0") << "clear";
+    EXPECT_EQ(entryText(typed.dumps[5]), "0") << "0 typed first after a clear";
 }
 
 TEST(G2BoardScenarioTest, LastStepOnAnNTileFailsWithTheKeypadOpen) {
@@ -249,6 +307,21 @@ TEST(G2BoardScenarioTest, LastStepOnAnNTileFailsWithTheKeypadOpen) {
     // The overlays swallow swipes: nothing moves any more.
     EXPECT_EQ(stepText(result.dumps[1]), "0/30");
     EXPECT_EQ(valueTile(result.dumps[1])->at("bounds"), valueTile(failed)->at("bounds"));
+}
+
+TEST(G2BoardScenarioTest, AReplayThatSpendsTheLastChanceClosesTheKeypadLeftOpenByTheLastStep) {
+    const std::string failing = "store-set int level 9\nstore-set int chance_count 1\n" + kOpenBoard +
+                                repeat(kDown + kUp, 13) + kDown + kRight + kRight + kUp + "wait 1\ndump\n";
+    const scenario::Result failed = runFresh(failing);
+    ASSERT_EQ(failed.dumps.size(), 1u);
+    ASSERT_EQ(countOf(failed.dumps[0], "G2NValueSelectorLayer"), 1u);
+    const scenario::Result replayed =
+        runFresh(failing + tapOn(failed.dumps[0], "game2/result/replay.png") + "wait 1\ndump\n");
+    ASSERT_EQ(replayed.dumps.size(), 2u);
+    const json& outOfChances = replayed.dumps[1];
+    EXPECT_EQ(storedInt(outOfChances, "chance_count"), 0);
+    EXPECT_EQ(countOf(outOfChances, "G2GameChanceUseUpLayer"), 1u);
+    EXPECT_EQ(countOf(outOfChances, "G2NValueSelectorLayer"), 0u);
 }
 
 TEST(G2BoardScenarioTest, ReplaySpendsAChanceAndRebuildsTheLevel) {

@@ -239,6 +239,22 @@ TEST_F(G3GameScenarioTest, ShortAndDiagonalSwipesAreIgnored) {
     EXPECT_GE(tileCount(after), 2);
 }
 
+// A finger lifted far beyond the screen, mostly sideways, moves as a short sideways swipe does, even
+// where the squares of its extents no longer fit a float.
+TEST_F(G3GameScenarioTest, ASwipeEndingFarBeyondTheScreenMovesByItsLongerExtent) {
+    const std::string open = openFrom(kStarMenuStart);
+    const Board before = boardOf(run(open + "dump\nquit\n").lastDump());
+    const float sx = movingDirection(before) == Direction::Left ? -1.0f : 1.0f;
+    const std::string expected =
+        showBoard(boardOf(run(open + swipeLine(sx * kSwipePx, 0) + "\nwait 0.5\ndump\nquit\n").lastDump()));
+    ASSERT_NE(expected, showBoard(before));
+    for (const float far : {1e10f, 4e19f, 1e30f}) {
+        SCOPED_TRACE("sideways extent " + std::to_string(far));
+        const json dump = run(open + swipeLine(sx * far, far / 2) + "\nwait 0.5\ndump\nquit\n").lastDump();
+        EXPECT_EQ(showBoard(boardOf(dump)), expected);
+    }
+}
+
 // A swipe of three frames: down, move and up each in a frame of their own.
 std::string threeFrameSwipe(Direction direction) {
     const auto [x, y] = Layout().middle();
@@ -288,6 +304,40 @@ TEST_F(G3GameScenarioTest, APressThatSlidesOffTheNewGameButtonDoesNothing) {
     ASSERT_NE(after, nullptr);
     EXPECT_FLOAT_EQ(after->at("scale_x").get<float>(), button->at("scale_x").get<float>())
         << "pressed look reset";
+}
+
+// New Game opens the fresh screen from a timer; a swipe lifted in any frame around that moment neither
+// moves the old board nor puts a tile on the new one: the new board shows its two twos and nothing else.
+TEST_F(G3GameScenarioTest, ASwipeAroundTheNewGameChangeLeavesTheFreshBoardWithTwoTiles) {
+    const std::string open = openFrom(kStarMenuStart);
+    const json start = run(open + "dump\nquit\n").lastDump();
+    const json* button = scenario::findByPicture(start.at("scene"), "menubg.png");
+    ASSERT_NE(button, nullptr);
+    const Layout layout;
+    const auto [x, y] = layout.middle();
+    const float toX = movingDirection(boardOf(start)) == Direction::Left ? x - kSwipePx : x + kSwipePx;
+    std::ostringstream lift;
+    lift << "up " << toX << " " << y << "\n";
+    std::ostringstream begin;
+    begin << "down " << x << " " << y << "\nframes 1\nmove " << toX << " " << y << "\nframes 1\n";
+    // The button's timer fires about six frames after the tap's lift; the swipe's lift sweeps past it.
+    for (int framesBeforeLift = 0; framesBeforeLift <= 9; ++framesBeforeLift) {
+        SCOPED_TRACE("lift " + std::to_string(framesBeforeLift) + " frames after the swipe's move");
+        const json dump = run(open + tapLine(*button) + "\n" + begin.str() + "frames " +
+                              std::to_string(framesBeforeLift) + "\n" + lift.str() + "wait 2\ndump\nquit\n")
+                              .lastDump();
+        ASSERT_EQ(scenario::screenClass(dump), "G3GameLayer");
+        const auto tiles = scenario::findNodes(
+            dump.at("scene"), [](const json& node) { return node.value("class", "") == "G3TileSprite"; });
+        EXPECT_EQ(tiles.size(), 2u);
+        const Board board = boardOf(dump);
+        EXPECT_EQ(tileCount(board), 2) << showBoard(board);
+        for (const auto& row : board) {
+            for (unsigned int value : row) {
+                EXPECT_TRUE(value == 0 || value == 2) << showBoard(board);
+            }
+        }
+    }
 }
 
 TEST_F(G3GameScenarioTest, ButtonPressesNeitherCountNorResetTheGapBetweenSwipes) {

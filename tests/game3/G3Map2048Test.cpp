@@ -54,7 +54,7 @@ protected:
                 ++tilesOnBoard;
                 ASSERT_NE(tile.sprite, nullptr);
                 EXPECT_EQ(tile.sprite->getNumber(), tile.value);
-                EXPECT_EQ(tile.sprite->getParent(), g_mapBg);
+                EXPECT_EQ(tile.sprite->getParent(), board);
                 if (settled) {
                     EXPECT_NEAR(tile.sprite->getPositionX(), cellCentre(row, column).x, 1e-3);
                     EXPECT_NEAR(tile.sprite->getPositionY(), cellCentre(row, column).y, 1e-3);
@@ -63,7 +63,7 @@ protected:
             }
         }
         int spritesOnBoard = 0;
-        for (engine::Node* child : g_mapBg->getChildren()) {
+        for (engine::Node* child : board->getChildren()) {
             spritesOnBoard += dynamic_cast<G3TileSprite*>(child) != nullptr ? 1 : 0;
         }
         EXPECT_EQ(spritesOnBoard, tilesOnBoard);

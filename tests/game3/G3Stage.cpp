@@ -16,11 +16,9 @@ void G3Stage::SetUp() {
     engine::Director* director = engine::Director::getInstance();
     director->reset();
     scene = engine::Scene::create();
-    g_mapBg = engine::Node::create();
-    scene->addChild(g_mapBg);
+    board = engine::Node::create();
+    scene->addChild(board);
     director->runWithScene(scene);
-    g_tileSize = 100.0f;
-    g_gap = 10.0f;
     frames(1);
     newMap();
 }
@@ -28,7 +26,7 @@ void G3Stage::SetUp() {
 void G3Stage::TearDown() {
     map.reset();
     engine::Director::getInstance()->reset();
-    g_mapBg = nullptr;
+    board = nullptr;
 }
 
 void G3Stage::frames(int n) {
@@ -39,6 +37,7 @@ void G3Stage::frames(int n) {
 
 void G3Stage::newMap() {
     map = std::make_unique<G3Map2048>();
+    map->setLayout({kTileSize, kGap, board});
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
             map->setTilePos(row, column, cellCentre(row, column));

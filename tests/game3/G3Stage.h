@@ -10,6 +10,7 @@
 #include "game3/G3Map2048.h"
 
 namespace engine {
+class Node;
 class Scene;
 }  // namespace engine
 
@@ -27,8 +28,12 @@ protected:
     void newMap();
 
     static constexpr uint64_t kSeed = 20480;
+    static constexpr float kTileSize = 100.0f;
+    static constexpr float kGap = 10.0f;
     std::unique_ptr<G3Map2048> map;
     engine::Scene* scene = nullptr;
+    // The board container every tile sprite joins.
+    engine::Node* board = nullptr;
 };
 
 }  // namespace g3test

@@ -16,7 +16,6 @@
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "game3/G3GameLayer.h"
-#include "game3/G3Map2048.h"
 #include "game3/G3TileSprite.h"
 
 namespace g3test {
@@ -68,9 +67,9 @@ protected:
     static std::string board() {
         Board cells{};
         const Layout layout;
-        for (engine::Node* child : g_mapBg->getChildren()) {
-            auto* tile = dynamic_cast<G3TileSprite*>(child);
-            if (tile == nullptr) continue;
+        engine::Director::getInstance()->getRunningScene()->walkInDrawOrder([&](engine::Node* node) {
+            auto* tile = dynamic_cast<G3TileSprite*>(node);
+            if (tile == nullptr) return;
             for (int row = 0; row < 4; ++row) {
                 for (int column = 0; column < 4; ++column) {
                     const auto [x, y] = layout.centre(row, column);
@@ -79,7 +78,7 @@ protected:
                     }
                 }
             }
-        }
+        });
         return showBoard(cells);
     }
 

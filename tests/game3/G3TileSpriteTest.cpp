@@ -58,10 +58,10 @@ class G3TileLookTest : public G3TileSpriteTest, public ::testing::WithParamInter
 TEST_P(G3TileLookTest, EnteringTheStageTintsTheSquareAndWritesTheNumber) {
     const LookCase& c = GetParam();
     SCOPED_TRACE("number " + std::to_string(c.number));
-    g_tileSize = 120.0f;
-    G3TileSprite* tile = makeTile(c.number, g_tileSize);
+    constexpr float kSide = 120.0f;
+    G3TileSprite* tile = makeTile(c.number, kSide);
     EXPECT_EQ(childOf<engine::Label>(tile), nullptr) << "the label waits for the stage";
-    tile->addToLayer(true);
+    tile->addToLayer(board, true);
 
     ASSERT_NE(childOf<engine::DrawNode>(tile), nullptr);
     EXPECT_EQ(childOf<engine::DrawNode>(tile)->getRectCount(), 0u);
@@ -71,8 +71,8 @@ TEST_P(G3TileLookTest, EnteringTheStageTintsTheSquareAndWritesTheNumber) {
     EXPECT_EQ(square->getColor(), c.background);
     const engine::Size picture = square->getContentSize();
     if (picture.width > 0) {
-        EXPECT_FLOAT_EQ(picture.width * square->getScaleX(), g_tileSize);
-        EXPECT_FLOAT_EQ(picture.height * square->getScaleY(), g_tileSize);
+        EXPECT_FLOAT_EQ(picture.width * square->getScaleX(), kSide);
+        EXPECT_FLOAT_EQ(picture.height * square->getScaleY(), kSide);
     } else {
         EXPECT_FLOAT_EQ(square->getScaleX(), 1.0f);
     }
@@ -81,11 +81,11 @@ TEST_P(G3TileLookTest, EnteringTheStageTintsTheSquareAndWritesTheNumber) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), std::to_string(c.number));
     EXPECT_EQ(label->getFontFile(), "fonts/ClearSans-Bold.ttf");
-    EXPECT_FLOAT_EQ(label->getFontSize(), g_tileSize * 0.75f / c.fontDivisor);
+    EXPECT_FLOAT_EQ(label->getFontSize(), kSide * 0.75f / c.fontDivisor);
     EXPECT_EQ(label->getTextColor(), c.text);
     EXPECT_EQ(label->getLocalZOrder(), 4);
     EXPECT_EQ(label->getPosition(), engine::Point2D(0, 0));
-    EXPECT_EQ(tile->getParent(), g_mapBg);
+    EXPECT_EQ(tile->getParent(), board);
     EXPECT_EQ(tile->getLocalZOrder(), 1);
 }
 
@@ -112,9 +112,9 @@ class G3TileAnimationTest : public G3TileSpriteTest, public ::testing::WithParam
 
 TEST_P(G3TileAnimationTest, ScalesOverTime) {
     const AnimationCase& c = GetParam();
-    G3TileSprite* tile = makeTile(2, g_tileSize);
+    G3TileSprite* tile = makeTile(2, kTileSize);
     tile->setScale(c.spawn ? 0.7f : 0.3f);  // whatever it had before, the animation sets its own start
-    tile->addToLayer(c.spawn);
+    tile->addToLayer(board, c.spawn);
     EXPECT_FLOAT_EQ(tile->getScaleX(), c.startScale) << c.name;
     frames(c.frames);
     EXPECT_NEAR(tile->getScaleX(), c.scale, 1e-5) << c.name;
@@ -128,23 +128,23 @@ INSTANTIATE_TEST_SUITE_P(Animations, G3TileAnimationTest, ::testing::ValuesIn(kA
                          testcase::CaseName());
 
 TEST_F(G3TileSpriteTest, SpawnGrowsSteadilyInBetween) {
-    G3TileSprite* tile = makeTile(4, g_tileSize);
-    tile->addToLayer(true);
+    G3TileSprite* tile = makeTile(4, kTileSize);
+    tile->addToLayer(board, true);
     frames(4);
     EXPECT_GT(tile->getScaleX(), 0.1f);
     EXPECT_LT(tile->getScaleX(), 1.0f);
 }
 
 TEST_F(G3TileSpriteTest, RemovingATileStopsItsAnimationAndTakesItOffTheBoard) {
-    G3TileSprite* tile = makeTile(8, g_tileSize);
+    G3TileSprite* tile = makeTile(8, kTileSize);
     tile->retain();
-    tile->addToLayer(true);
+    tile->addToLayer(board, true);
     frames(2);
     const float scaleWhenRemoved = tile->getScaleX();
     tile->removeFromLayer();
     EXPECT_EQ(tile->getParent(), nullptr);
     EXPECT_EQ(tile->getNumberOfRunningActions(), 0u);
-    EXPECT_EQ(g_mapBg->getChildrenCount(), 0u);
+    EXPECT_EQ(board->getChildrenCount(), 0u);
     frames(3);
     EXPECT_FLOAT_EQ(tile->getScaleX(), scaleWhenRemoved);
     tile->release();

@@ -255,6 +255,28 @@ TEST(StarGame, SelectingPlaysTheSelectSoundAndPoppingScoresAndCountsUp) {
     EXPECT_EQ(boardOf(settled), expected);
 }
 
+TEST(StarGame, ALoneStarTappedTwiceIsNeitherSelectedNorPopped) {
+    std::string play = continueBoard(seed("string", "last_stars", savedBoard(kPairsBoard)) +
+                                     seed("int", "level_target", "5000"));
+    // The yellow star at the end of row 0 has no yellow neighbour.
+    scenario::Result run = runFresh(play + "dump\n" + tapCell(0, 4) + "dump\n" + tapCell(0, 4) + "dump\n");
+    ASSERT_EQ(run.dumps.size(), 3u);
+    const json& before = run.dumps[0];
+    ASSERT_EQ(stars(before).size(), 6u);
+    for (size_t tap = 1; tap < run.dumps.size(); ++tap) {
+        SCOPED_TRACE("after tap " + std::to_string(tap));
+        const json& after = run.dumps[tap];
+        const auto markers = scenario::findNodes(after["scene"], [](const json& node) {
+            return node.value("picture", "") == "glimmo/block_select.png" && node.value("visible", false);
+        });
+        EXPECT_EQ(markers.size(), 0u) << "a lone star shows the selection marker";
+        EXPECT_EQ(boardOf(after), boardOf(before));
+        EXPECT_EQ(storedInt(after, "game_score", 0), 0);
+        EXPECT_EQ(scoreShown(after), scoreShown(before));
+        EXPECT_EQ(after["sounds"], before["sounds"]) << "a lone star made a sound";
+    }
+}
+
 struct BonusCase {
     const char* name;
     std::vector<std::string> board;  // a red pair at row 0, columns 0 and 1, to pop first
@@ -307,6 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
         BonusCase{"a cleared board earns 2000", {"RR"}, 1000, 0, 2000, true},
         BonusCase{"three stars left earn 1820", {"RRBGY"}, 1000, 3, 1820, true},
         BonusCase{"three stars left below the target end the game", {"RRBGY"}, 5000, 3, 1820, false},
+        BonusCase{"a score exactly at the target goes on", {"RR"}, 2020, 0, 2000, true},
+        BonusCase{"a score one point below the target ends the game", {"RR"}, 2021, 0, 2000, false},
         BonusCase{"fifteen stars left earn nothing", {"..GBGBGBG.", "RRBGBGBGBG"}, 1000, 15, 0, false}),
     testcase::CaseName());
 

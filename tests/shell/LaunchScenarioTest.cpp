@@ -80,14 +80,22 @@ TEST(LaunchScenarioTest, TheLaunchSceneShowsNothing) {
     EXPECT_TRUE(layer.at("children").empty());
 }
 
-TEST(LaunchScenarioTest, AnUnknownStoredIndexLeavesTheLaunchSceneAndTheIndexAlone) {
-    for (const char* index : {"3", "-1", "50000"}) {
+TEST(LaunchScenarioTest, AnUnknownStoredIndexRoutesAsIfNoneWereStored) {
+    struct UnknownCase {
+        const char* index;
+        const char* host;
+        const char* screen;
+        int storedAfter;
+    } cases[] = {{"3", "silent", "G2MenuLayer", 0},
+                 {"-1", "unlocked", "GameMenuLayer", 1},
+                 {"50000", "silent", "G2MenuLayer", 0}};
+    for (const UnknownCase& c : cases) {
         scenario::Result result = runLaunch(
-            "unlocked", std::string("store-set int playing_game_index ") + index + "\nwait 3\ndump\n");
-        ASSERT_EQ(result.dumps.size(), 1u) << index;
-        EXPECT_EQ(scenario::screenClass(result.dumps[0]), "HelloWorld") << index;
-        EXPECT_FALSE(result.dumps[0].at("transition").get<bool>()) << index;
-        EXPECT_EQ(result.dumps[0].at("store").at("playing_game_index").get<int>(), std::stoi(index)) << index;
+            c.host, std::string("store-set int playing_game_index ") + c.index + "\nwait 3\ndump\n");
+        ASSERT_EQ(result.dumps.size(), 1u) << c.index;
+        EXPECT_EQ(scenario::screenClass(result.dumps[0]), c.screen) << c.index;
+        EXPECT_FALSE(result.dumps[0].at("transition").get<bool>()) << c.index;
+        EXPECT_EQ(result.dumps[0].at("store").at("playing_game_index").get<int>(), c.storedAfter) << c.index;
     }
 }
 

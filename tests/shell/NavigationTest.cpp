@@ -37,7 +37,9 @@ protected:
         if (running == nullptr || running->getChildren().empty()) return nullptr;
         return running->getChildren()[0];
     }
-    int storedIndex() { return engine::UserDefault::getInstance()->getIntegerForKey("playing_game_index", -1); }
+    int storedIndex() {
+        return engine::UserDefault::getInstance()->getIntegerForKey("playing_game_index", -1);
+    }
     void settle() { frames(kFadeFrames + 2); }
 };
 
@@ -100,15 +102,23 @@ TEST_F(NavigationTest, GotoGameRoutesByTheStoredIndex) {
     }
 }
 
-TEST_F(NavigationTest, AnUnknownIndexChangesNothing) {
-    scene->addChild(HelloWorld::create());
-    for (int stored : {3, -1, 50000}) {
-        engine::UserDefault::getInstance()->setIntegerForKey("playing_game_index", stored);
+TEST_F(NavigationTest, AnUnknownIndexRoutesByTheStarGameSwitchAndIsStoredAgainAsKnown) {
+    struct Route {
+        bool canShow;
+        int stored;
+        std::function<bool(engine::Node*)> opens;
+        int storedAfter;
+    } routes[] = {{false, 3, isA<G2MenuLayer>, 0},
+                  {true, 3, isA<GameMenuLayer>, 1},
+                  {false, -1, isA<G2MenuLayer>, 0},
+                  {true, 50000, isA<GameMenuLayer>, 1}};
+    for (const Route& r : routes) {
+        engine::UserDefault::getInstance()->setBoolForKey("can_show_glimmo_game", r.canShow);
+        engine::UserDefault::getInstance()->setIntegerForKey("playing_game_index", r.stored);
         GlobalPageTransaction::gotoGame();
-        frames(1);
-        EXPECT_FALSE(director()->isTransitionRunning()) << stored;
-        EXPECT_EQ(director()->getRunningScene(), scene) << stored;
-        EXPECT_EQ(storedIndex(), stored);
+        settle();
+        EXPECT_TRUE(r.opens(screen())) << r.stored << " switch " << r.canShow;
+        EXPECT_EQ(storedIndex(), r.storedAfter) << r.stored << " switch " << r.canShow;
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,12 +18,38 @@ constexpr int kChannels = 2;
 constexpr int kChunkSamples = 1024;
 constexpr int kMixingChannels = 16;
 
+// Points standard error at /dev/null while it lives: the audio drivers print lines of their own for
+// every device they probe and do not find.
+class StandardErrorSilenced {
+public:
+    StandardErrorSilenced() : saved_(::dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~StandardErrorSilenced() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    StandardErrorSilenced(const StandardErrorSilenced&) = delete;
+    StandardErrorSilenced& operator=(const StandardErrorSilenced&) = delete;
+
+private:
+    int saved_;
+};
+
 }  // namespace
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::create() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::create(std::string& why) {
+    StandardErrorSilenced quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        why = SDL_GetError();
+        return nullptr;
+    }
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(kSampleRateHz, MIX_DEFAULT_FORMAT, kChannels, kChunkSamples) != 0) {
+        why = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

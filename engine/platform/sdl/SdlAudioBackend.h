@@ -13,8 +13,9 @@ namespace engine {
 
 class SdlAudioBackend : public AudioBackend {
 public:
-    // None when no audio device can be opened; the game then plays silently.
-    static std::unique_ptr<SdlAudioBackend> create();
+    // None when no audio device can be opened (why then says so in a few words); the game then plays
+    // silently. The sound libraries' own complaints about missing devices are kept off standard error.
+    static std::unique_ptr<SdlAudioBackend> create(std::string& why);
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace engine {
 
@@ -196,8 +197,15 @@ bool SdlRenderer::savePng(const std::string& path) {
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32,
                                                               width * kBytesPerPixel, kPixelFormat);
     if (picture == nullptr) return false;
-    const bool ok = IMG_SavePNG(picture, path.c_str()) == 0;
+    // The file's close is checked too: a full disk often shows only when the last bytes are flushed.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    bool ok = file != nullptr && IMG_SavePNG_RW(picture, file, 0) == 0;
+    ok = (file == nullptr || SDL_RWclose(file) == 0) && ok;
     SDL_FreeSurface(picture);
+    // What a failed write left is no picture; a device or other special file is left alone.
+    std::error_code ec;
+    if (!ok && file != nullptr && std::filesystem::is_regular_file(path, ec))
+        std::filesystem::remove(path, ec);
     return ok;
 }
 

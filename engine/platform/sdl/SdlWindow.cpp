@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/platform/sdl/SdlRenderer.h"
 
@@ -36,33 +38,53 @@ KeyCode keyCodeOf(SDL_Keycode key) {
     }
 }
 
+// The zoom at which a window of width x height fits the usable part of the first display, at most the
+// zoom asked for; notice says so when it had to be smaller.
+float fittedZoom(int width, int height, float zoom, std::string& notice) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return zoom;
+    const float fit = std::min(static_cast<float>(usable.w) / static_cast<float>(width),
+                               static_cast<float>(usable.h) / static_cast<float>(height));
+    if (zoom <= fit) return zoom;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "a window of %dx%d at zoom %g does not fit the display's %dx%d: shown at zoom %.3g", width,
+                  height, static_cast<double>(zoom), usable.w, usable.h, static_cast<double>(fit));
+    notice = text;
+    return fit;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height, float zoom,
-                                             std::string& error) {
+                                             Opening& opening) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = SDL_GetError();
+        opening.noDisplay = true;
+        opening.error = SDL_GetError();
         return nullptr;
     }
     // Without a display SDL falls back to drivers that show nothing; only take them when asked for.
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-        error = "no display found";
+        opening.noDisplay = true;
+        opening.error = "no display found";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    const int shownWidth = static_cast<int>(std::lround(width * zoom));
-    const int shownHeight = static_cast<int>(std::lround(height * zoom));
+    const float shownZoom = fittedZoom(width, height, zoom, opening.notice);
+    const int shownWidth = std::max(1, static_cast<int>(std::lround(width * shownZoom)));
+    const int shownHeight = std::max(1, static_cast<int>(std::lround(height * shownZoom)));
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           shownWidth, shownHeight, SDL_WINDOW_SHOWN);
     if (window == nullptr) {
-        error = SDL_GetError();
+        opening.error = "cannot open a window of " + std::to_string(shownWidth) + "x" +
+                        std::to_string(shownHeight) + ": " + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<SdlWindow> created(new SdlWindow(window, width, height));
     if (!created->renderer_) {
-        error = SDL_GetError();
+        opening.error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;
     }
     return created;

@@ -16,10 +16,17 @@ class SdlRenderer;
 
 class SdlWindow {
 public:
-    // A window of width x height device pixels shown zoom times larger. None when there is no display;
-    // error then says why.
+    // What opening the window met: why it failed, or a note on how it was fitted to the display.
+    struct Opening {
+        bool noDisplay = false;  // failed because there is no display at all
+        std::string error;
+        std::string notice;  // the window was shown smaller than asked, so that it fits the display
+    };
+
+    // A window of width x height device pixels shown zoom times larger, or smaller when that would not
+    // fit the display. None when it cannot be opened; opening then says why.
     static std::unique_ptr<SdlWindow> create(const std::string& title, int width, int height, float zoom,
-                                             std::string& error);
+                                             Opening& opening);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
