@@ -73,7 +73,9 @@ WebSession::WebSession(engine::Application& app, std::unique_ptr<engine::WebGlRe
     });
 
     ScriptDriver::Hooks hooks;
-    hooks.runFrame = [this] { session_.runFrame(AppSession::kFrameSeconds, renderer_.get()); };
+    // Commands run their frames without drawing, as the headless runner does; the page's next
+    // animation frame shows where they got to.
+    hooks.runFrame = [this] { session_.runFrame(AppSession::kFrameSeconds, nullptr); };
     hooks.saveShot = [this](const std::string& path) {
         engine::Director::getInstance()->drawScene(*renderer_);
         return renderer_->savePng(path);
