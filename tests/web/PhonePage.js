@@ -116,7 +116,7 @@ class PhonePage {
     const { data } = await this.send('Page.captureScreenshot', {
       format: 'png',
       clip: { x: this.box.left, y: this.box.top, width: this.box.width, height: this.box.height,
-              scale: GAME_WIDTH / this.box.width },
+              scale: GAME_WIDTH / (this.box.width * this.phone.ratio) },
     });
     return Buffer.from(data, 'base64');
   }
