@@ -1,247 +1,193 @@
-// One busy frame at 720x1280 in the software renderer — 100 sprites with running actions, 100 particles,
-// a dozen labels — against the same quads drawn straight through SDL, and the frame without drawing.
-// The last line is the ratio engine frame / raw draw.
-#include <SDL.h>
-#include <SDL_image.h>
-#include <benchmark/benchmark.h>
+// The game's own busiest screens in the software renderer: the star board 0.1 s after a pop (background,
+// 94 stars, emitters, praise, score flights), the 2048 board mid-slide and the number-path board with
+// its keypad. Each screen is played from its script, then its frame is drawn by the engine and by the
+// fastest hand-written SDL drawing of the same quads, the two interleaved frame by frame in this one
+// process; after that the game plays on, frame by frame, with and without drawing.
+// Usage: bench_frame [--screen star|2048|path] [--size WxH] [--frames N]
+// The last line is "ratio X.XX", engine draw over raw draw, medians.
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "QuadRecorder.h"
+#include "RawDraw.h"
+#include "app/AppEnvironment.h"
+#include "app/AppSession.h"
+#include "app/CommandLine.h"
+#include "app/ScriptDriver.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/MoveBy.h"
-#include "engine/ParticleSystemQuad.h"
-#include "engine/RepeatForever.h"
-#include "engine/RotateBy.h"
-#include "engine/Scene.h"
-#include "engine/Sequence.h"
-#include "engine/Sprite.h"
 #include "engine/TextRasterizer.h"
-#include "engine/TextureCache.h"
 #include "engine/platform/headless/HeadlessClock.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlTextRasterizer.h"
+#include "shell/AppDelegate.h"
 
 namespace {
 
-constexpr int kWidth = 720;
-constexpr int kHeight = 1280;
-constexpr int kSprites = 100;
-constexpr int kParticles = 100;
-constexpr int kLabels = 12;
-constexpr float kFrameSeconds = 0.016666668f;
-// Every action in the scene repeats within two seconds, so these frames are a full cycle of the scene.
-constexpr int kRecordedFrames = 120;
+constexpr int kScriptWidth = 480;  // the screen scripts are written for 480 x 800
+constexpr int kDefaultFrames = 60;
 constexpr double kFrameBudgetMs = 1000.0 / 60;
-const char* const kPictures[] = {"glimmo/block_blue.png", "glimmo/block_green.png", "glimmo/block_purple.png",
-                                 "glimmo/block_red.png", "glimmo/block_yellow.png"};
 
-// The engine with the busy scene on stage, warmed up so the particle count is steady.
-class Stage {
-public:
-    Stage() : renderer_(engine::SdlRenderer::createOffscreen(kWidth, kHeight)), recorder_(*renderer_) {
-        engine::FileUtils::getInstance()->setSearchPaths({std::string(GS_SOURCE_DIR) + "/assets"});
-        engine::Renderer::setCurrent(&recorder_);
-        engine::TextRasterizer::setCurrent(&text_);
-        engine::Clock::install(std::make_unique<engine::HeadlessClock>(0));
-        engine::Director* director = engine::Director::getInstance();
-        director->setWinSize(engine::Size(kWidth, kHeight));
-
-        engine::Scene* scene = engine::Scene::create();
-        for (int i = 0; i < kSprites; ++i) {
-            engine::Sprite* sprite = engine::Sprite::create(kPictures[i % 5]);
-            sprite->setPosition(60.0f + (i % 10) * 64.0f, 200.0f + (i / 10) * 64.0f);
-            auto* move = engine::MoveBy::create(1.0f, engine::Point2D(20, 10));
-            sprite->runAction(
-                engine::RepeatForever::create(engine::Sequence::create({move, move->reverse()})));
-            if (i % 2 == 0)
-                sprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(2.0f, 360)));
-            scene->addChild(sprite);
-        }
-        engine::ParticleSystemQuad* particles =
-            engine::ParticleSystemQuad::createWithTotalParticles(kParticles);
-        particles->setTexture(engine::TextureCache::getInstance().addImage("glimmo/particle.png"));
-        particles->setLife(1.0f);
-        particles->setEmissionRate(kParticles);
-        particles->setAngleVar(180);
-        particles->setSpeed(200);
-        particles->setSpeedVar(50);
-        particles->setStartSize(24);
-        particles->setEndSize(6);
-        particles->setGravity(engine::Point2D(0, -300));
-        particles->setPosition(kWidth / 2.0f, kHeight / 2.0f);
-        scene->addChild(particles);
-        for (int i = 0; i < kLabels; ++i) {
-            engine::Label* label =
-                engine::Label::createWithTTF("Score " + std::to_string(1000 * i), "fonts/minijz.ttf", 36);
-            label->setPosition(kWidth / 2.0f, 900.0f + i * 30.0f);
-            scene->addChild(label);
-        }
-        director->runWithScene(scene);
-        for (int i = 0; i < 120; ++i) director->mainLoop(kFrameSeconds, renderer_.get());
-        recorder_.setRecording(true);
-        for (int i = 0; i < kRecordedFrames; ++i) director->mainLoop(kFrameSeconds, &recorder_);
-        recorder_.setRecording(false);
-    }
-
-    engine::SdlRenderer& renderer() { return *renderer_; }
-    const QuadRecorder& recorder() const { return recorder_; }
-
-private:
-    std::unique_ptr<engine::SdlRenderer> renderer_;
-    QuadRecorder recorder_;
-    engine::SdlTextRasterizer text_;
+struct Screen {
+    const char* name;
+    const char* script;  // under tools/assets/screens
+    int dropLastLines;   // lines of the script's end left out
+    const char* more;    // what is played after it, in script coordinates
 };
 
-Stage& stage() {
-    static Stage instance;
-    return instance;
-}
-
-// The recorded quads as SDL geometry: one call per run of quads of the same texture, as a hand-written
-// SDL program would draw them, on a software renderer of its own.
-class RawDraw {
-public:
-    explicit RawDraw(const QuadRecorder& recorded) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        for (const auto& [handle, source] : recorded.sources()) textures_[handle] = makeTexture(source);
-        for (const auto& quads : recorded.frames()) {
-            frames_.emplace_back();
-            std::vector<Run>& runs = frames_.back();
-            for (const QuadRecorder::Quad& quad : quads) {
-                SDL_Texture* texture = quad.texture == nullptr ? nullptr : textures_[quad.texture];
-                if (runs.empty() || runs.back().texture != texture) runs.push_back({texture, {}, {}});
-                Run& run = runs.back();
-                const int base = static_cast<int>(run.vertices.size());
-                for (const engine::Vertex& v : quad.vertices) {
-                    run.vertices.push_back({{v.x, kHeight - v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
-                }
-                for (int index : {0, 1, 2, 0, 2, 3}) run.indices.push_back(base + index);
-            }
-        }
-    }
-    ~RawDraw() {
-        for (auto& entry : textures_) SDL_DestroyTexture(entry.second);
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
-    RawDraw(const RawDraw&) = delete;
-    RawDraw& operator=(const RawDraw&) = delete;
-
-    // Draws the recorded frames in turn, one per call.
-    void draw() {
-        const std::vector<Run>& runs = frames_[next_];
-        next_ = (next_ + 1) % frames_.size();
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        for (const Run& run : runs) {
-            SDL_RenderGeometry(renderer_, run.texture, run.vertices.data(),
-                               static_cast<int>(run.vertices.size()), run.indices.data(),
-                               static_cast<int>(run.indices.size()));
-        }
-        SDL_RenderFlush(renderer_);
-    }
-    double quadsPerFrame() const {
-        size_t n = 0;
-        for (const auto& runs : frames_) {
-            for (const Run& run : runs) n += run.vertices.size() / 4;
-        }
-        return static_cast<double>(n) / static_cast<double>(frames_.size());
-    }
-
-private:
-    struct Run {
-        SDL_Texture* texture;
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-    };
-
-    SDL_Texture* makeTexture(const QuadRecorder::Source& source) {
-        SDL_Texture* texture = nullptr;
-        if (!source.file.empty()) {
-            SDL_Surface* loaded = IMG_Load(source.file.c_str());
-            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-            texture = SDL_CreateTextureFromSurface(renderer_, rgba);
-            SDL_FreeSurface(rgba);
-            SDL_FreeSurface(loaded);
-        } else {
-            texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                        source.width, source.height);
-            SDL_UpdateTexture(texture, nullptr, source.rgba.data(), source.width * 4);
-        }
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        return texture;
-    }
-
-    SDL_Surface* surface_;
-    SDL_Renderer* renderer_;
-    std::map<void*, SDL_Texture*> textures_;
-    std::vector<std::vector<Run>> frames_;
-    size_t next_ = 0;
+const Screen kScreens[] = {
+    {"star", "star-praise.txt", 1, "wait 0.1\n"},
+    {"2048", "g3-game.txt", 0, "swipe 100 400 400 400 0.05\nframes 3\n"},
+    {"path", "g2-keypad.txt", 0, ""},
 };
 
-void BM_EngineFrame(benchmark::State& state) {
-    Stage& s = stage();
-    engine::Director* director = engine::Director::getInstance();
-    for (auto _ : state) director->mainLoop(kFrameSeconds, &s.renderer());
-    state.counters["quads"] = static_cast<double>(s.recorder().frames().back().size());
-    state.counters["draw_calls"] = s.renderer().getLastFrameDrawCalls();
+// A line of a screen script with its touch coordinates scaled from 480 pixels wide to the bench size.
+std::string scaled(const std::string& line, float factor) {
+    std::istringstream in(line);
+    std::string command;
+    in >> command;
+    const bool touch = command == "tap" || command == "down" || command == "move" || command == "up";
+    if (!touch && command != "swipe") return line;
+    std::ostringstream out;
+    out << command;
+    float value = 0;
+    for (int i = 0; i < (touch ? 2 : 4) && (in >> value); ++i) out << ' ' << static_cast<int>(value * factor);
+    std::string rest;
+    std::getline(in, rest);
+    out << rest;
+    return out.str();
 }
 
-void BM_RawSdlDraw(benchmark::State& state) {
-    RawDraw raw(stage().recorder());
-    for (auto _ : state) raw.draw();
-    state.counters["quads"] = raw.quadsPerFrame();
+std::vector<std::string> scriptLines(const Screen& screen, float factor) {
+    std::vector<std::string> lines;
+    std::ifstream file(std::string(GS_SOURCE_DIR) + "/tools/assets/screens/" + screen.script);
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    lines.resize(lines.size() - std::min<size_t>(lines.size(), screen.dropLastLines));
+    std::istringstream more(screen.more);
+    for (std::string line; std::getline(more, line);) lines.push_back(line);
+    for (std::string& line : lines) line = scaled(line, factor);
+    return lines;
 }
 
-void BM_HeadlessFrameWithoutDrawing(benchmark::State& state) {
-    stage();
-    engine::Director* director = engine::Director::getInstance();
-    for (auto _ : state) director->mainLoop(kFrameSeconds, nullptr);
+double millisOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_RawSdlDraw)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_HeadlessFrameWithoutDrawing)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
 
-// Keeps the console table and remembers each benchmark's real time per iteration in milliseconds.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            double toMs = 1e-6;
-            if (run.time_unit == benchmark::kMicrosecond) toMs = 1e-3;
-            if (run.time_unit == benchmark::kMillisecond) toMs = 1.0;
-            const std::string name = run.benchmark_name();
-            millis[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime() * toMs;
-        }
-    }
-    std::map<std::string, double> millis;
-};
+bool parseSize(const std::string& text, int& width, int& height) {
+    return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    const double engineMs = collector.millis["BM_EngineFrame"];
-    const double rawMs = collector.millis["BM_RawSdlDraw"];
-    const double headlessMs = collector.millis["BM_HeadlessFrameWithoutDrawing"];
-    std::printf("engine frame %.3f ms, raw SDL draw of the same quads %.3f ms\n", engineMs, rawMs);
-    std::printf("headless frame without drawing %.1f us = %.2f%% of a %.1f ms frame\n", headlessMs * 1000,
-                100 * headlessMs / kFrameBudgetMs, kFrameBudgetMs);
-    std::printf("ratio %.2f\n", rawMs > 0 ? engineMs / rawMs : 0.0);
-    engine::Director::getInstance()->reset();
-    engine::TextureCache::getInstance().removeAllTextures();
+    std::string screenName = "star";
+    int width = 720, height = 1280, frames = kDefaultFrames;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i], value = argv[i + 1];
+        if (option == "--screen") screenName = value;
+        if (option == "--size" && !parseSize(value, width, height)) return 2;
+        if (option == "--frames") frames = std::max(1, std::atoi(value.c_str()));
+    }
+    const Screen* screen = nullptr;
+    for (const Screen& s : kScreens) {
+        if (screenName == s.name) screen = &s;
+    }
+    if (screen == nullptr) {
+        std::fprintf(stderr, "bench_frame: no screen %s (star, 2048, path)\n", screenName.c_str());
+        return 2;
+    }
+
+    CommandLine options;
+    options.headless = true;
+    options.width = width;
+    options.height = height;
+    options.epochSeconds = 1750000000;
+    options.assetsDir = std::string(GS_SOURCE_DIR) + "/assets";
+    options.dataDir =
+        (std::filesystem::temp_directory_path() / ("bench-frame-" + std::to_string(getpid()))).string();
+    std::string error;
+    if (!AppEnvironment::prepare(options, argv[0], error)) {
+        std::fprintf(stderr, "bench_frame: %s\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(width, height);
+    QuadRecorder recorder(*renderer);
+    engine::SdlTextRasterizer text;
+    engine::Renderer::setCurrent(&recorder);
+    engine::TextRasterizer::setCurrent(&text);
+    auto clock = std::make_unique<engine::HeadlessClock>(options.epochSeconds);
+    engine::HeadlessClock* virtualClock = clock.get();
+    engine::Clock::install(std::move(clock));
+    engine::Director* director = engine::Director::getInstance();
+    director->setWinSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
+
+    AppDelegate app;
+    AppSession session(app, virtualClock);
+    ScriptDriver::Hooks hooks;
+    hooks.runFrame = [&] { session.runFrame(AppSession::kFrameSeconds, nullptr); };
+    hooks.saveShot = [&](const std::string& path) { return renderer->savePng(path); };
+    std::ostringstream ignored;
+    ScriptDriver driver(session, hooks, ignored);
+    for (const std::string& line : scriptLines(*screen, static_cast<float>(width) / kScriptWidth))
+        driver.execute(line);
+
+    // The frozen frame: once through the recorder for its quads (and every label's picture), then the
+    // engine and the raw drawing in turn.
+    recorder.setRecording(true);
+    director->drawScene(recorder);
+    recorder.setRecording(false);
+    RawDraw raw(recorder, recorder.frames().back(), width, height);
+    std::vector<double> engineMs, rawMs;
+    for (int i = 0; i < frames; ++i) {
+        engineMs.push_back(millisOf([&] { director->drawScene(*renderer); }));
+        rawMs.push_back(millisOf([&] { raw.draw(); }));
+    }
+    const unsigned drawCalls = renderer->getLastFrameDrawCalls();
+
+    // The game goes on: frames as a window plays them, then as the headless runner does.
+    std::vector<double> drawnMs, undrawnMs;
+    for (int i = 0; i < frames; ++i) {
+        drawnMs.push_back(millisOf([&] { session.runFrame(AppSession::kFrameSeconds, renderer.get()); }));
+    }
+    for (int i = 0; i < frames; ++i) {
+        undrawnMs.push_back(millisOf([&] { session.runFrame(AppSession::kFrameSeconds, nullptr); }));
+    }
+
+    const double engineDraw = median(engineMs), rawDraw = median(rawMs);
+    std::printf(
+        "%s screen at %dx%d: %zu quads (%zu as rectangle copies by the raw side), %u engine draw calls\n",
+        screen->name, width, height, raw.quads(), raw.rectangleCopies(), drawCalls);
+    std::printf(
+        "engine draw %.3f ms, raw SDL draw of the same quads %.3f ms (medians of %d interleaved frames)\n",
+        engineDraw, rawDraw, frames);
+    const double undrawn = median(undrawnMs);
+    std::printf("headless frame with drawing %.3f ms, without drawing %.2f us = %.2f%% of a %.1f ms frame\n",
+                median(drawnMs), undrawn * 1000, 100 * undrawn / kFrameBudgetMs, kFrameBudgetMs);
+    std::printf("ratio %.2f\n", rawDraw > 0 ? engineDraw / rawDraw : 0.0);
+
+    AppEnvironment::shutdown();
+    engine::TextRasterizer::setCurrent(nullptr);
+    engine::Renderer::setCurrent(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(options.dataDir, ec);
     return 0;
 }

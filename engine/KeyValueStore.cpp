@@ -197,16 +197,50 @@ bool KeyValueStore::writeAll() {
     return true;
 }
 
-bool KeyValueStore::put(const std::string& key, const Entry& entry) {
+bool KeyValueStore::holds(const std::string& key, const Entry& entry) const {
     // The memory mirrors the file: a value that is already there needs no write to be durable.
     auto stored = memory_.find(key);
-    if (db_ != nullptr && !unsaved_ && stored != memory_.end() && stored->second.type == entry.type &&
-        stored->second.text == entry.text) {
-        return true;
-    }
+    return db_ != nullptr && !unsaved_ && stored != memory_.end() && stored->second.type == entry.type &&
+           stored->second.text == entry.text;
+}
+
+bool KeyValueStore::put(const std::string& key, const Entry& entry) {
+    if (holds(key, entry)) return true;
     memory_[key] = entry;
+    return persist([&] { return writeEntry(key, entry); });
+}
+
+bool KeyValueStore::putAll(const std::vector<std::pair<std::string, Entry>>& entries) {
+    std::vector<std::pair<std::string, Entry>> changed;
+    for (const auto& [key, entry] : entries) {
+        if (!holds(key, entry)) changed.emplace_back(key, entry);
+    }
+    if (changed.empty()) return true;
+    for (const auto& [key, entry] : changed) memory_[key] = entry;
+    return persist([&] { return writeBatch(changed); });
+}
+
+int KeyValueStore::writeBatch(const std::vector<std::pair<std::string, Entry>>& entries) {
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    for (const auto& [key, entry] : entries) {
+        rc = writeEntry(key, entry);
+        if (rc != SQLITE_DONE) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return rc;
+        }
+    }
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+    return SQLITE_DONE;
+}
+
+bool KeyValueStore::persist(const std::function<int()>& write) {
     if (db_ == nullptr) return false;
-    int rc = writeEntry(key, entry);
+    int rc = write();
     if (rc == SQLITE_DONE) {
         // Values whose write failed earlier go to the file as soon as it takes writes again.
         if (unsaved_) unsaved_ = !writeAll();

@@ -3,8 +3,11 @@
 // game running on what it has in memory. Each problem is reported once on standard error.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,6 +30,9 @@ public:
     bool get(const std::string& key, Entry& out);
     // Durable when it returns true; false when the write failed (the value is kept in memory).
     bool put(const std::string& key, const Entry& entry);
+    // Writes every entry in one transaction: after a crash or kill the file holds all of them or none.
+    // Durable when it returns true; false when the write failed (the values are kept in memory).
+    bool putAll(const std::vector<std::pair<std::string, Entry>>& entries);
     std::map<std::string, Entry> all();
     bool isPersistent() const { return db_ != nullptr; }
 
@@ -39,9 +45,16 @@ private:
     void loadReadOnly();
     // Moves the damaged file (and its journal files) to "<path>.damaged-<n>"; returns the new name.
     std::string moveAside();
+    // The file already holds exactly this value for key.
+    bool holds(const std::string& key, const Entry& entry) const;
     // The SQLite result of writing one entry.
     int writeEntry(const std::string& key, const Entry& entry);
     bool writeAll();
+    // The entries inside BEGIN and COMMIT; rolled back when one of them fails. The SQLite result.
+    int writeBatch(const std::vector<std::pair<std::string, Entry>>& entries);
+    // What put and putAll do once memory holds the new values: write them, recover from a file that
+    // went bad, or keep them for later.
+    bool persist(const std::function<int()>& write);
     void close();
     void reportOnce(const std::string& message, bool& reported);
     void reportUnwritable();

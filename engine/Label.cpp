@@ -1,7 +1,9 @@
 // Text labels: measured at once when their text changes, rendered into a texture when drawn.
 #include "engine/Label.h"
 
+#include <map>
 #include <new>
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/Renderer.h"
@@ -17,6 +19,21 @@ constexpr float kMaxChannel = 255.0f;
 std::string& systemFontFile() {
     static std::string file;
     return file;
+}
+
+// The full path of a font file, looked up once per file for the search paths in use: labels change their
+// text far more often than the assets move.
+const std::string& fontPathFor(const std::string& fontFile) {
+    static std::vector<std::string> searchPaths;
+    static std::map<std::string, std::string> paths;
+    FileUtils* files = FileUtils::getInstance();
+    if (files->getSearchPaths() != searchPaths) {
+        searchPaths = files->getSearchPaths();
+        paths.clear();
+    }
+    auto found = paths.find(fontFile);
+    if (found == paths.end()) found = paths.emplace(fontFile, files->fullPathForFilename(fontFile)).first;
+    return found->second;
 }
 
 }  // namespace
@@ -76,6 +93,7 @@ void Label::setFontSize(float fontSize) {
 }
 
 void Label::setDimensions(float width, float height) {
+    if (width == dimensions_.width && height == dimensions_.height) return;
     dimensions_ = Size(width, height);
     updateText();
 }
@@ -107,7 +125,7 @@ void Label::updateText() {
     TextRasterizer* rasterizer = TextRasterizer::current();
     textSize_ = Size::ZERO;
     if (rasterizer != nullptr && !text_.empty()) {
-        const std::string fontPath = FileUtils::getInstance()->fullPathForFilename(fontFile_);
+        const std::string& fontPath = fontPathFor(fontFile_);
         if (!fontPath.empty()) textSize_ = rasterizer->measure(text_, fontPath, fontSize_, wrapWidth());
     }
     textureStale_ = true;
@@ -124,7 +142,7 @@ void Label::renderTexture() {
     TextRasterizer* rasterizer = TextRasterizer::current();
     Renderer* renderer = Renderer::current();
     if (rasterizer == nullptr || renderer == nullptr || text_.empty()) return;
-    const std::string fontPath = FileUtils::getInstance()->fullPathForFilename(fontFile_);
+    const std::string& fontPath = fontPathFor(fontFile_);
     TextImage image;
     if (fontPath.empty() || !rasterizer->render(text_, fontPath, fontSize_, wrapWidth(), hAlignment_, image))
         return;

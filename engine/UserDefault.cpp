@@ -95,6 +95,15 @@ void UserDefault::set(const std::string& key, Value::Type type, const std::strin
     if (durable && observer_ != nullptr) observer_(key, text);
 }
 
+void UserDefault::setValues(const std::vector<std::pair<std::string, Value>>& values) {
+    std::vector<std::pair<std::string, KeyValueStore::Entry>> entries;
+    entries.reserve(values.size());
+    for (const auto& [key, value] : values)
+        entries.push_back({key, {static_cast<int>(value.type), value.text}});
+    if (!store().putAll(entries) || observer_ == nullptr) return;
+    for (const auto& [key, value] : values) observer_(key, value.text);
+}
+
 std::map<std::string, UserDefault::Value> UserDefault::getAll() {
     std::map<std::string, Value> out;
     for (const auto& [key, entry] : store().all()) {

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +29,10 @@ public:
         std::string text;
     };
     std::map<std::string, Value> getAll();
+
+    // Several values in one store transaction: a crash or kill keeps all of them or none. Durable when
+    // it returns; the observer then hears of each, in the order given.
+    void setValues(const std::vector<std::pair<std::string, Value>>& values);
 
     // Called with every key and value whose setter has returned with the value safely on disk (the kill
     // test reports them).

@@ -42,7 +42,8 @@ void G2GameChanceUseUpLayer::initUILayout() {
 }
 
 std::vector<G2OverlayLayer::Button> G2GameChanceUseUpLayer::buttons() {
-    return {{confirmSprite, [this](float dt) { onConfirmBtnClicked(dt); }, "onConfirmBtnClicked"},
+    // The board does not answer the confirmation: the overlay stays, and so do its buttons.
+    return {{confirmSprite, [this](float dt) { onConfirmBtnClicked(dt); }, "onConfirmBtnClicked", false},
             {goBackSprite, [this](float dt) { onCancelBtnClicked(dt); }, "onCancelBtnClicked"}};
 }
 

@@ -191,6 +191,7 @@ bool G2GameLayer::loadStoredLevel() {
     levelModel = G2GameLevelUILayoutManager::getInstance()->getGameLevelUILayoutModel(playedLevel);
     startTipAction();
     if (targetValueLabel != nullptr) targetValueLabel->setString(std::to_string(levelModel.endValue));
+    placeTargetValueLabel();
     setStepValueLabel();
     setChanceValueLabel();
     return true;
@@ -343,17 +344,8 @@ bool G2GameLayer::isInTileArea(const engine::Point2D& point) const {
 
 bool G2GameLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
     swipeStartedOnTiles = false;
-    // A touch that never ended keeps its button pressed; it is claimed again without a second press,
-    // so the button never grows past its pressed size.
-    if (touchedSprite != nullptr) return true;
     const engine::Point2D point = touch->getLocation();
-    for (G2BaseSprite* button : {pauseSprite, gotoGlimmoSprite, closeGotoGlimmoSprite}) {
-        if (button != nullptr && button->getBoundingBox().containsPoint(point)) touchedSprite = button;
-    }
-    if (touchedSprite != nullptr) {
-        touchedSprite->setTouchStatus(true);
-        return true;
-    }
+    if (buttonPress.press(point, {pauseSprite, gotoGlimmoSprite, closeGotoGlimmoSprite})) return true;
     if (!isInTileArea(point)) return false;
     touchStartPoint = point;
     swipeStartedOnTiles = true;
@@ -361,20 +353,16 @@ bool G2GameLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
 }
 
 void G2GameLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
-    if (touchedSprite != nullptr) {
-        G2BaseSprite* button = touchedSprite;
-        touchedSprite = nullptr;
-        button->setTouchStatus(false);
-        if (button == pauseSprite) {
-            scheduleOnce([this](float dt) { showGamePauseLayer(dt); }, kButtonClickDelaySeconds,
-                         "showGamePauseLayer");
-        } else if (button == gotoGlimmoSprite) {
-            onGotoGlimmoClicked();
-        } else if (button == closeGotoGlimmoSprite) {
-            onCloseGotoGlimmoClicked();
-        }
-        return;
-    }
+    // The pause overlay and the closed invitation leave the board in place; the invitation leaves it.
+    const bool clicked =
+        buttonPress.release(
+            this,
+            {
+                {pauseSprite, [this](float dt) { showGamePauseLayer(dt); }, "showGamePauseLayer", false},
+                {gotoGlimmoSprite, [this](float) { onGotoGlimmoClicked(); }, nullptr},
+                {closeGotoGlimmoSprite, [this](float) { onCloseGotoGlimmoClicked(); }, nullptr, false},
+            }) != nullptr;
+    if (clicked) return;
     if (!swipeStartedOnTiles) return;
     swipeStartedOnTiles = false;
     const engine::Point2D end = touch->getLocation();
@@ -613,8 +601,8 @@ void G2GameLayer::initTopUI() {
     const float titleY = screen.height - targetTitleLabel->getContentSize().height - top;
     targetTitleLabel->setPosition(left + targetTitleLabel->getContentSize().width / 2, titleY);
     stepTitleLabel->setPosition(screen.width / 2 + stepTitleLabel->getContentSize().width / 2, titleY);
-    targetValueLabel->setPosition(rightEdge(targetTitleLabel) + targetValueLabel->getContentSize().width,
-                                  titleY);
+    targetValueLabel->setPositionY(titleY);
+    placeTargetValueLabel();
     stepValueLabel->setPosition(
         rightEdge(stepTitleLabel) + kStepValueOffsetOfWidth * stepValueLabel->getContentSize().width, titleY);
 
@@ -627,6 +615,13 @@ void G2GameLayer::initTopUI() {
     chanceValueLabel->setAnchorPoint(engine::Point2D(1.0f, 0.5f));
     chanceValueLabel->setPosition(screen.width - left,
                                   pauseSprite != nullptr ? pauseSprite->getPositionY() : titleY - top);
+}
+
+void G2GameLayer::placeTargetValueLabel() {
+    if (targetValueLabel == nullptr || targetTitleLabel == nullptr) return;
+    // Placed by the width of the text it shows, so a target of three or four digits grows away from the
+    // title instead of running into it.
+    targetValueLabel->setPositionX(rightEdge(targetTitleLabel) + targetValueLabel->getContentSize().width);
 }
 
 void G2GameLayer::stopTipAction() {

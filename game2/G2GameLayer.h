@@ -7,6 +7,7 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/RetainingVector.h"
+#include "framework/ButtonPress.h"
 #include "framework/G2BaseLayer.h"
 #include "game2/G2GameLevelUILayoutModel.h"
 #include "game2/G2GameWinLayer.h"
@@ -47,6 +48,9 @@ public:
     bool isChanceUseUp();
     void useOnceChance();
     void setStepValueLabel();
+    // Puts the target value after the target title: centred at the title's right edge + the width of
+    // the text it shows now.
+    void placeTargetValueLabel();
     void setChanceValueLabel();
 
     void showNValueSelectorLayer();
@@ -83,6 +87,8 @@ protected:
     ~G2GameLayer() override;
 
 private:
+    ButtonPress<G2BaseSprite> buttonPress{touchedSprite};
+
     void initBackground();
     // Takes the stored level into play; false when there is none to play (the finished overlay shows).
     bool loadStoredLevel();

@@ -31,7 +31,6 @@ constexpr float kStartDropSeconds = 1.5f;
 constexpr float kQuitDropSeconds = 0.8f;
 constexpr float kDropElasticPeriod = 0.35f;
 constexpr float kTipFontSize = 18.0f;
-constexpr float kZinqClickDelaySeconds = 0.1f;
 // The 2048 screen returns to this menu when it was opened with this entry index.
 constexpr int kFromGame2EntryIndex = 50000;
 }  // namespace
@@ -137,34 +136,17 @@ void G2MenuLayer::startBtnAction() {
 }
 
 bool G2MenuLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
-    const engine::Point2D point = touch->getLocation();
-    G2BaseSprite* hit = nullptr;
-    for (G2BaseSprite* button : {startButton, quitButton, glimmoButton, zinqButton}) {
-        if (button != nullptr && button->getBoundingBox().containsPoint(point)) hit = button;
-    }
-    // A touch that never ended leaves its button pressed; release it before pressing another.
-    if (touchedSprite != nullptr) touchedSprite->setTouchStatus(false);
-    touchedSprite = hit;
-    if (hit == nullptr) return false;
-    hit->setTouchStatus(true);
-    return true;
+    return buttonPress.press(touch->getLocation(), {startButton, quitButton, glimmoButton, zinqButton});
 }
 
 void G2MenuLayer::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
-    G2BaseSprite* button = touchedSprite;
-    if (button == nullptr) return;
-    if (button == startButton) {
-        onStartBtnClicked();
-    } else if (button == quitButton) {
-        onQuitBtnClicked();
-    } else if (button == glimmoButton) {
-        onGlimmoClicked();
-    } else if (button == zinqButton) {
-        scheduleOnce([this](float dt) { onZinqGameClicked(dt); }, kZinqClickDelaySeconds,
-                     "onZinqGameClicked");
-    }
-    button->setTouchStatus(false);
-    touchedSprite = nullptr;
+    buttonPress.release(this,
+                        {
+                            {startButton, [this](float) { onStartBtnClicked(); }, nullptr},
+                            {quitButton, [this](float) { onQuitBtnClicked(); }, nullptr},
+                            {glimmoButton, [this](float) { onGlimmoClicked(); }, nullptr},
+                            {zinqButton, [this](float dt) { onZinqGameClicked(dt); }, "onZinqGameClicked"},
+                        });
 }
 
 void G2MenuLayer::onKeyReleased(engine::KeyCode code, engine::Event* /*event*/) {

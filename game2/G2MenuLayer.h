@@ -4,6 +4,7 @@
 
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
+#include "framework/ButtonPress.h"
 #include "framework/G2BaseLayer.h"
 #include "framework/G2BaseSprite.h"
 
@@ -37,6 +38,7 @@ private:
     // button's row and starts its pulse.
     void placeLinkSprite(G2BaseSprite*& link, const char* picture, bool atLeftEdge);
 
+    ButtonPress<G2BaseSprite> buttonPress{touchedSprite};
     engine::LayerColor* backdrop = nullptr;
     G2BaseSprite* backgroundTop = nullptr;
     G2BaseSprite* backgroundBottom = nullptr;

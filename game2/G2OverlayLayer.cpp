@@ -34,6 +34,7 @@ G2BaseSprite* G2OverlayLayer::buttonAt(const engine::Point2D& point) {
 void G2OverlayLayer::onButtonReleased(G2BaseSprite* sprite) {
     for (const Button& button : buttons()) {
         if (button.sprite == sprite && button.action) {
+            if (button.endsOverlay) buttonPress.close();
             scheduleOnce(button.action, clickDelaySeconds(), button.timerKey);
             return;
         }
@@ -41,19 +42,13 @@ void G2OverlayLayer::onButtonReleased(G2BaseSprite* sprite) {
 }
 
 bool G2OverlayLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
-    // A touch that never ended leaves its button pressed; release it so presses never add up.
-    if (touchedSprite != nullptr) touchedSprite->setTouchStatus(false);
-    touchedSprite = buttonAt(touch->getLocation());
-    if (touchedSprite != nullptr) touchedSprite->setTouchStatus(true);
+    buttonPress.press(touch->getLocation(), {buttonAt(touch->getLocation())});
     return true;
 }
 
 void G2OverlayLayer::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
-    G2BaseSprite* button = touchedSprite;
-    if (button == nullptr) return;
-    touchedSprite = nullptr;
-    button->setTouchStatus(false);
-    onButtonReleased(button);
+    G2BaseSprite* button = buttonPress.letGo();
+    if (button != nullptr) onButtonReleased(button);
 }
 
 void G2OverlayLayer::sendOverlayMessage(G2MessageEventType type) { sendMessage(G2MessageEvent(type), true); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/LayerColor.h"
+#include "framework/ButtonPress.h"
 #include "framework/G2BaseLayer.h"
 #include "framework/G2MessageEvent.h"
 
@@ -27,6 +28,8 @@ protected:
         G2BaseSprite* sprite;
         std::function<void(float)> action;
         std::string timerKey;
+        // The action takes the overlay away: no other of its buttons counts after it.
+        bool endsOverlay = true;
     };
     // The overlay's buttons in the order their boxes are tested; absent ones may be null.
     virtual std::vector<Button> buttons() = 0;
@@ -39,4 +42,5 @@ protected:
     void sendOverlayMessage(G2MessageEventType type);
 
     engine::LayerColor* backgroundColorLayer = nullptr;
+    ButtonPress<G2BaseSprite> buttonPress{touchedSprite};
 };

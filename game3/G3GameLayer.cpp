@@ -32,7 +32,6 @@ const char* const kTextFont = "fonts/minijz.ttf";
 
 constexpr int kBackdropZOrder = -100;
 constexpr float kScoreRefreshSeconds = 0.2f;
-constexpr float kButtonActionDelaySeconds = 0.1f;
 // A swipe is accepted only when it begins this long after the previously accepted one began.
 constexpr int64_t kSwipeGapMs = 200;
 // A swipe must be longer than this share of a cell.
@@ -257,12 +256,8 @@ void G3GameLayer::addScore() {
 
 bool G3GameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const engine::Point2D location = touch->getLocation();
-    touchBeganOnButton = newGameButton->getBoundingBox().containsPoint(location);
-    if (touchBeganOnButton) {
-        setTouchedSprite(newGameButton);
-        newGameButton->setTouchStatus(true);
-        return true;
-    }
+    touchBeganOnButton = buttonPress.press(location, {newGameButton});
+    if (touchBeganOnButton) return true;
     const int64_t now = engine::Clock::milliseconds();
     int64_t& last = lastSwipeStartMs();
     // A clock that jumped backwards says nothing about how long ago the last swipe was: count it as long.
@@ -282,11 +277,8 @@ void G3GameLayer::onTouchMoved(engine::Touch* touch, engine::Event* event) {
 }
 
 void G3GameLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
-    // The touched-sprite slot only ever holds the new-game button.
-    if (touchedSprite != nullptr) {
-        scheduleOnce([this](float dt) { startNewGame(dt); }, kButtonActionDelaySeconds, kStartNewGameKey);
-        touchedSprite->setTouchStatus(false);
-        touchedSprite = nullptr;
+    if (buttonPress.release(this,
+                            {{newGameButton, [this](float dt) { startNewGame(dt); }, kStartNewGameKey}})) {
         return;
     }
     // A press that slid off the button has no swipe start of its own.

@@ -6,6 +6,7 @@
 
 #include "engine/Geometry.h"
 #include "framework/BaseLayer.h"
+#include "framework/ButtonPress.h"
 
 namespace engine {
 class Event;
@@ -53,6 +54,7 @@ private:
     engine::Label* bestScoreLabel = nullptr;
     engine::Label* scoreLabel = nullptr;
     BaseSprite* newGameButton = nullptr;
+    ButtonPress<BaseSprite> buttonPress{touchedSprite};
     engine::Point2D touchStart;
     engine::Point2D touchEnd;
     // Wall-clock milliseconds since the last accepted swipe began; 64 bits, as the clock is.

@@ -19,7 +19,6 @@
 #include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
 #include "framework/VisibleRect.h"
-#include "glimmo/ButtonPress.h"
 #include "glimmo/GameMainLayer.h"
 #include "glimmo/GameOverLayer.h"
 #include "glimmo/GamePauseLayer.h"
@@ -147,27 +146,23 @@ void GameMainLayerPresenter::onExit() {
 }
 
 bool GameMainLayerPresenter::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
-    touchedButton = nullptr;
+    buttonPress.letGo();
     resetStarSelectedStat();
     if (isStarSelected(touch->getLocation())) return true;
-    return ButtonPress::press(touchedButton, touch->getLocation(), {pauseButton, musicButton});
+    return buttonPress.press(touch->getLocation(), {pauseButton, musicButton});
 }
 
 void GameMainLayerPresenter::onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
 
 void GameMainLayerPresenter::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
-    if (touchedButton == nullptr) {
-        onNormalStarClicked();
-        return;
-    }
     // The buttons act even when the finger slid off them: the layer's slide-off check does not see them.
-    if (touchedButton == pauseButton) {
-        showPauseLayer();
-    } else if (touchedButton == musicButton) {
-        musicButton->onMusicClicked();
-    }
-    touchedButton->setTouchStatus(false);
-    touchedButton = nullptr;
+    // Both leave the screen as it is, so they take presses again at once.
+    BaseSprite* clicked = buttonPress.release(
+        layer, {
+                   {pauseButton, [this](float) { showPauseLayer(); }, nullptr, false},
+                   {musicButton, [this](float) { musicButton->onMusicClicked(); }, nullptr, false},
+               });
+    if (clicked == nullptr) onNormalStarClicked();
 }
 
 void GameMainLayerPresenter::resetStarSelectedStat() {
@@ -191,7 +186,11 @@ void GameMainLayerPresenter::onNormalStarClicked() {
     if (!popped && tapped != nullptr && after > 1) AudioUtil::getInstance()->playStarSelectAudio();
     if (popped) {
         AudioUtil::getInstance()->playStarBrokenAudio();
-        setGameScore(before);
+        {
+            GlimmoUserData::Transaction progress;
+            setGameScore(before);
+            board->saveLastStars();
+        }
         showGoodTip(before);
         if (from != engine::Point2D()) showPerStarScoreAction(before, from);
         if (board->isGameOver()) startGameOver();
@@ -207,8 +206,7 @@ void GameMainLayerPresenter::addGameScore(int points) {
     GlimmoUserData* data = GlimmoUserData::getInstance();
     int old = data->getGameScore();
     shownScore = old;
-    scoreGoal = old + points;
-    // The best score first: a kill between the two writes then never leaves a score above the best one.
+    scoreGoal = GlimmoData::addSaturated(old, points);
     if (data->getMaxScore() < scoreGoal) data->setMaxScore(scoreGoal);
     data->setGameScore(scoreGoal);
     setMaxScore();
@@ -225,6 +223,7 @@ void GameMainLayerPresenter::startGameOver() {
 }
 
 void GameMainLayerPresenter::onTick(float dt) {
+    if (leaving) return;
     if (shownScore < scoreGoal) {
         ++shownScore;
         setGameScore();
@@ -247,6 +246,9 @@ void GameMainLayerPresenter::onTick(float dt) {
     showBoundsStarLabel();
     if (!removed) {
         bonusRunning = false;
+        // The bonus and what it decides (the next level's deal, or the lost game's board gone) are stored
+        // together, so the counted board never comes back.
+        GlimmoUserData::Transaction outcome;
         addGameScore(GlimmoData::getInstance()->getBoundsByStarCount(0));
         gameOver();
     }
@@ -275,10 +277,12 @@ void GameMainLayerPresenter::failedGame() {
 void GameMainLayerPresenter::startNewGame() {
     isNewGame = true;
     GlimmoUserData* data = GlimmoUserData::getInstance();
+    GlimmoUserData::Transaction newGame;
     data->setLastLevel(1);
     data->setLevelTarget(GlimmoData::getInstance()->getStarTarget(1));
     data->setGameScore(0);
     data->setPreGameScore(data->getGameScore());
+    data->setLastStars(board->dealStars());
     shownScore = 0;
     scoreGoal = 0;
     startLevelIntroduce();
@@ -297,24 +301,30 @@ void GameMainLayerPresenter::restartNewGame() {
 void GameMainLayerPresenter::startNewLevel() {
     isNewGame = true;
     GlimmoUserData* data = GlimmoUserData::getInstance();
-    int next = data->getLastLevel() + 1;
+    GlimmoUserData::Transaction newLevel;
+    int next = GlimmoData::addSaturated(data->getLastLevel(), 1);
     int target = GlimmoData::getInstance()->getStarTarget(next);
     data->setLastLevel(next);
     data->setLevelTarget(target);
     data->setPreGameScore(data->getGameScore());
+    data->setLastStars(board->dealStars());
     initLabel();
     startLevelIntroduce();
 }
 
-void GameMainLayerPresenter::onLevelStart(engine::Node* /*node*/) { startLayoutStar(); }
+void GameMainLayerPresenter::onLevelStart(engine::Node* /*node*/) {
+    if (!leaving) startLayoutStar();
+}
 
 void GameMainLayerPresenter::startLayoutStar() {
-    board->starLayoutStar(isNewGame ? std::string() : GlimmoData::getInstance()->getLastStars());
+    // New levels are dealt into the store when they begin, so this is always the saved board.
+    board->starLayoutStar(GlimmoData::getInstance()->getLastStars());
     // A board saved during the bonus, or a deal without a single group, has no move: count it out.
     if (board->isGameOver()) startGameOver();
 }
 
 bool GameMainLayerPresenter::hasOverlay() const {
+    if (gameOverLabel != nullptr) return true;
     for (int tag : kOverlayTags) {
         if (layer->getChildByTag(tag) != nullptr) return true;
     }
@@ -334,7 +344,9 @@ void GameMainLayerPresenter::showGameOverLayer() {
     layer->showBanner();
 }
 
-void GameMainLayerPresenter::showGameOverLabelCompleted(engine::Node* /*node*/) { showGameOverLayer(); }
+void GameMainLayerPresenter::showGameOverLabelCompleted(engine::Node* /*node*/) {
+    if (!leaving) showGameOverLayer();
+}
 
 void GameMainLayerPresenter::removeGameOverLabel() {
     if (gameOverLabel == nullptr) return;
@@ -345,10 +357,10 @@ void GameMainLayerPresenter::removeGameOverLabel() {
 void GameMainLayerPresenter::onMessageHandler(MessageEvent* event) {
     switch (event->type) {
         case MSG_PAUSE_QUIT_GAME:
-            board->saveLastStars();
-            PageNavigationUtil::NavigateToMenuLayer();
-            break;
         case MSG_GAMEOVER_QUIT:
+            // The store already holds the board that belongs with the stored score (see the header);
+            // from here the screen only fades out: no bonus, no level change, no game over, no sound.
+            leaving = true;
             PageNavigationUtil::NavigateToMenuLayer();
             break;
         case MSG_GAMEOVER_RESTART:

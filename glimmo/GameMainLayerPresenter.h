@@ -1,11 +1,25 @@
 // The star game's flow: new and continued games, level introductions, taps that select and pop,
 // the score, the end-of-level bonus, the next level or the game over, and the pause overlay.
+//
+// The saved board ("last_stars") is the board on screen now, or none, and it is always stored in one
+// transaction with the score it goes with:
+// - a level is dealt into the store when it begins (with its level, target and score), before its
+//   introduction, and laid out from there;
+// - every pop stores the settled board with the new score; a pop that clears the board stores the empty
+//   board, whose bonus is still to come;
+// - while the bonus counts, the stored board stays the one left when no move remained and the score the
+//   one before the bonus: continuing it pays that bonus once, from the same stars;
+// - the bonus is stored together with its outcome: the next level's deal, or no board when the game is
+//   lost.
+// Nothing waits for a quit, so leaving for the background, closing the window or a kill at any moment
+// finds a board and a score that belong together, and the menu's continue shows exactly them.
 #pragma once
 
 #include "engine/Geometry.h"
 #include "engine/Label.h"
 #include "framework/BasePresenter.h"
 #include "framework/BaseSprite.h"
+#include "framework/ButtonPress.h"
 
 namespace engine {
 class Event;
@@ -86,6 +100,7 @@ private:
     GameMainLayer* layer = nullptr;
     StarInstantiatePresenter* board = nullptr;
     BaseSprite* touchedButton = nullptr;
+    ButtonPress<BaseSprite> buttonPress{touchedButton};
     engine::Label* levelCaptionLabel = nullptr;
     engine::Label* levelValueLabel = nullptr;
     engine::Label* maxScoreCaptionLabel = nullptr;
@@ -102,6 +117,8 @@ private:
     float bonusStepTimer = 0.0f;
     bool bonusRunning = false;
     bool isNewGame = true;
+    // The player chose to leave; the screen only fades out from here.
+    bool leaving = false;
     engine::Label* gameOverLabel = nullptr;
     engine::Label* bonusLabel = nullptr;
     engine::Label* remainStarsLabel = nullptr;

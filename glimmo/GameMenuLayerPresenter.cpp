@@ -9,7 +9,6 @@
 #include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
 #include "framework/VisibleRect.h"
-#include "glimmo/ButtonPress.h"
 #include "glimmo/GameMenuLayer.h"
 #include "glimmo/GlimmoUserData.h"
 #include "shell/GlobalPageTransaction.h"
@@ -139,22 +138,21 @@ void GameMenuLayerPresenter::showZinq2Sprite() {
 }
 
 bool GameMenuLayerPresenter::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
-    return ButtonPress::press(touchedSprite, touch->getLocation(),
-                              {startButton, restoreButton, quitButton, zinqButton, zinq2Button});
+    return buttonPress.press(touch->getLocation(),
+                             {startButton, restoreButton, quitButton, zinqButton, zinq2Button});
 }
 
 void GameMenuLayerPresenter::onTouchMoved(engine::Touch* /*touch*/, engine::Event* /*event*/) {}
 
 void GameMenuLayerPresenter::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
-    ButtonPress::release(
-        touchedSprite, layer,
-        {
-            {startButton, [this](float dt) { onStartGameClicked(dt); }, "onStartGameClicked"},
-            {restoreButton, [this](float dt) { onReStoreGameClicked(dt); }, "onReStoreGameClicked"},
-            {quitButton, [this](float dt) { onQuitGameClicked(dt); }, "onQuitGameClicked"},
-            {zinqButton, [this](float dt) { onZinqGameClicked(dt); }, "onZinqGameClicked"},
-            {zinq2Button, [this](float dt) { onZinq2GameClicked(dt); }, "onZinq2GameClicked"},
-        });
+    buttonPress.release(
+        layer, {
+                   {startButton, [this](float dt) { onStartGameClicked(dt); }, "onStartGameClicked"},
+                   {restoreButton, [this](float dt) { onReStoreGameClicked(dt); }, "onReStoreGameClicked"},
+                   {quitButton, [this](float dt) { onQuitGameClicked(dt); }, "onQuitGameClicked"},
+                   {zinqButton, [this](float dt) { onZinqGameClicked(dt); }, "onZinqGameClicked"},
+                   {zinq2Button, [this](float dt) { onZinq2GameClicked(dt); }, "onZinq2GameClicked"},
+               });
 }
 
 void GameMenuLayerPresenter::onStartGameClicked(float /*dt*/) { PageNavigationUtil::NavigateToGameLayer(); }

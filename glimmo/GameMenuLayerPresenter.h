@@ -5,6 +5,7 @@
 #include "engine/Label.h"
 #include "framework/BasePresenter.h"
 #include "framework/BaseSprite.h"
+#include "framework/ButtonPress.h"
 
 namespace engine {
 class Event;
@@ -43,6 +44,7 @@ private:
     GameMenuLayer* layer = nullptr;
     BaseSprite* titleSprite = nullptr;
     BaseSprite* touchedSprite = nullptr;
+    ButtonPress<BaseSprite> buttonPress{touchedSprite};
     BaseSprite* startButton = nullptr;
     BaseSprite* restoreButton = nullptr;
     BaseSprite* quitButton = nullptr;

@@ -7,7 +7,6 @@
 #include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
 #include "framework/VisibleRect.h"
-#include "glimmo/ButtonPress.h"
 
 namespace {
 constexpr int kChildZ = 1;
@@ -67,17 +66,16 @@ void GameOverLayer::showGameOver() {
 }
 
 bool GameOverLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
-    ButtonPress::press(touchedSprite, touch->getLocation(), {cancelButton, restartButton});
+    buttonPress.press(touch->getLocation(), {cancelButton, restartButton});
     return true;
 }
 
 void GameOverLayer::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
-    ButtonPress::release(
-        touchedSprite, this,
-        {
-            {cancelButton, [this](float dt) { onCancelGameClicked(dt); }, "onCancelGameClicked"},
-            {restartButton, [this](float dt) { onRestartGameClicked(dt); }, "onRestartGameClicked"},
-        });
+    buttonPress.release(
+        this, {
+                  {cancelButton, [this](float dt) { onCancelGameClicked(dt); }, "onCancelGameClicked"},
+                  {restartButton, [this](float dt) { onRestartGameClicked(dt); }, "onRestartGameClicked"},
+              });
 }
 
 void GameOverLayer::onCancelGameClicked(float /*dt*/) { sendMessage(MessageEvent(MSG_GAMEOVER_QUIT), true); }

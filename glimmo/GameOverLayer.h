@@ -3,6 +3,7 @@
 
 #include "engine/Label.h"
 #include "framework/BaseLayer.h"
+#include "framework/ButtonPress.h"
 
 class GameOverLayer : public BaseLayer {
 public:
@@ -23,4 +24,5 @@ private:
     engine::Label* titleLabel = nullptr;
     BaseSprite* cancelButton = nullptr;
     BaseSprite* restartButton = nullptr;
+    ButtonPress<BaseSprite> buttonPress{touchedSprite};
 };

@@ -6,7 +6,6 @@
 #include "engine/Touch.h"
 #include "framework/ScaleUtil.h"
 #include "framework/VisibleRect.h"
-#include "glimmo/ButtonPress.h"
 
 namespace {
 constexpr int kButtonZ = 1;
@@ -54,17 +53,16 @@ void GamePauseLayer::initGameSprite() {
 }
 
 bool GamePauseLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
-    ButtonPress::press(touchedSprite, touch->getLocation(), {cancelButton, continueButton});
+    buttonPress.press(touch->getLocation(), {cancelButton, continueButton});
     return true;
 }
 
 void GamePauseLayer::onTouchEnded(engine::Touch* /*touch*/, engine::Event* /*event*/) {
-    ButtonPress::release(
-        touchedSprite, this,
-        {
-            {cancelButton, [this](float dt) { onCancelGameClicked(dt); }, "onCancelGameClicked"},
-            {continueButton, [this](float dt) { onContinueGameClicked(dt); }, "onContinueGameClicked"},
-        });
+    buttonPress.release(
+        this, {
+                  {cancelButton, [this](float dt) { onCancelGameClicked(dt); }, "onCancelGameClicked"},
+                  {continueButton, [this](float dt) { onContinueGameClicked(dt); }, "onContinueGameClicked"},
+              });
 }
 
 void GamePauseLayer::onCancelGameClicked(float /*dt*/) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "framework/BaseLayer.h"
+#include "framework/ButtonPress.h"
 
 class GamePauseLayer : public BaseLayer {
 public:
@@ -21,4 +22,5 @@ protected:
 private:
     BaseSprite* cancelButton = nullptr;
     BaseSprite* continueButton = nullptr;
+    ButtonPress<BaseSprite> buttonPress{touchedSprite};
 };

@@ -1,6 +1,7 @@
 // A star on the board and its short animations.
 #include "glimmo/GameStarSprite.h"
 
+#include <cstdint>
 #include <new>
 
 #include "engine/DelayTime.h"
@@ -21,6 +22,7 @@ constexpr float kHopSeconds = 0.08f;
 constexpr float kHopHeightShare = 0.1f;
 constexpr float kBlinkFadeSeconds = 0.1f;
 constexpr unsigned kBlinkTimes = 3;
+constexpr uint8_t kOpaque = 255;
 
 }  // namespace
 
@@ -81,4 +83,6 @@ void GameStarSprite::startBlink() {
 void GameStarSprite::stopCustomAction() {
     stopAllActions();
     setScale(getOriginScaleX(), getOriginScaleY());
+    // A blink stopped half-way would leave the star faded.
+    setOpacity(kOpaque);
 }

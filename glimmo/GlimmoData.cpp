@@ -2,6 +2,7 @@
 #include "glimmo/GlimmoData.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "glimmo/GlimmoUserData.h"
 
@@ -46,8 +47,15 @@ int GlimmoData::getStarTarget(int level) {
         return targetScore[level < 1 ? 0 : level - 1];
     }
     long draw = lrand48();
-    return GlimmoUserData::getInstance()->getLevelTarget() + kTargetStepPoints +
-           kTargetExtraStepPoints * static_cast<int>(draw % 2);
+    return addSaturated(GlimmoUserData::getInstance()->getLevelTarget(),
+                        kTargetStepPoints + kTargetExtraStepPoints * static_cast<int>(draw % 2));
+}
+
+int GlimmoData::addSaturated(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
 }
 
 int GlimmoData::getBoundsByStarCount(int n) {

@@ -30,6 +30,9 @@ public:
 
     static const int targetScore[10];
 
+    // a + b held to the int range: stored levels, targets and scores near the top never wrap around.
+    static int addSaturated(int a, int b);
+
 private:
     GlimmoData() = default;
     int starBounds = 0;

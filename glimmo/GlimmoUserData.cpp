@@ -29,23 +29,72 @@ GlimmoUserData* GlimmoUserData::getInstance() {
     return instance;
 }
 
-int GlimmoUserData::getLevelTarget() { return store()->getIntegerForKey(kLevelTargetKey, 0); }
-void GlimmoUserData::setLevelTarget(int target) { store()->setIntegerForKey(kLevelTargetKey, target); }
+GlimmoUserData::Transaction::Transaction() { ++GlimmoUserData::getInstance()->openTransactions; }
 
-int GlimmoUserData::getLastLevel() { return store()->getIntegerForKey(kLevelIndexKey, 1); }
-void GlimmoUserData::setLastLevel(int level) { store()->setIntegerForKey(kLevelIndexKey, level); }
+GlimmoUserData::Transaction::~Transaction() {
+    GlimmoUserData* data = GlimmoUserData::getInstance();
+    if (--data->openTransactions > 0 || data->pending.empty()) return;
+    std::vector<std::pair<std::string, engine::UserDefault::Value>> writes;
+    writes.swap(data->pending);
+    store()->setValues(writes);
+}
 
-int GlimmoUserData::getMaxScore() { return store()->getIntegerForKey(kMaxScoreKey, 0); }
-void GlimmoUserData::setMaxScore(int score) { store()->setIntegerForKey(kMaxScoreKey, score); }
+const engine::UserDefault::Value* GlimmoUserData::waiting(const std::string& key) const {
+    for (const auto& [name, value] : pending) {
+        if (name == key) return &value;
+    }
+    return nullptr;
+}
 
-int GlimmoUserData::getGameScore() { return store()->getIntegerForKey(kGameScoreKey, 0); }
-void GlimmoUserData::setGameScore(int score) { store()->setIntegerForKey(kGameScoreKey, score); }
+void GlimmoUserData::write(const std::string& key, engine::UserDefault::Value value) {
+    if (openTransactions == 0) {
+        if (value.type == engine::UserDefault::Value::Type::STRING) {
+            store()->setStringForKey(key, value.text);
+        } else {
+            store()->setIntegerForKey(key, std::stoi(value.text));
+        }
+        return;
+    }
+    for (auto& [name, held] : pending) {
+        if (name == key) {
+            held = std::move(value);
+            return;
+        }
+    }
+    pending.emplace_back(key, std::move(value));
+}
 
-int GlimmoUserData::getPreGameScore() { return store()->getIntegerForKey(kPreGameScoreKey, 0); }
-void GlimmoUserData::setPreGameScore(int score) { store()->setIntegerForKey(kPreGameScoreKey, score); }
+int GlimmoUserData::readInteger(const char* key, int defaultValue) {
+    if (const engine::UserDefault::Value* value = waiting(key)) return std::stoi(value->text);
+    return store()->getIntegerForKey(key, defaultValue);
+}
 
-std::string GlimmoUserData::getLastStars() { return store()->getStringForKey(kLastStarsKey, ""); }
-void GlimmoUserData::setLastStars(std::string stars) { store()->setStringForKey(kLastStarsKey, stars); }
+void GlimmoUserData::writeInteger(const char* key, int value) {
+    write(key, {engine::UserDefault::Value::Type::INTEGER, std::to_string(value)});
+}
+
+int GlimmoUserData::getLevelTarget() { return readInteger(kLevelTargetKey, 0); }
+void GlimmoUserData::setLevelTarget(int target) { writeInteger(kLevelTargetKey, target); }
+
+int GlimmoUserData::getLastLevel() { return readInteger(kLevelIndexKey, 1); }
+void GlimmoUserData::setLastLevel(int level) { writeInteger(kLevelIndexKey, level); }
+
+int GlimmoUserData::getMaxScore() { return readInteger(kMaxScoreKey, 0); }
+void GlimmoUserData::setMaxScore(int score) { writeInteger(kMaxScoreKey, score); }
+
+int GlimmoUserData::getGameScore() { return readInteger(kGameScoreKey, 0); }
+void GlimmoUserData::setGameScore(int score) { writeInteger(kGameScoreKey, score); }
+
+int GlimmoUserData::getPreGameScore() { return readInteger(kPreGameScoreKey, 0); }
+void GlimmoUserData::setPreGameScore(int score) { writeInteger(kPreGameScoreKey, score); }
+
+std::string GlimmoUserData::getLastStars() {
+    if (const engine::UserDefault::Value* value = waiting(kLastStarsKey)) return value->text;
+    return store()->getStringForKey(kLastStarsKey, "");
+}
+void GlimmoUserData::setLastStars(std::string stars) {
+    write(kLastStarsKey, {engine::UserDefault::Value::Type::STRING, std::move(stars)});
+}
 
 bool GlimmoUserData::getMusic() { return store()->getBoolForKey(kMusicSwitchKey, true); }
 void GlimmoUserData::setMusic(bool on) { store()->setBoolForKey(kMusicSwitchKey, on); }

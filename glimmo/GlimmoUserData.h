@@ -2,10 +2,24 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/UserDefault.h"
 
 class GlimmoUserData {
 public:
     static GlimmoUserData* getInstance();
+
+    // While one is alive the setters' writes wait, the getters already see them, and when the outermost
+    // one ends they reach the store together in one transaction: a kill keeps all of them or none.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
 
     int getLevelTarget();
     void setLevelTarget(int target);
@@ -28,4 +42,13 @@ public:
 
 private:
     GlimmoUserData() = default;
+    int readInteger(const char* key, int defaultValue);
+    void writeInteger(const char* key, int value);
+    // The value a waiting write holds for key, or none.
+    const engine::UserDefault::Value* waiting(const std::string& key) const;
+    void write(const std::string& key, engine::UserDefault::Value value);
+
+    int openTransactions = 0;
+    // In the order first written, each key once with its last value.
+    std::vector<std::pair<std::string, engine::UserDefault::Value>> pending;
 };

@@ -112,3 +112,12 @@ std::vector<StarType> StarBoardRules::parseSavedString(const std::string& text) 
     for (size_t i = 0; i < count; ++i) cells[i] = GlimmoData::getInstance()->getStarType(fields[i]);
     return cells;
 }
+
+bool StarBoardRules::isSavedString(const std::string& text) {
+    std::vector<std::string> fields = StringUtil::split(text, kFieldSeparator);
+    if (fields.size() != static_cast<size_t>(kCells)) return false;
+    for (const std::string& field : fields) {
+        if (field != "0" && GlimmoData::getInstance()->getStarType(field) == StarType::None) return false;
+    }
+    return true;
+}

@@ -32,4 +32,6 @@ public:
     // The colours of the 100 cells in the same order. Missing fields, extra fields and fields that are
     // not a colour code leave their cells empty.
     static std::vector<StarType> parseSavedString(const std::string& text);
+    // Exactly 100 fields, each a colour code or "0": a board as the game writes it, empty ones included.
+    static bool isSavedString(const std::string& text);
 };

@@ -88,8 +88,9 @@ void StarInstantiatePresenter::starLayoutStar(std::string savedStars) {
 std::vector<StarModel*> StarInstantiatePresenter::instantiateStars(std::string savedStars) {
     if (!savedStars.empty()) {
         std::vector<StarModel*> restored = instantiateStar(savedStars);
-        // A saved string without a single readable star would leave an empty, finished board.
-        if (!restored.empty()) return restored;
+        // A damaged string without a single readable star would leave an empty, finished board; a board
+        // saved empty (cleared by the last pop) goes on to its bonus.
+        if (!restored.empty() || StarBoardRules::isSavedString(savedStars)) return restored;
     }
     return instantiateStar(0);
 }
@@ -253,8 +254,16 @@ void StarInstantiatePresenter::showStarPopParticle(engine::Point2D position, Sta
     particles->setPosition(position);
 }
 
+std::string StarInstantiatePresenter::dealStars() {
+    // The stars on the board keep pointers to the models of their own deal.
+    engine::RetainingVector<StarModel> onBoard = models;
+    std::string dealt = StarBoardRules::toSavedString(instantiateStar(0));
+    models = onBoard;
+    return dealt;
+}
+
 void StarInstantiatePresenter::saveLastStars() {
-    if (levelStars.empty()) return;
+    // An empty board is saved too: it is the board of a level whose bonus is still to come.
     GlimmoData::getInstance()->setLastStars(StarBoardRules::toSavedString(boardModels()));
 }
 

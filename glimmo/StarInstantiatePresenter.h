@@ -35,6 +35,8 @@ public:
     void starBlink();
     bool calculateExtraPoints(bool all);
     void showStarPopParticle(engine::Point2D position, StarType colour);
+    // A random deal as a saved-board string, nothing laid out.
+    std::string dealStars();
     void saveLastStars();
     void clearSprites();
     GameStarSprite* getChangeColorStarSprite(engine::Point2D location, bool unused);

@@ -67,12 +67,65 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAReason) {
         {{"--host-points", "lots"}, "--host-points"},
         {{"--report-sets", "-2"}, "--report-sets"},
         {{"--headless", "extra"}, "extra"},
+        {{"--help", "me"}, "me"},
     };
     for (const Case& c : cases) {
         CommandLine o;
         std::string error;
         EXPECT_FALSE(CommandLine::parse(c.args, o, error)) << c.args[0];
         EXPECT_NE(error.find(c.reasonMentions), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLineTest, FlagsAndTheOptionsNamedAreKnown) {
+    CommandLine o;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parse({"--help", "--exit-at-end", "--seed", "5"}, o, error)) << error;
+    EXPECT_TRUE(o.help);
+    EXPECT_TRUE(o.exitAtEnd);
+    EXPECT_TRUE(o.isGiven("--seed"));
+    EXPECT_FALSE(o.isGiven("--epoch")) << "the default epoch was not named";
+    EXPECT_FALSE(o.headless);
+}
+
+TEST(CommandLineTest, TheRecordedOptionsReadBackToTheSameRun) {
+    CommandLine recorded;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parse(
+        {"--size", "720x1280", "--seed", "8812731", "--epoch", "1798041768", "--lang", "en", "--host",
+         "silent", "--host-points", "-3", "--data-dir", "/tmp/d", "--record", "r.txt", "--zoom", "0.5"},
+        recorded, error))
+        << error;
+    CommandLine replay;
+    ASSERT_TRUE(CommandLine::parseRecorded(recorded.recordedArgs(), replay, error)) << error;
+    EXPECT_EQ(replay.width, 720);
+    EXPECT_EQ(replay.height, 1280);
+    EXPECT_EQ(replay.seed, 8812731u);
+    EXPECT_EQ(replay.epochSeconds, 1798041768);
+    EXPECT_EQ(replay.lang, "en");
+    EXPECT_EQ(replay.host, CommandLine::HostMode::Silent);
+    EXPECT_TRUE(replay.hostPointsGiven);
+    EXPECT_EQ(replay.hostPoints, -3);
+    // Where the store lives and what the run writes are the replay's own business.
+    EXPECT_TRUE(replay.dataDir.empty());
+    EXPECT_TRUE(replay.recordFile.empty());
+    EXPECT_FLOAT_EQ(replay.zoom, 1.0f);
+}
+
+TEST(CommandLineTest, AScriptCannotNameFilesFoldersOrFlags) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--data-dir", "/tmp"},
+             {"--assets", "/tmp"},
+             {"--record", "/tmp/r.txt"},
+             {"--script", "s.txt"},
+             {"--report-sets", "1"},
+             {"--seed", "1", "--headless"},
+         }) {
+        CommandLine o;
+        std::string error;
+        EXPECT_FALSE(CommandLine::parseRecorded(args, o, error)) << args.back();
+        EXPECT_NE(error.find(args.back() == "--headless" ? "--headless" : args[0]), std::string::npos)
+            << error;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -150,11 +151,104 @@ TEST(RunnerTest, ShotsHaveTheWindowSizeAndAnUnwritablePathIsAnError) {
     s.option("--size", "240x400");
     const std::string shot = s.dataDir() + "/small.png";
     auto result = s.run("wait 0.2\nshot " + shot + "\nshot /nonexistent-folder/x.png\ndump\n");
-    ASSERT_EQ(result.exitCode, 0) << result.errorText;
+    // The run goes on to its end, then says it could not do everything it was asked.
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(pngSize(readBytes(shot)), std::make_pair(240, 400));
-    ASSERT_EQ(result.otherLines().size(), 1u);
-    EXPECT_NE(result.otherLines()[0].find("shot"), std::string::npos);
+    EXPECT_TRUE(result.otherLines().empty());
+    EXPECT_NE(result.errorText.find("shot"), std::string::npos) << result.errorText;
     EXPECT_EQ(result.lastDump()["scene"]["width"], 240);
+}
+
+// Runs the program with a shell command line's options, without a display; standard output and error
+// land in dir.
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun runProgram(const std::string& dir, const std::string& options) {
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " +
+                                Scenario::programPath() + " --data-dir " + dir + "/data " + options + " >" +
+                                dir + "/out.txt 2>" + dir + "/err.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readBytes(dir + "/out.txt"),
+            readBytes(dir + "/err.txt")};
+}
+
+TEST(RunnerTest, HelpPrintsTheUsageAndSucceeds) {
+    Scenario s;
+    const ProgramRun run = runProgram(s.dataDir(), "--help");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.rfind("usage: glimmospecial", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("--record FILE"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(RunnerTest, AFailureSaysSoInOneLineOnStandardError) {
+    struct Case {
+        const char* name;
+        const char* options;  // {DIR} stands for a fresh folder
+        const char* mentions;
+        bool fails;  // whether the run cannot do what was asked
+    } cases[] = {
+        {"a script that is a folder", "--headless --script {DIR}", "is a folder", true},
+        {"a recording into a missing folder", "--record {DIR}/missing/session.txt", "recording", true},
+        {"a recording onto a full disk", "--record /dev/full", "recording", true},
+        {"a shot onto a full disk", "--headless --script {DIR}/full-shot.txt", "shot", true},
+        {"sets reported to a closed descriptor", "--headless --report-sets 1000 --script {DIR}/dump.txt",
+         "--report-sets", true},
+        {"sets reported to a read-only descriptor",
+         "--headless --report-sets 5 --script {DIR}/dump.txt 5<{DIR}/dump.txt", "--report-sets", true},
+        {"an assets folder without the game's files",
+         "--headless --assets {DIR}/empty --script {DIR}/dump.txt", "none of the game's files", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        const std::string dir = s.dataDir();
+        std::filesystem::create_directory(dir + "/empty");
+        std::ofstream(dir + "/full-shot.txt") << "wait 0.1\nshot /dev/full\ndump\n";
+        std::ofstream(dir + "/dump.txt") << "wait 0.1\ndump\n";
+        std::string options = c.options;
+        for (size_t at; (at = options.find("{DIR}")) != std::string::npos;) options.replace(at, 5, dir);
+        const ProgramRun run = runProgram(dir, options);
+        EXPECT_EQ(run.exitCode != 0, c.fails) << "exit status " << run.exitCode;
+        // A window's start also says its seed and epoch; beside that, the failure is one line.
+        std::istringstream lines(run.err);
+        int said = 0;
+        for (std::string line; std::getline(lines, line);) said += line.rfind("seed ", 0) == 0 ? 0 : 1;
+        EXPECT_EQ(said, 1) << run.err;
+        EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("glimmospecial:"), std::string::npos)
+            << "an error on standard output: " << run.out;
+    }
+}
+
+TEST(RunnerTest, AScriptsOptionLinesSetUpTheRunAndTheCommandLineWins) {
+    const std::string header = "# recorded\noption --size 240x400\noption --host silent\n\n";
+    Scenario fromScript;
+    auto own = fromScript.run(header + "wait 0.2\ndump\n");
+    ASSERT_EQ(own.exitCode, 0) << own.errorText;
+    EXPECT_EQ(own.lastDump()["scene"]["width"], 240);
+
+    Scenario overridden;
+    overridden.option("--size", "360x600");
+    auto given = overridden.run(header + "wait 0.2\ndump\n");
+    ASSERT_EQ(given.exitCode, 0) << given.errorText;
+    EXPECT_EQ(given.lastDump()["scene"]["width"], 360);
+
+    Scenario late;
+    auto afterCommands = late.run("wait 0.2\noption --size 240x400\ndump\n");
+    EXPECT_EQ(afterCommands.lastDump()["scene"]["width"], 480);
+    ASSERT_EQ(afterCommands.otherLines().size(), 1u);
+    EXPECT_NE(afterCommands.otherLines()[0].find("option"), std::string::npos);
+
+    Scenario foreign;
+    auto refused = foreign.run("option --data-dir /tmp\nwait 0.2\ndump\n");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.errorText.find("--data-dir"), std::string::npos) << refused.errorText;
+    EXPECT_TRUE(refused.dumps.empty());
 }
 
 TEST(RunnerTest, ABadOptionStopsWithUsage) {

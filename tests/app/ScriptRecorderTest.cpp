@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/CommandLine.h"
 #include "app/InputQueue.h"
+#include "app/ScriptHeader.h"
 #include "app/ScriptParser.h"
 #include "app/ScriptRecorder.h"
 
@@ -78,6 +80,55 @@ TEST(ScriptRecorderTest, ReplayDeliversEveryEventInItsFrame) {
     }
     std::remove(path.c_str());
     rmdir(dir.c_str());
+}
+
+TEST(ScriptRecorderTest, TheHeadCarriesTheOptionsAndTheStoreTheRunStartedFrom) {
+    char pattern[] = "/tmp/gs-record-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string path = dir + "/session.txt";
+    using Value = engine::UserDefault::Value;
+    const std::map<std::string, Value> store = {
+        {"flag", {Value::Type::BOOL, "true"}},         {"level", {Value::Type::INTEGER, "-12"}},
+        {"board", {Value::Type::STRING, " 4;4 2;1 "}}, {"empty", {Value::Type::STRING, ""}},
+        {"two_lines", {Value::Type::STRING, "a\nb"}},
+    };
+    {
+        ScriptRecorder recorder(path);
+        recorder.start({"--seed", "8812731", "--epoch", "1798041768"}, store);
+        recorder.record({Kind::TouchDown, {1, 2}, {}}, 5);
+        recorder.finish(9);
+        ASSERT_TRUE(recorder.isWriting());
+    }
+    std::ifstream in(path);
+    std::vector<std::string> args;
+    std::string first;
+    ScriptHeader::read(in, args, first);
+    EXPECT_EQ(args, (std::vector<std::string>{"--seed", "8812731", "--epoch", "1798041768"}));
+
+    // The stored values come back as store-set commands before the first wait.
+    std::map<std::string, ScriptCommand> sets;
+    for (std::string line = first; !line.empty() && line.rfind("wait", 0) != 0; std::getline(in, line)) {
+        ScriptCommand c;
+        std::string error;
+        ASSERT_TRUE(ScriptParser::parse(line, c, error)) << error;
+        ASSERT_EQ(c.kind, ScriptCommand::Kind::StoreSet) << line;
+        sets[c.text] = c;
+    }
+    ASSERT_EQ(sets.size(), 4u) << "a value with a line break cannot be a script line";
+    EXPECT_TRUE(sets["flag"].boolValue);
+    EXPECT_EQ(sets["level"].intValue, -12);
+    EXPECT_EQ(sets["board"].value, " 4;4 2;1 ");
+    EXPECT_EQ(sets["empty"].storeType, ScriptCommand::StoreType::String);
+    EXPECT_EQ(sets["empty"].value, "");
+    std::remove(path.c_str());
+    rmdir(dir.c_str());
+}
+
+TEST(ScriptRecorderTest, AFullDiskIsNoticed) {
+    ScriptRecorder recorder("/dev/full");
+    ASSERT_TRUE(recorder.isOpen());
+    recorder.start({"--seed", "1"}, {});
+    EXPECT_FALSE(recorder.isWriting());
 }
 
 }  // namespace

@@ -140,6 +140,36 @@ TEST_F(DrawingTest, ALabelMeasuresItsTextAtOnce) {
     }
 }
 
+TEST_F(DrawingTest, ALabelMeasuresAndRendersOnlyWhenItsTextChanges) {
+    engine::Label* label = engine::Label::createWithTTF("2140", kFont, 20, engine::Size(200, 40));
+    label->setMaxLineWidth(150);
+    scene->addChild(label);
+    drawnFrame();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int measures, renders;
+    } cases[] = {
+        {"the same text", [&] { label->setString("2140"); }, 0, 0},
+        {"the same font size", [&] { label->setFontSize(20); }, 0, 0},
+        {"the same box", [&] { label->setDimensions(200, 40); }, 0, 0},
+        {"the same wrapping", [&] { label->setMaxLineWidth(150); }, 0, 0},
+        {"an alignment that moves the picture only",
+         [&] { label->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::BOTTOM); }, 0, 0},
+        {"a count-up step", [&] { label->setString("2147"); }, 1, 1},
+        {"a new alignment of the lines", [&] { label->setAlignment(engine::TextHAlignment::RIGHT); }, 0, 1},
+        {"a larger box", [&] { label->setDimensions(240, 40); }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int measures = text.measureCalls, renders = text.renderCalls;
+        c.change();
+        for (int i = 0; i < 3; ++i) drawnFrame();
+        EXPECT_EQ(text.measureCalls - measures, c.measures);
+        EXPECT_EQ(text.renderCalls - renders, c.renders);
+    }
+}
+
 TEST_F(DrawingTest, SystemFontLabelsUseTheEnginesSystemFont) {
     engine::Label::setSystemFontFile("fonts/ClearSans-Bold.ttf");
     engine::Label* label = engine::Label::createWithSystemFont("x", "Arial", 10);

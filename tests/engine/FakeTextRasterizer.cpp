@@ -11,6 +11,10 @@ engine::Size FakeTextRasterizer::measure(const std::string& text, const std::str
                                          float maxLineWidth) {
     ++measureCalls;
     lastFontPath = fontPath;
+    return sizeOf(text, fontSize, maxLineWidth);
+}
+
+engine::Size FakeTextRasterizer::sizeOf(const std::string& text, float fontSize, float maxLineWidth) const {
     const float charWidth = fontSize * kCharWidthPerFontSize;
     const size_t perLine = maxLineWidth > 0
                                ? std::max<size_t>(1, static_cast<size_t>(maxLineWidth / charWidth))
@@ -28,7 +32,9 @@ engine::Size FakeTextRasterizer::measure(const std::string& text, const std::str
 
 bool FakeTextRasterizer::render(const std::string& text, const std::string& fontPath, float fontSize,
                                 float maxLineWidth, engine::TextHAlignment, engine::TextImage& out) {
-    const engine::Size size = measure(text, fontPath, fontSize, maxLineWidth);
+    ++renderCalls;
+    lastFontPath = fontPath;
+    const engine::Size size = sizeOf(text, fontSize, maxLineWidth);
     out.width = static_cast<int>(std::ceil(size.width));
     out.height = static_cast<int>(std::ceil(size.height));
     out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 255);

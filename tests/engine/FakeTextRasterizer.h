@@ -13,12 +13,16 @@ public:
     static constexpr float kCharWidthPerFontSize = 0.5f;
 
     int measureCalls = 0;
+    int renderCalls = 0;
     std::string lastFontPath;
 
     engine::Size measure(const std::string& text, const std::string& fontPath, float fontSize,
                          float maxLineWidth) override;
     bool render(const std::string& text, const std::string& fontPath, float fontSize, float maxLineWidth,
                 engine::TextHAlignment alignment, engine::TextImage& out) override;
+
+private:
+    engine::Size sizeOf(const std::string& text, float fontSize, float maxLineWidth) const;
 };
 
 }  // namespace enginetest

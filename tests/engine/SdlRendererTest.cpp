@@ -1,6 +1,9 @@
 // The off-screen renderer of the headless runner: what it draws is what a window shows.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -42,6 +45,150 @@ TEST(SdlRendererTest, AnUntexturedQuadBlendsWithWhatIsBelowIt) {
         EXPECT_GE(red, c.low) << c.what;
         EXPECT_LE(red, c.high) << c.what;
     }
+}
+
+// The pixels of one frame of width x height drawn by draw over black, rows from the top.
+template <typename Draw>
+std::vector<uint8_t> frameOf(int width, int height, Draw draw) {
+    auto renderer = engine::SdlRenderer::createOffscreen(width, height);
+    std::vector<uint8_t> rgba;
+    if (renderer == nullptr) {
+        ADD_FAILURE() << "no off-screen renderer";
+        return rgba;
+    }
+    renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+    draw(*renderer);
+    renderer->endFrame();
+    int w = 0, h = 0;
+    EXPECT_TRUE(renderer->readPixels(rgba, w, h));
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    return rgba;
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An opaque picture whose red byte is its column and green byte its row, both scaled to 0..255, so a
+// drawn pixel tells which part of the picture it shows.
+std::vector<uint8_t> positionPicture(int width, int height) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint8_t* pixel = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+            pixel[0] = static_cast<uint8_t>(x * 255 / (width - 1));
+            pixel[1] = static_cast<uint8_t>(y * 255 / (height - 1));
+            pixel[2] = 255;
+            pixel[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+TEST(SdlRendererTest, APictureWiderThanTheScreenIsDrawnWholeAtItsCorners) {
+    constexpr int kScreenWidth = 720;
+    constexpr int kScreenHeight = 1280;
+    // The star game's praise picture (1200 x 360) 0.1 s after a pop at 720 x 1280, where the scene
+    // graph puts its corners.
+    constexpr int kPictureWidth = 1200;
+    constexpr int kPictureHeight = 360;
+    constexpr float kLeft = -342.000061f, kRight = 1062.0f, kBottom = 272.399994f, kTop = 693.599976f;
+    constexpr int kTolerance = 4;
+    const std::vector<uint8_t> picture = positionPicture(kPictureWidth, kPictureHeight);
+    const std::vector<uint8_t> rgba = frameOf(kScreenWidth, kScreenHeight, [&](engine::Renderer& renderer) {
+        void* texture = renderer.createTexture(picture.data(), kPictureWidth, kPictureHeight);
+        ASSERT_NE(texture, nullptr);
+        const engine::Vertex quad[4] = {{kLeft, kBottom, 255, 255, 255, 255, 0, 1},
+                                        {kRight, kBottom, 255, 255, 255, 255, 1, 1},
+                                        {kRight, kTop, 255, 255, 255, 255, 1, 0},
+                                        {kLeft, kTop, 255, 255, 255, 255, 0, 0}};
+        renderer.drawQuad(texture, quad);
+    });
+    ASSERT_FALSE(rgba.empty());
+    // The screen cuts the picture left and right; these are the corners of what is left, one pixel in.
+    const int top = static_cast<int>(kScreenHeight - kTop) + 1;
+    const int bottom = static_cast<int>(kScreenHeight - kBottom) - 1;
+    const struct Corner {
+        const char* what;
+        int x, y;
+    } corners[] = {
+        {"upper left", 1, top},
+        {"upper right", kScreenWidth - 2, top},
+        {"lower left", 1, bottom},
+        {"lower right", kScreenWidth - 2, bottom},
+    };
+    for (const Corner& c : corners) {
+        const float u = (c.x + 0.5f - kLeft) / (kRight - kLeft);
+        const float v = (c.y + 0.5f - (kScreenHeight - kTop)) / (kTop - kBottom);
+        const uint8_t* pixel = &rgba[(static_cast<size_t>(c.y) * kScreenWidth + c.x) * 4];
+        EXPECT_NEAR(pixel[0], u * 255, kTolerance) << c.what;
+        EXPECT_NEAR(pixel[1], v * 255, kTolerance) << c.what;
+        EXPECT_EQ(pixel[2], 255) << c.what;
+    }
+}
+
+TEST(SdlRendererTest, OpaquePicturesCoverAndEverythingElseBlends) {
+    constexpr int kSize = 8;
+    struct Case {
+        const char* what;
+        uint8_t pictureAlpha, quadAlpha;
+    } cases[] = {
+        {"an opaque picture at full opacity covers", 255, 255},
+        {"an opaque picture fading lets the white through", 255, 128},
+        {"a see-through picture at full opacity blends", 128, 255},
+        {"a clear picture leaves the white", 0, 255},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> red(kSize * kSize * 4, 0);
+        for (size_t i = 0; i < red.size(); i += 4) {
+            red[i] = 255;
+            red[i + 3] = c.pictureAlpha;
+        }
+        const std::vector<uint8_t> rgba = frameOf(kSize, kSize, [&](engine::Renderer& renderer) {
+            void* picture = renderer.createTexture(red.data(), kSize, kSize);
+            ASSERT_NE(picture, nullptr);
+            const engine::Rect whole(0, 0, kSize, kSize);
+            renderer.drawRect(nullptr, engine::AffineTransform::identity(), whole,
+                              engine::Renderer::kFullTexture, engine::Color4B(255, 255, 255, 255));
+            renderer.drawRect(picture, engine::AffineTransform::identity(), whole,
+                              engine::Renderer::kFullTexture, engine::Color4B(255, 255, 255, c.quadAlpha));
+        });
+        ASSERT_FALSE(rgba.empty()) << c.what;
+        const uint8_t* centre = &rgba[((kSize / 2) * kSize + kSize / 2) * 4];
+        // A red picture over white: green shows how much of the white is left, none under an opaque
+        // cover, all under a clear one.
+        const int expectedGreen = 255 - c.pictureAlpha * c.quadAlpha / 255;
+        EXPECT_NEAR(centre[1], expectedGreen, 2) << c.what;
+    }
+}
+
+TEST(SdlRendererTest, AShotHoldsTheFrameExactlyAndIsTheSameFileEveryTime) {
+    constexpr int kSize = 64;
+    const std::vector<uint8_t> picture = positionPicture(kSize, kSize);
+    const std::string dir = ::testing::TempDir();
+    const auto drawPicture = [&](engine::Renderer& renderer, const std::string& file) {
+        int width = 0, height = 0;
+        void* texture = file.empty() ? renderer.createTexture(picture.data(), kSize, kSize)
+                                     : renderer.loadTexture(file, width, height);
+        ASSERT_NE(texture, nullptr);
+        renderer.drawRect(texture, engine::AffineTransform::identity(), engine::Rect(0, 0, kSize, kSize),
+                          engine::Renderer::kFullTexture, engine::Color4B(255, 255, 255, 255));
+    };
+    auto renderer = engine::SdlRenderer::createOffscreen(kSize, kSize);
+    ASSERT_NE(renderer, nullptr);
+    renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+    drawPicture(*renderer, "");
+    renderer->endFrame();
+    ASSERT_TRUE(renderer->savePng(dir + "/first.png"));
+    ASSERT_TRUE(renderer->savePng(dir + "/second.png"));
+    EXPECT_EQ(fileBytes(dir + "/first.png"), fileBytes(dir + "/second.png"));
+    EXPECT_FALSE(renderer->savePng(dir + "/no/such/folder/shot.png"));
+
+    const std::vector<uint8_t> shown =
+        frameOf(kSize, kSize, [&](engine::Renderer& again) { drawPicture(again, dir + "/first.png"); });
+    EXPECT_TRUE(shown == picture) << "the shot read back differs from the frame";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The key-value store: values survive a kill right after a set, damaged files are kept aside and a fresh
-// store starts, an unwritable place keeps the game going in memory, and typed reads fall back to defaults.
+// The key-value store: every set is synced to the disk before it returns and survives a kill right after
+// it, damaged files are kept aside and a fresh store starts, an unwritable place keeps the game going in
+// memory, and typed reads fall back to defaults.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>

@@ -29,6 +29,9 @@ constexpr const char* kDamagedSuffix = ".damaged-";
 // In the star game: the back key opens the pause overlay, whose quit button saves the board and leaves.
 constexpr const char* kPauseAndLeave = "key back\nwait 0.6\ntap 240 340\nwait 1.5\n";
 
+// Keys whose values the play makes unique; the flag has two values, so it cannot have a history check.
+bool hasHistory(const std::string& key) { return key.rfind("probe_", 0) == 0 && key != "probe_flag"; }
+
 int countClass(const json& node, const std::string& cls) {
     int n = node.value("class", std::string()) == cls ? 1 : 0;
     for (const json& child : DumpChecker::children(node)) n += countClass(child, cls);
@@ -76,7 +79,14 @@ bool KillLoop::checkStore(const json& store) {
     for (const auto& [key, value] : expected_) {
         auto it = found.find(key);
         if (it == found.end()) return fail("\"" + key + "\" = \"" + value + "\" was reported stored and is gone");
-        if (it->second != value) differing.push_back(key);
+        if (it->second == value) continue;
+        // An in-flight set writes a value the key never held; an older one means the last write was lost.
+        const auto history = history_.find(key);
+        if (history != history_.end() && history->second.count(it->second) != 0) {
+            return fail("\"" + key + "\" went back from its reported \"" + value + "\" to its older \"" +
+                        it->second + "\"");
+        }
+        differing.push_back(key);
     }
     for (const auto& [key, value] : found) {
         if (expected_.count(key) == 0) differing.push_back(key);
@@ -92,6 +102,7 @@ bool KillLoop::checkStore(const json& store) {
         if (!why.empty()) return fail(why);
     }
     expected_ = found;
+    for (const auto& [key, value] : found) remember(key, value);
     for (const auto& entry : std::filesystem::directory_iterator(settings_.dataDir)) {
         if (entry.path().filename().string().find(kDamagedSuffix) != std::string::npos) {
             return fail("a kill left a store that could not be read: " + entry.path().string());
@@ -135,6 +146,18 @@ bool KillLoop::checkMenuAndBoard(GameProcess& game, const json& store) {
     return true;
 }
 
+void KillLoop::remember(const std::string& key, const std::string& value) {
+    if (hasHistory(key)) history_[key].insert(value);
+}
+
+std::string KillLoop::freshProbeValue(const std::string& key, const std::function<std::string()>& roll) {
+    std::set<std::string>& sent = sent_[key];
+    std::string value;
+    do value = roll();
+    while (!sent.insert(value).second);
+    return value;
+}
+
 std::string KillLoop::randomPlay() {
     auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); };
     std::string lines;
@@ -143,10 +166,16 @@ std::string KillLoop::randomPlay() {
     for (int i = 0; i < kPlayLines; ++i) {
         const int roll = uniform(0, 99);
         if (roll < 40) {
-            lines += "store-set int probe_" + std::to_string(uniform(0, kProbeKeys - 1)) + " " +
-                     std::to_string(uniform(-1000000, 1000000)) + "\n";
+            const std::string key = "probe_" + std::to_string(uniform(0, kProbeKeys - 1));
+            lines += "store-set int " + key + " " +
+                     freshProbeValue(key, [&] { return std::to_string(uniform(-1000000, 1000000)); }) + "\n";
         } else if (roll < 45) {
-            lines += "store-set string probe_text " + std::string(static_cast<size_t>(uniform(0, 300)), 'a' + uniform(0, 25)) + "\n";
+            const auto text = [&] {
+                const char letter = static_cast<char>('a' + uniform(0, 25));
+                return std::string(static_cast<size_t>(uniform(0, 300)), letter) +
+                       std::to_string(uniform(0, 999999));
+            };
+            lines += "store-set string probe_text " + freshProbeValue("probe_text", text) + "\n";
         } else if (roll < 47) {
             lines += std::string("store-set bool probe_flag ") + (uniform(0, 1) ? "true" : "false") + "\n";
         } else if (roll < 80) {
@@ -203,7 +232,10 @@ bool KillLoop::cycle() {
         game.kill();
         ++figures_.kills;
     }
-    for (const auto& report : game.reports()) expected_[report.key] = report.value;
+    for (const auto& report : game.reports()) {
+        expected_[report.key] = report.value;
+        remember(report.key, report.value);
+    }
     figures_.reportedSets += static_cast<long>(game.reports().size() - reportsBefore);
     return true;
 }

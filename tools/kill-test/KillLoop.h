@@ -1,14 +1,16 @@
 // One loop of the kill test on its own data folder: start the game, check that every value whose setter
-// had returned before the last kill is stored, that a saved star board continues as a playable board and
-// that a menu opens; then play and write at random and kill the game with SIGKILL at a random moment.
+// had returned before the last kill is stored and no probe key went back to a value it held before, that
+// a saved star board continues as a playable board and that a menu opens; then play and write at random and
+// kill the game with SIGKILL at a random moment.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
-#include <random>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <string>
 
 class GameProcess;
 
@@ -40,6 +42,10 @@ private:
     bool checkStore(const nlohmann::json& store);
     bool checkMenuAndBoard(GameProcess& game, const nlohmann::json& store);
     std::string randomPlay();
+    // A probe value never written to the key before, so a stored value found among the key's history
+    // can only be a write that went back.
+    std::string freshProbeValue(const std::string& key, const std::function<std::string()>& roll);
+    void remember(const std::string& key, const std::string& value);
     bool fail(const std::string& why);
 
     Settings settings_;
@@ -47,6 +53,10 @@ private:
     std::mt19937_64 rng_;
     // Every key with the value its last returned setter wrote, as text.
     std::map<std::string, std::string> expected_;
+    // Every value each probe key was reported or found to hold, the last one included.
+    std::map<std::string, std::set<std::string>> history_;
+    // Every value ever sent to each probe key, so none is sent twice.
+    std::map<std::string, std::set<std::string>> sent_;
     Figures figures_;
     std::string problem_;
 };

@@ -1,5 +1,6 @@
 // The kill test: loops that each start the headless game on their own data folder, kill it with SIGKILL
-// at random moments, and check on the next launch that no value whose setter returned was lost.
+// at random moments, and check on the next launch that no value whose setter returned was lost or went
+// back to an older value, and that a setter was not caught in flight far more often than a sound store is.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,8 +13,14 @@
 
 #include "tools/kill-test/KillLoop.h"
 
+// A clean build finds a setter in flight after about half of the kills (47 % and 49 % in two runs of
+// 2,000: the game spends most of a set waiting for the disk). Far more means the store's reports lag
+// its writes.
+constexpr double kDefaultMaxInFlightPercent = 75;
+
 int main(int argc, char** argv) {
     int kills = 2000;
+    double maxInFlightPercent = kDefaultMaxInFlightPercent;
     int loops = 4;
     int maxDelayMs = 40;
     uint64_t seed = 1;
@@ -25,10 +32,14 @@ int main(int argc, char** argv) {
         else if (name == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
         else if (name == "--max-delay-ms") maxDelayMs = std::atoi(value.c_str());
         else if (name == "--program") program = value;
+        else if (name == "--max-in-flight-percent")
+            maxInFlightPercent = std::atof(value.c_str());
         else argc = 0;
     }
-    if (argc % 2 == 0 || kills < 1 || loops < 1 || maxDelayMs < 0) {
-        std::cerr << "usage: kill-test [--kills N] [--loops L] [--seed S] [--max-delay-ms MS] [--program PATH]\n";
+    if (argc % 2 == 0 || kills < 1 || loops < 1 || maxDelayMs < 0 || maxInFlightPercent < 0) {
+        std::cerr
+            << "usage: kill-test [--kills N] [--loops L] [--seed S] [--max-delay-ms MS] [--program PATH]\n"
+               "                 [--max-in-flight-percent P]\n";
         return 2;
     }
     loops = std::min(loops, kills);
@@ -71,6 +82,13 @@ int main(int argc, char** argv) {
                 "%d launches found the unreported in-flight set stored, %d saved boards continued, %.1f s\n",
                 total.kills, total.cycles, total.selfEnded, total.reportedSets, total.inFlight, total.boardsContinued,
                 seconds);
+    const double inFlightPercent = total.kills > 0 ? 100.0 * total.inFlight / total.kills : 0.0;
+    std::printf("a setter was in flight at %.1f %% of the kills (at most %.1f %% allowed)\n", inFlightPercent,
+                maxInFlightPercent);
+    if (inFlightPercent > maxInFlightPercent) {
+        std::printf("TOO MANY IN FLIGHT: a store whose reports lag its writes looks like this\n");
+        allClean = false;
+    }
     std::error_code ec;
     if (allClean) std::filesystem::remove_all(workDir, ec);
     else std::printf("data folders kept in %s\n", workDir.c_str());

@@ -75,7 +75,10 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::cerr << "usage: monkey [--events N] [--seeds K] [--seed FIRST] [--jobs J] [--burst B]\n"
-                     "              [--program PATH] [--work-dir DIR] [--require-all-screens] [--no-shrink]\n";
+                     "              [--program PATH] [--work-dir DIR] [--require-all-screens] [--no-shrink]\n"
+                     "It checks invariants only (finite numbers, one overlay at a time, stored values in\n"
+                     "range, no crash): a broken game rule that keeps them passes; the scenario tests\n"
+                     "guard the rules.\n";
         return 2;
     }
     std::error_code ec;

@@ -4,8 +4,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <filesystem>
 
 namespace engine {
@@ -16,7 +19,24 @@ constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_RGBA32;  // R, G, B, A bytes in 
 constexpr int kBytesPerPixel = 4;
 constexpr int kVerticesPerQuad = 4;
 constexpr int kIndicesPerQuad = 6;
-constexpr int kQuadIndices[kIndicesPerQuad] = {0, 1, 2, 0, 2, 3};
+// A quad (bottom-left, bottom-right, top-right, top-left) as two triangles sharing the diagonal from
+// bottom-right to top-left. SDL's software renderer recognises an axis-aligned, one-coloured pair split
+// this way and copies it as a rectangle, four times faster than filling the triangles and free of the
+// triangle filler's wrong texels on pictures wider than the screen. Rotated quads stay triangles.
+constexpr int kQuadIndices[kIndicesPerQuad] = {0, 1, 3, 1, 2, 3};
+
+constexpr uint8_t kOpaqueAlpha = 255;
+
+// True when no pixel of the picture lets anything through.
+bool everyPixelOpaque(const uint8_t* rgba, int width, int height, int pitch) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = rgba + static_cast<size_t>(y) * pitch;
+        for (int x = 0; x < width; ++x) {
+            if (row[x * kBytesPerPixel + 3] != kOpaqueAlpha) return false;
+        }
+    }
+    return true;
+}
 
 SDL_Texture* finishTexture(SDL_Texture* texture) {
     if (texture != nullptr) {
@@ -26,10 +46,49 @@ SDL_Texture* finishTexture(SDL_Texture* texture) {
     return texture;
 }
 
+// Shots are written for speed: the fastest zlib level with every row filtered against the one above
+// (lossless, a fifth larger than the library's default and four times faster to write).
+constexpr int kPngCompressionLevel = 1;
+constexpr int kPngRowFilter = PNG_FILTER_UP;
+
+// libpng would print its own line for a failed write; the caller says what failed, once.
+[[noreturn]] void pngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void pngWarning(png_structp, png_const_charp) {}
+
+bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarning);
+    png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
+    bool ok = info != nullptr;
+    // libpng reports its failures by jumping back here.
+    if (ok && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                     PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_compression_level(png, kPngCompressionLevel);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, kPngRowFilter);
+        png_write_info(png, info);
+        const size_t rowBytes = static_cast<size_t>(width) * kBytesPerPixel;
+        for (int row = 0; row < height; ++row) png_write_row(png, rgba.data() + row * rowBytes);
+        png_write_end(png, nullptr);
+    } else {
+        ok = false;
+    }
+    png_destroy_write_struct(&png, &info);
+    ok = std::fclose(file) == 0 && ok;
+    // No half-written shot is left behind; a device or other special file is left alone.
+    std::error_code ec;
+    if (!ok && std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    return ok;
+}
+
 }  // namespace
 
 struct SdlRenderer::Batch {
     SDL_Texture* texture = nullptr;
+    bool opaque = false;  // every quad covers what is below it: no blending needed
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
 };
@@ -85,6 +144,8 @@ void* SdlRenderer::loadTexture(const std::string& fullPath, int& width, int& hei
     if (texture != nullptr) {
         width = rgba->w;
         height = rgba->h;
+        if (everyPixelOpaque(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch))
+            opaqueTextures_.insert(texture);
     }
     SDL_FreeSurface(rgba);
     return texture;
@@ -94,13 +155,16 @@ void* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
     SDL_Texture* texture =
         finishTexture(SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height));
-    if (texture != nullptr) SDL_UpdateTexture(texture, nullptr, rgba, width * kBytesPerPixel);
+    if (texture == nullptr) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, rgba, width * kBytesPerPixel);
+    if (everyPixelOpaque(rgba, width, height, width * kBytesPerPixel)) opaqueTextures_.insert(texture);
     return texture;
 }
 
 void SdlRenderer::destroyTexture(void* texture) {
     if (texture == nullptr) return;
     if (batch_->texture == texture) flush();
+    opaqueTextures_.erase(static_cast<SDL_Texture*>(texture));
     SDL_DestroyTexture(static_cast<SDL_Texture*>(texture));
 }
 
@@ -114,9 +178,13 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 
 void SdlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
     auto* sdlTexture = static_cast<SDL_Texture*>(texture);
-    if (sdlTexture != batch_->texture) {
+    // An opaque picture drawn at full opacity (a background) is copied rather than blended.
+    const bool opaque = opaqueTextures_.count(sdlTexture) > 0 && quad[0].a == kOpaqueAlpha &&
+                        quad[1].a == kOpaqueAlpha && quad[2].a == kOpaqueAlpha && quad[3].a == kOpaqueAlpha;
+    if (sdlTexture != batch_->texture || opaque != batch_->opaque) {
         flush();
         batch_->texture = sdlTexture;
+        batch_->opaque = opaque;
     }
     const int base = static_cast<int>(batch_->vertices.size());
     const float flipHeight = static_cast<float>(targetHeight_);
@@ -133,9 +201,12 @@ void SdlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
 
 void SdlRenderer::flush() {
     if (batch_->vertices.empty()) return;
+    // SDL takes the blend mode with the drawing it queues, so the picture blends again afterwards.
+    if (batch_->opaque) SDL_SetTextureBlendMode(batch_->texture, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, batch_->texture, batch_->vertices.data(),
                        static_cast<int>(batch_->vertices.size()), batch_->indices.data(),
                        static_cast<int>(batch_->indices.size()));
+    if (batch_->opaque) SDL_SetTextureBlendMode(batch_->texture, SDL_BLENDMODE_BLEND);
     ++drawCalls_;
     batch_->vertices.clear();
     batch_->indices.clear();
@@ -193,20 +264,7 @@ bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height
 bool SdlRenderer::savePng(const std::string& path) {
     std::vector<uint8_t> rgba;
     int width = 0, height = 0;
-    if (!readPixels(rgba, width, height)) return false;
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), width, height, 32,
-                                                              width * kBytesPerPixel, kPixelFormat);
-    if (picture == nullptr) return false;
-    // The file's close is checked too: a full disk often shows only when the last bytes are flushed.
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
-    bool ok = file != nullptr && IMG_SavePNG_RW(picture, file, 0) == 0;
-    ok = (file == nullptr || SDL_RWclose(file) == 0) && ok;
-    SDL_FreeSurface(picture);
-    // What a failed write left is no picture; a device or other special file is left alone.
-    std::error_code ec;
-    if (!ok && file != nullptr && std::filesystem::is_regular_file(path, ec))
-        std::filesystem::remove(path, ec);
-    return ok;
+    return readPixels(rgba, width, height) && writePng(path, rgba, width, height);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Renderer.h"
@@ -57,6 +58,8 @@ private:
     int width_;
     int height_;
     std::unique_ptr<Batch> batch_;
+    // Textures without a transparent pixel.
+    std::unordered_set<SDL_Texture*> opaqueTextures_;
     SDL_Texture* target_ = nullptr;
     int targetHeight_ = 0;
     unsigned drawCalls_ = 0;

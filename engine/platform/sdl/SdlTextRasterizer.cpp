@@ -23,6 +23,11 @@ int wrappedAlign(TextHAlignment alignment) {
     return TTF_WRAPPED_ALIGN_LEFT;
 }
 
+// Text with a wrapping width or line breaks is laid out in lines; other text is one line.
+bool wraps(const std::string& text, float maxLineWidth) {
+    return maxLineWidth > 0 || text.find('\n') != std::string::npos;
+}
+
 }  // namespace
 
 SdlTextRasterizer::SdlTextRasterizer() : ready_(TTF_WasInit() > 0 || TTF_Init() == 0) {}
@@ -52,7 +57,7 @@ bool SdlTextRasterizer::rasterize(const std::string& text, const std::string& fo
     if (text.empty()) return true;
     const SDL_Color white = {255, 255, 255, 255};
     SDL_Surface* glyphs = nullptr;
-    if (maxLineWidth > 0 || text.find('\n') != std::string::npos) {
+    if (wraps(text, maxLineWidth)) {
         TTF_SetFontWrappedAlign(ttf, wrappedAlign(alignment));
         // A wrap length of 0 breaks at line breaks only.
         const auto wrapLength = static_cast<Uint32>(std::max(0.0f, std::floor(maxLineWidth)));
@@ -94,10 +99,19 @@ const TextImage* SdlTextRasterizer::image(const std::string& text, const std::st
 
 Size SdlTextRasterizer::measure(const std::string& text, const std::string& fontPath, float fontSize,
                                 float maxLineWidth) {
-    // Alignment moves lines inside the picture but never changes its size.
-    const TextImage* found = image(text, fontPath, fontSize, maxLineWidth, TextHAlignment::LEFT, true);
-    return found == nullptr ? Size()
-                            : Size(static_cast<float>(found->width), static_cast<float>(found->height));
+    if (wraps(text, maxLineWidth)) {
+        // Wrapped lines are only known by laying them out: the picture is kept for the draw that follows.
+        // Alignment moves lines inside the picture but never changes its size.
+        const TextImage* found = image(text, fontPath, fontSize, maxLineWidth, TextHAlignment::LEFT, true);
+        return found == nullptr ? Size()
+                                : Size(static_cast<float>(found->width), static_cast<float>(found->height));
+    }
+    // One line is as wide and high as SDL_ttf makes its picture, which it sizes with this very call.
+    TTF_Font* ttf = font(fontPath, fontSize);
+    int width = 0, height = 0;
+    if (ttf == nullptr || text.empty() || TTF_SizeUTF8(ttf, text.c_str(), &width, &height) != 0 || width <= 0)
+        return Size();
+    return Size(static_cast<float>(width), static_cast<float>(height));
 }
 
 bool SdlTextRasterizer::render(const std::string& text, const std::string& fontPath, float fontSize,

@@ -44,7 +44,7 @@ private:
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     bool ready_ = false;
-    // The last text drawn: a label measures and then renders the same text.
+    // The last wrapped text laid out: a label measures and then renders the same text.
     Rendered last_;
     bool haveLast_ = false;
 };

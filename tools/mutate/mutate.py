@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+# Mutation run: puts each one-line fault of faults.txt into a scratch clone, one at a time, rebuilds it
+# incrementally, runs the tests that cover the faulty file and says whether they caught the fault.
+"""Usage: tools/mutate/mutate.py [--work DIR] [--rev REV] [--only N,M,...] [--jobs J] [--test-jobs T]
+                                [--min-score PERCENT] [--list]
+
+The scratch clone lives in DIR (default $TMPDIR/glimmospecial-mutate) and is kept between runs, so the
+next run rebuilds only what changed. The clone is checked out at REV (default HEAD) of this repository;
+the worktree and its build folders are never touched. A clean build must pass every test the list uses
+before any fault is tried. Slow: about a minute per fault, more for the ones the kill test covers."""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+FAULTS = os.path.join(HERE, "faults.txt")
+BUILD_DIR = "build-ci"
+# A test stuck in a loop the fault made counts as a failure after this long (tests with their own
+# timeout, like the kill test, keep it).
+TEST_TIMEOUT_SECONDS = 300
+FIELDS = ("fault", "file", "line", "from", "to", "tests")
+
+
+class Fault:
+    def __init__(self, fields, number):
+        self.number = number
+        self.name = fields["fault"]
+        self.file = fields["file"]
+        self.line = fields["line"]
+        self.old = fields["from"]
+        self.new = fields["to"]
+        # "label NAME" or "test REGEX" items, tried in order; by default the label of the file's folder.
+        tests = fields.get("tests") or "label " + self.file.split("/")[0]
+        self.tests = [tuple(item.strip().split(" ", 1)) for item in tests.split(",")]
+
+
+def read_faults(path):
+    faults, fields = [], {}
+    with open(path, encoding="utf-8") as text:
+        lines = text.read().split("\n") + [""]
+    for number, line in enumerate(lines, 1):
+        if line.startswith("#"):
+            continue
+        if not line.strip():
+            if fields:
+                missing = [f for f in FIELDS[:5] if f not in fields]
+                if missing:
+                    sys.exit(f"{path}:{number}: a fault without {', '.join(missing)}")
+                faults.append(Fault(fields, len(faults) + 1))
+                fields = {}
+            continue
+        key, sep, value = line.partition(": ")
+        if not sep or key not in FIELDS:
+            sys.exit(f"{path}:{number}: expected one of {', '.join(FIELDS)} followed by ': '")
+        fields[key] = value
+    return faults
+
+
+def run(command, cwd, log=None, timeout=None):
+    """Runs a command; returns (exit code, output). Output goes to the log file when one is given."""
+    result = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                            errors="replace", timeout=timeout)
+    if log is not None:
+        with open(log, "a", encoding="utf-8") as out:
+            out.write("$ " + " ".join(command) + "\n" + result.stdout + "\n")
+    return result.returncode, result.stdout
+
+
+def prepare_clone(work, rev):
+    source = os.path.join(work, "src")
+    commit = subprocess.run(["git", "-C", REPO, "rev-parse", rev], check=True, stdout=subprocess.PIPE,
+                            text=True).stdout.strip()
+    if not os.path.isdir(os.path.join(source, ".git")):
+        os.makedirs(work, exist_ok=True)
+        subprocess.run(["git", "clone", "-q", "--no-checkout", REPO, source], check=True)
+    subprocess.run(["git", "-C", source, "fetch", "-q", REPO, commit], check=True)
+    # A checkout rewrites only the files that differ, so the build after it stays incremental.
+    subprocess.run(["git", "-C", source, "checkout", "-q", "--force", "--detach", commit], check=True)
+    return source, commit
+
+
+def ctest_command(item, jobs):
+    kind, what = item
+    selector = {"label": "-L", "test": "-R"}.get(kind)
+    if selector is None:
+        sys.exit(f"unknown test item '{kind} {what}' (use 'label NAME' or 'test REGEX')")
+    # Labels are matched whole: "engine" must not also pick tests labelled "engine-bench".
+    pattern = f"^{what}$" if kind == "label" else what
+    return ["ctest", "--test-dir", BUILD_DIR, "-j", str(jobs), "--timeout", str(TEST_TIMEOUT_SECONDS),
+            "--stop-on-failure", "--output-on-failure", selector, pattern]
+
+
+def failed_tests(output):
+    names = re.findall(r"^\s*\d+ - (\S+) \(", output, re.MULTILINE)
+    return names or ["(no test named; see the log)"]
+
+
+def run_tests(source, items, jobs, log):
+    """Runs the items in order; returns the names of the first failing tests, or [] when all passed."""
+    for item in items:
+        code, output = run(ctest_command(item, jobs), source, log)
+        if "No tests were found" in output:
+            return [f"no test matches '{item[0]} {item[1]}'"]
+        if code != 0:
+            return failed_tests(output)
+    return []
+
+
+def faulty_text(text, fault):
+    """The file's text with the fault put in, or None and what stops it."""
+    lines = text.split("\n")
+    matches = [i for i, line in enumerate(lines) if fault.line in line]
+    if len(matches) != 1:
+        return None, f"the line pattern matches {len(matches)} lines of {fault.file}, not one"
+    if fault.old not in lines[matches[0]]:
+        return None, f"'{fault.old}' is not on the line"
+    lines[matches[0]] = lines[matches[0]].replace(fault.old, fault.new, 1)
+    return "\n".join(lines), None
+
+
+def read_file(tree, fault):
+    path = os.path.join(tree, fault.file)
+    if not os.path.isfile(path):
+        return None
+    with open(path, encoding="utf-8") as text:
+        return text.read()
+
+
+def write_file(tree, fault, text):
+    with open(os.path.join(tree, fault.file), "w", encoding="utf-8") as out:
+        out.write(text)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "glimmospecial-mutate"))
+    parser.add_argument("--rev", default="HEAD")
+    parser.add_argument("--only", default="", help="comma-separated fault numbers")
+    parser.add_argument("--jobs", type=int, default=6, help="build jobs")
+    parser.add_argument("--test-jobs", type=int, default=8, help="ctest jobs")
+    parser.add_argument("--min-score", type=float, default=0, help="exit 1 when the score is below")
+    parser.add_argument("--list", action="store_true", help="print the faults and stop")
+    args = parser.parse_args()
+
+    def chosen(faults):
+        wanted = {int(n) for n in args.only.split(",")} if args.only else None
+        return [f for f in faults if wanted is None or f.number in wanted]
+
+    if args.list:
+        faults = chosen(read_faults(FAULTS))
+        # Checked against this worktree's files, so a stale pattern shows before a long run.
+        stale = 0
+        for f in faults:
+            original = read_file(REPO, f)
+            problem = f"{f.file} does not exist" if original is None else faulty_text(original, f)[1]
+            stale += problem is not None
+            print(f"{f.number:3}  {f.file}: {f.name}" + (f"  <- {problem}" if problem else ""))
+        return 1 if stale else 0
+
+    started = time.time()
+    source, commit = prepare_clone(args.work, args.rev)
+    # The list of the commit under test, which names its lines.
+    faults = chosen(read_faults(os.path.join(source, os.path.relpath(FAULTS, REPO))))
+    log = os.path.join(args.work, "mutate.log")
+    open(log, "w").close()
+    print(f"mutation run of {len(faults)} faults on {commit[:12]} in {source} (log: {log})", flush=True)
+
+    build = ["cmake", "--build", BUILD_DIR, "-j", str(args.jobs)]
+    if run(["cmake", "--preset", "ci"], source, log)[0] != 0 or run(build, source, log)[0] != 0:
+        print("the clean build failed; see the log")
+        return 2
+    baseline = []
+    for f in faults:
+        baseline += [item for item in f.tests if item not in baseline]
+    broken = run_tests(source, baseline, args.test_jobs, log)
+    if broken:
+        print("the clean build fails " + ", ".join(broken) + ": fix that first")
+        return 2
+    print(f"clean build passes {', '.join(' '.join(i) for i in baseline)} ({time.time() - started:.0f} s)",
+          flush=True)
+
+    caught, survived, invalid = [], [], []
+    for f in faults:
+        began = time.time()
+        original = read_file(source, f)
+        faulty, problem = (None, f"{f.file} does not exist") if original is None else faulty_text(original, f)
+        if problem is None:
+            write_file(source, f, faulty)
+            try:
+                if run(build, source, log)[0] != 0:
+                    problem = "does not build"
+                else:
+                    failing = run_tests(source, f.tests, args.test_jobs, log)
+                    (caught if failing else survived).append(f)
+                    verdict = "caught by " + ", ".join(failing[:3]) if failing else "SURVIVED"
+            finally:
+                write_file(source, f, original)
+        if problem is not None:
+            invalid.append((f, problem))
+            verdict = "NOT APPLIED: " + problem
+        print(f"[{f.number:2}] {f.file}: {f.name}: {verdict} ({time.time() - began:.0f} s)", flush=True)
+
+    # Leave the clone built as committed, so the next run starts incremental from a clean state.
+    run(build, source, log)
+    tried = len(caught) + len(survived)
+    score = 100.0 * len(caught) / tried if tried else 0.0
+    print(f"\nscore: {len(caught)} of {tried} faults caught ({score:.1f} %), {len(invalid)} not applied, "
+          f"{time.time() - started:.0f} s")
+    for f in survived:
+        print(f"  survived [{f.number}] {f.file}: {f.name}")
+    for f, problem in invalid:
+        print(f"  not applied [{f.number}] {f.file}: {f.name}: {problem}")
+    return 1 if invalid or score < args.min_score else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
