@@ -8,6 +8,9 @@ struct CommandLine;
 
 class AppEnvironment {
 public:
+    // The exit code of a run that could not do what it was asked.
+    static constexpr int kFailedExitCode = 1;
+
     // False with a one-line reason when the data folder cannot be made or the assets are missing.
     static bool prepare(const CommandLine& options, const std::string& programPath, std::string& error);
     // Ends the scenes and frees textures while the renderer is still there, then closes the store.

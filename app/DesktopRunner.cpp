@@ -29,10 +29,9 @@
 namespace {
 
 const char* const kWindowTitle = "GlimmoSpecial";
-constexpr int kFailedExitCode = 1;
-// Further behind the real clock than this (the window was dragged, the machine slept), frames are paced
-// from now on.
-constexpr double kMostBehindSeconds = 0.1;
+// Further behind the real clock than this (the window was dragged, the machine slept), game time slips
+// instead of racing to catch up.
+constexpr double kMostBehindSeconds = 0.25;
 // How often the held last frame of a finished script is drawn again.
 constexpr double kHeldFrameSeconds = 0.05;
 
@@ -48,7 +47,7 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         if (!recorder->isWriting()) {
             std::cerr << "glimmospecial: cannot write the recording to " << options_.recordFile << "\n";
             AppEnvironment::shutdown();
-            return kFailedExitCode;
+            return AppEnvironment::kFailedExitCode;
         }
     }
 
@@ -62,7 +61,7 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         else
             std::cerr << "glimmospecial: " << opening.error << "\n";
         AppEnvironment::shutdown();
-        return kFailedExitCode;
+        return AppEnvironment::kFailedExitCode;
     }
     if (!opening.notice.empty()) std::cerr << "glimmospecial: " << opening.notice << "\n";
     engine::SdlRenderer& renderer = window->renderer();
@@ -144,21 +143,30 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
             pump();
             session.runFrame(AppSession::kFrameSeconds, &renderer);
             showTitle();
-            // A slow machine plays slower rather than differently, so that a recording replays frame for
-            // frame; far behind, the pacing starts afresh instead of racing to catch up.
+            if (frameObserver_ && !frameObserver_()) closed = true;
             due += AppSession::kFrameSeconds;
+            // Every frame is 1/60 s of game time, so that a recording replays frame for frame. When
+            // drawing falls behind the real clock, frames run undrawn until it has caught up.
             const double now = engine::SdlWindow::now();
-            if (now - due > kMostBehindSeconds) due = now;
+            if (now - due > kMostBehindSeconds) due = now - kMostBehindSeconds;
+            while (now - due >= AppSession::kFrameSeconds && !closed && !session.isEnded()) {
+                pump();
+                session.runFrame(AppSession::kFrameSeconds, nullptr);
+                due += AppSession::kFrameSeconds;
+            }
             engine::SdlWindow::sleep(due - now);
         }
         if (recorder) {
             recorder->finish(session.framesRun());
-            // The dump the replay of the recording ends on.
-            std::cout << JsonDump::line(session.elapsedSeconds()) << std::endl;
+            // What the replay of the recording ends on.
+            if (session.isEnded())
+                std::cout << ScriptDriver::kLoopEndedLine << std::endl;
+            else
+                std::cout << JsonDump::line(session.elapsedSeconds()) << std::endl;
             if (!recorder->isWriting()) {
                 std::cerr << "glimmospecial: the recording " << options_.recordFile
                           << " could not be written to its end\n";
-                code = kFailedExitCode;
+                code = AppEnvironment::kFailedExitCode;
             }
         }
     }

@@ -4,8 +4,10 @@
 // otherwise it is played by hand and can record the session.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <utility>
 
 struct CommandLine;
 
@@ -19,7 +21,11 @@ public:
     // Plays script (none: by hand), starting with firstCommand already read from it. The exit code;
     // non-zero with one line on standard error when there is no window or the recording fails.
     int run(engine::Application& app, std::istream* script, const std::string& firstCommand);
+    // Told after every real-time frame is shown; returning false closes the window (the start-up
+    // benchmark stops at the first menu frame this way).
+    void setFrameObserver(std::function<bool()> observer) { frameObserver_ = std::move(observer); }
 
 private:
     const CommandLine& options_;
+    std::function<bool()> frameObserver_;
 };

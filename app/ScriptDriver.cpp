@@ -6,6 +6,7 @@
 #include <iostream>
 #include <ostream>
 
+#include "app/AppEnvironment.h"
 #include "app/AppSession.h"
 #include "app/InProcessHost.h"
 #include "app/JsonDump.h"
@@ -25,7 +26,6 @@ ScriptDriver::ScriptDriver(AppSession& session, Hooks hooks, std::ostream& out)
     : session_(session), hooks_(std::move(hooks)), out_(out) {}
 
 int ScriptDriver::run(std::istream& in, const std::string& firstLine) {
-    constexpr int kFailedExitCode = 1;
     bool going = firstLine.empty() || execute(firstLine);
     std::string line;
     while (going && std::getline(in, line)) going = execute(line);
@@ -33,7 +33,7 @@ int ScriptDriver::run(std::istream& in, const std::string& firstLine) {
         std::cerr << "glimmospecial: the script could not be read to its end\n";
         failed_ = true;
     }
-    return failed_ ? kFailedExitCode : 0;
+    return failed_ ? AppEnvironment::kFailedExitCode : 0;
 }
 
 bool ScriptDriver::execute(const std::string& line) {
@@ -45,7 +45,7 @@ bool ScriptDriver::execute(const std::string& line) {
         out_ << error << '\n';
     }
     const bool ended = session_.isEnded();
-    if (ended) out_ << "main loop ended\n";
+    if (ended) out_ << kLoopEndedLine << '\n';
     out_.flush();
     return !ended && !quit_;
 }

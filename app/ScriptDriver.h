@@ -11,6 +11,9 @@ struct ScriptCommand;
 
 class ScriptDriver {
 public:
+    // The line that tells the game ended its main loop.
+    static constexpr const char* kLoopEndedLine = "main loop ended";
+
     struct Hooks {
         // One frame of 1/60 s, drawn or not as the runner likes.
         std::function<void()> runFrame;

@@ -18,10 +18,9 @@
 
 namespace {
 
-constexpr int kFailedExitCode = 1;
 constexpr int kUsageExitCode = 2;
 
-int fail(const std::string& error, int code = kFailedExitCode) {
+int fail(const std::string& error, int code = AppEnvironment::kFailedExitCode) {
     std::cerr << "glimmospecial: " << error << "\n";
     return code;
 }

@@ -256,8 +256,12 @@ void G3GameLayer::addScore() {
 
 bool G3GameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const engine::Point2D location = touch->getLocation();
-    touchBeganOnButton = buttonPress.press(location, {newGameButton});
-    if (touchBeganOnButton) return true;
+    touchBeganOnButton = newGameButton->getBoundingBox().containsPoint(location);
+    if (touchBeganOnButton) {
+        // Once a new game is on its way the button no longer presses, but its touch is never a swipe.
+        buttonPress.press(location, {newGameButton});
+        return true;
+    }
     const int64_t now = engine::Clock::milliseconds();
     int64_t& last = lastSwipeStartMs();
     // A clock that jumped backwards says nothing about how long ago the last swipe was: count it as long.

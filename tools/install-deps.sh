@@ -7,7 +7,7 @@ packages=(
   libpng-dev libexpat1-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
-  xvfb xauth
+  xvfb xauth xdotool
   clang libclang-rt-14-dev
   emscripten libstb-dev chromium
 )

@@ -56,6 +56,9 @@ TEST_F(ActionTest, LoneMoveToEndsExactlyOnItsTargetOnTheFrameItsDurationIsReache
         {"0.2 s is twelve frames", 0.2f, {0.1f, 0.7f}, {0.3f, -13.3f}, 12},
         {"0.5 s is thirty frames", 0.5f, {123.45f, 678.9f}, {-0.123f, 33.333f}, 30},
         {"1.0 s is sixty frames", 1.0f, {1e-3f, 4e3f}, {77.7f, 1.1f}, 60},
+        // Whole numbers of exact frame lengths: the elapsed time equals the duration on the last frame.
+        {"one exact frame", kFrameSeconds, {0, 0}, {5, 5}, 1},
+        {"eight exact frames", kFrameSeconds * 8, {0, 0}, {-8, 16}, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -123,6 +123,43 @@ TEST_F(StoreTest, EveryReportedSetSurvivesAKillRightAfterIt) {
     }
 }
 
+TEST_F(StoreTest, ABatchSurvivesAKillWholeOrNotAtAll) {
+    const std::string path = dir.file("store.sqlite");
+    const std::vector<std::string> keys = {"level_index", "game_score", "last_stars"};
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        reportFd = fds[1];
+        engine::UserDefault& store = storeAt(path);
+        store.setObserver(reportToPipe);
+        for (int i = 0;; ++i) {
+            std::vector<std::pair<std::string, engine::UserDefault::Value>> batch;
+            for (const std::string& key : keys) {
+                batch.push_back({key, {engine::UserDefault::Value::Type::INTEGER, std::to_string(i)}});
+            }
+            store.setValues(batch);
+        }
+    }
+    close(fds[1]);
+    constexpr int kReportsBeforeKill = 40;
+    int reports = 0;
+    char c;
+    while (reports < kReportsBeforeKill && read(fds[0], &c, 1) == 1) reports += c == '\n' ? 1 : 0;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    engine::UserDefault& reopened = storeAt(path);
+    const int batch = reopened.getIntegerForKey(keys[0], -1);
+    EXPECT_GE(batch, kReportsBeforeKill / static_cast<int>(keys.size()) - 1) << "a reported batch was lost";
+    for (const std::string& key : keys) EXPECT_EQ(reopened.getIntegerForKey(key, -1), batch) << key;
+}
+
 // The store's own files (the database and its journals) with writes that have not been synced yet.
 std::vector<std::string> unsyncedFilesOf(const std::string& path) {
     std::vector<std::string> unsynced;
@@ -153,6 +190,11 @@ TEST_F(StoreTest, EverySetIsSyncedToTheDiskBeforeItReturns) {
         [&] { store.setStringForKey("last_stars", std::string(300, '1')); },
         [&] { store.setBoolForKey("music", false); },
         [&] { store.setIntegerForKey("level", 3); },
+        [&] {
+            store.setValues(
+                {{"level", {engine::UserDefault::Value::Type::INTEGER, "4"}},
+                 {"last_stars", {engine::UserDefault::Value::Type::STRING, std::string(300, '2')}}});
+        },
     };
     for (size_t i = 0; i < sets.size(); ++i) {
         SCOPED_TRACE("set " + std::to_string(i));

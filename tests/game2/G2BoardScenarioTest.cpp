@@ -237,6 +237,17 @@ TEST(G2BoardScenarioTest, AFingerLiftedFarBeyondTheScreenMovesTheWayItWent) {
     }
 }
 
+TEST(G2BoardScenarioTest, SwipesStartingAtEitherSideOfTheTileAreaMove) {
+    // The tile area spans the whole width: a swipe right from its first or last pixels is the board's.
+    for (const char* swipe : {"swipe 1 300 60 300\n", "swipe 470 300 479 300\n"}) {
+        SCOPED_TRACE(swipe);
+        const scenario::Result result = runFresh(kOpenBoard + swipe + "frames 2\ndump\n");
+        ASSERT_EQ(result.dumps.size(), 1u);
+        EXPECT_EQ(stepText(result.dumps[0]), "15/16");
+        EXPECT_EQ(valueText(result.dumps[0]), "4");
+    }
+}
+
 TEST(G2BoardScenarioTest, TouchesOutsideTheTileAreaDoNotSwipe) {
     // A swipe that starts below the grid or in the header is not claimed by the board.
     const scenario::Result result =

@@ -135,5 +135,24 @@ TEST_F(G3SwipeClockTest, AClockThatJumpsBackwardsDoesNotRefuseSwipes) {
     EXPECT_EQ(board(), afterSecond) << "the gap counts again from the swipe after the jump";
 }
 
+// A second 2048 screen built while the first still plays (as New Game does) leaves the first alone: its
+// next move slides its own tiles and puts the new tile on its own board.
+TEST_F(G3SwipeClockTest, BuildingAnotherScreenLeavesTheBoardOnStageAlone) {
+    auto tilesUnder = [](engine::Node* root) {
+        int tiles = 0;
+        root->walkInDrawOrder(
+            [&tiles](engine::Node* node) { tiles += dynamic_cast<G3TileSprite*>(node) != nullptr ? 1 : 0; });
+        return tiles;
+    };
+    const float dx = movingDx(board());
+    G3GameLayer* other = G3GameLayer::create();
+    ASSERT_NE(other, nullptr);
+    other->retain();
+    swipe(dx);
+    EXPECT_EQ(tilesUnder(engine::Director::getInstance()->getRunningScene()), 3) << board();
+    EXPECT_EQ(tilesUnder(other), 2);
+    other->release();
+}
+
 }  // namespace
 }  // namespace g3test

@@ -20,6 +20,8 @@ constexpr int kPlayLines = 160;
 constexpr const char* kContinuePicture = "glimmo/menu_restore_game.png";
 // The restored board has dropped in by then.
 constexpr const char* kBoardSettleWait = "wait 4";
+// Every star has reached its cell by then (a board without a move may have begun its bonus).
+constexpr const char* kStarsRestWait = "wait 1.8";
 constexpr const char* kLaunchWait = "wait 1.3";
 // The band of the menus' quit buttons, in device pixels.
 constexpr int kQuitLeft = 130;
@@ -54,7 +56,8 @@ int starsIn(const std::string& saved) {
 
 }  // namespace
 
-KillLoop::KillLoop(Settings settings, uint64_t seed) : settings_(std::move(settings)), seed_(seed), rng_(seed) {}
+KillLoop::KillLoop(Settings settings, uint64_t seed)
+    : settings_(std::move(settings)), seed_(seed), rng_(seed) {}
 
 bool KillLoop::fail(const std::string& why) {
     problem_ = "seed " + std::to_string(seed_) + ", launch " + std::to_string(figures_.cycles) + ": " + why;
@@ -73,12 +76,14 @@ bool KillLoop::run() {
 
 bool KillLoop::checkStore(const json& store) {
     std::map<std::string, std::string> found;
-    for (auto it = store.begin(); it != store.end(); ++it) found[it.key()] = DumpChecker::valueText(it.value());
+    for (auto it = store.begin(); it != store.end(); ++it)
+        found[it.key()] = DumpChecker::valueText(it.value());
     // The game runs on one thread, so at most one setter was between its write and its report at the kill.
     std::vector<std::string> differing;
     for (const auto& [key, value] : expected_) {
         auto it = found.find(key);
-        if (it == found.end()) return fail("\"" + key + "\" = \"" + value + "\" was reported stored and is gone");
+        if (it == found.end())
+            return fail("\"" + key + "\" = \"" + value + "\" was reported stored and is gone");
         if (it->second == value) continue;
         // An in-flight set writes a value the key never held; an older one means the last write was lost.
         const auto history = history_.find(key);
@@ -91,16 +96,23 @@ bool KillLoop::checkStore(const json& store) {
     for (const auto& [key, value] : found) {
         if (expected_.count(key) == 0) differing.push_back(key);
     }
-    if (differing.size() > 1) {
+    // A batch of the star game's progress is one write too.
+    if (differing.size() > 1 && !BoardScoreCheck::allBatchKeys(differing)) {
         std::string keys;
-        for (const auto& k : differing) keys += " \"" + k + "\" (reported \"" + expected_[k] + "\", stored \"" + found[k] + "\")";
+        for (const auto& k : differing)
+            keys += " \"" + k + "\" (reported \"" + expected_[k] + "\", stored \"" + found[k] + "\")";
         return fail(std::to_string(differing.size()) + " keys differ from their last reported value:" + keys);
     }
-    figures_.inFlight += static_cast<int>(differing.size());
+    // One launch with an unreported write, whether a single set or a batch.
+    figures_.inFlight += differing.empty() ? 0 : 1;
     for (const auto& [key, value] : found) {
         const std::string why = DumpChecker::checkStoredValue(key, store[key]);
         if (!why.empty()) return fail(why);
     }
+    bool batchInFlight = false;
+    const std::string boardProblem = board_.checkStore(found, batchInFlight);
+    if (!boardProblem.empty()) return fail(boardProblem);
+    figures_.batchesInFlight += batchInFlight ? 1 : 0;
     expected_ = found;
     for (const auto& [key, value] : found) remember(key, value);
     for (const auto& entry : std::filesystem::directory_iterator(settings_.dataDir)) {
@@ -120,11 +132,13 @@ bool KillLoop::checkMenuAndBoard(GameProcess& game, const json& store) {
     const std::vector<std::string> problems = DumpChecker::check(text, dump);
     if (!problems.empty()) return fail(problems.front());
     const std::string screen = DumpChecker::screenClass(dump);
-    if (screen != "GameMenuLayer" && screen != "G2MenuLayer") return fail("the launch opened " + screen + ", not a menu");
+    if (screen != "GameMenuLayer" && screen != "G2MenuLayer")
+        return fail("the launch opened " + screen + ", not a menu");
 
     const std::string saved = store.value("last_stars", std::string());
     const json* restore = findPicture(dump["scene"], kContinuePicture);
-    if (saved.empty() || screen != "GameMenuLayer" || restore == nullptr || !std::bernoulli_distribution(0.5)(rng_)) {
+    if (saved.empty() || screen != "GameMenuLayer" || restore == nullptr ||
+        !std::bernoulli_distribution(0.5)(rng_)) {
         return true;
     }
     const json& b = (*restore)["bounds"];
@@ -136,12 +150,21 @@ bool KillLoop::checkMenuAndBoard(GameProcess& game, const json& store) {
     game.send("dump");
     if (!game.readDump(text, kDumpTimeoutMs)) return fail("the game ended while continuing the saved board");
     dump = json::parse(text, nullptr, false);
-    if (DumpChecker::screenClass(dump) != "GameMainLayer") return fail("continuing the saved board did not open the star game");
+    if (DumpChecker::screenClass(dump) != "GameMainLayer")
+        return fail("continuing the saved board did not open the star game");
     const int shown = countClass(dump["scene"], "GameStarSprite");
     if (shown != starsIn(saved)) {
         return fail("the saved board holds " + std::to_string(starsIn(saved)) + " stars and the game shows " +
                     std::to_string(shown));
     }
+    const json laidOut = dump;
+    game.send(kStarsRestWait);
+    game.send("dump");
+    if (!game.readDump(text, kDumpTimeoutMs))
+        return fail("the game ended while the continued stars dropped in");
+    const std::string why = BoardScoreCheck::checkContinued(laidOut, json::parse(text, nullptr, false), saved,
+                                                            store.value("game_score", 0));
+    if (!why.empty()) return fail(why);
     ++figures_.boardsContinued;
     return true;
 }
@@ -189,8 +212,8 @@ std::string KillLoop::randomPlay() {
             const int x = uniform(120, 360), y = uniform(200, 500);
             static const int steps[4][2] = {{120, 0}, {-120, 0}, {0, 120}, {0, -120}};
             const int d = uniform(0, 3);
-            lines += "swipe " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + steps[d][0]) + " " +
-                     std::to_string(y + steps[d][1]) + "\n";
+            lines += "swipe " + std::to_string(x) + " " + std::to_string(y) + " " +
+                     std::to_string(x + steps[d][0]) + " " + std::to_string(y + steps[d][1]) + "\n";
         } else {
             lines += "wait 0." + std::to_string(uniform(1, 9)) + "\n";
         }
@@ -206,7 +229,8 @@ bool KillLoop::cycle() {
     options.program = settings_.program;
     options.dataDir = settings_.dataDir;
     options.reportSets = true;
-    options.extraArgs = {"--seed", std::to_string(rng_() % 1000000), "--epoch", std::to_string(1750000000 + figures_.cycles)};
+    options.extraArgs = {"--seed", std::to_string(rng_() % 1000000), "--epoch",
+                         std::to_string(1750000000 + figures_.cycles)};
     if (!game.start(options)) return fail("cannot start " + settings_.program);
 
     game.send("dump");
@@ -235,6 +259,7 @@ bool KillLoop::cycle() {
     for (const auto& report : game.reports()) {
         expected_[report.key] = report.value;
         remember(report.key, report.value);
+        board_.onReport(report.key, report.value);
     }
     figures_.reportedSets += static_cast<long>(game.reports().size() - reportsBefore);
     return true;

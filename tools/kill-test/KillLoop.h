@@ -12,6 +12,8 @@
 #include <set>
 #include <string>
 
+#include "tools/kill-test/BoardScoreCheck.h"
+
 class GameProcess;
 
 class KillLoop {
@@ -29,6 +31,7 @@ public:
         long reportedSets = 0;  // setters the children reported as returned
         int inFlight = 0;       // launches that found the one setter unreported at the kill already stored
         int boardsContinued = 0;
+        int batchesInFlight = 0;  // launches that found the star game's last save stored but not all reported
     };
 
     KillLoop(Settings settings, uint64_t seed);
@@ -57,6 +60,7 @@ private:
     std::map<std::string, std::set<std::string>> history_;
     // Every value ever sent to each probe key, so none is sent twice.
     std::map<std::string, std::set<std::string>> sent_;
+    BoardScoreCheck board_;
     Figures figures_;
     std::string problem_;
 };

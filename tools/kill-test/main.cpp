@@ -27,14 +27,20 @@ int main(int argc, char** argv) {
     std::string program = GS_PROGRAM;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i], value = argv[i + 1];
-        if (name == "--kills") kills = std::atoi(value.c_str());
-        else if (name == "--loops") loops = std::atoi(value.c_str());
-        else if (name == "--seed") seed = std::strtoull(value.c_str(), nullptr, 10);
-        else if (name == "--max-delay-ms") maxDelayMs = std::atoi(value.c_str());
-        else if (name == "--program") program = value;
+        if (name == "--kills")
+            kills = std::atoi(value.c_str());
+        else if (name == "--loops")
+            loops = std::atoi(value.c_str());
+        else if (name == "--seed")
+            seed = std::strtoull(value.c_str(), nullptr, 10);
+        else if (name == "--max-delay-ms")
+            maxDelayMs = std::atoi(value.c_str());
+        else if (name == "--program")
+            program = value;
         else if (name == "--max-in-flight-percent")
             maxInFlightPercent = std::atof(value.c_str());
-        else argc = 0;
+        else
+            argc = 0;
     }
     if (argc % 2 == 0 || kills < 1 || loops < 1 || maxDelayMs < 0 || maxInFlightPercent < 0) {
         std::cerr
@@ -46,16 +52,17 @@ int main(int argc, char** argv) {
     char pattern[] = "/tmp/gs-kill-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 1;
     const std::string workDir = pattern;
-    std::printf("kill test: %d kills in %d loops, seed %llu, kills within %d ms of the play starting\n", kills, loops,
-                static_cast<unsigned long long>(seed), maxDelayMs);
+    std::printf("kill test: %d kills in %d loops, seed %llu, kills within %d ms of the play starting\n",
+                kills, loops, static_cast<unsigned long long>(seed), maxDelayMs);
     std::fflush(stdout);
 
     const auto start = std::chrono::steady_clock::now();
     std::vector<KillLoop> runs;
     for (int l = 0; l < loops; ++l) {
         const int share = kills / loops + (l < kills % loops ? 1 : 0);
-        runs.emplace_back(KillLoop::Settings{program, workDir + "/loop-" + std::to_string(l), share, maxDelayMs},
-                          seed * 1000 + static_cast<uint64_t>(l));
+        runs.emplace_back(
+            KillLoop::Settings{program, workDir + "/loop-" + std::to_string(l), share, maxDelayMs},
+            seed * 1000 + static_cast<uint64_t>(l));
     }
     std::vector<char> clean(runs.size(), 0);
     std::vector<std::thread> threads;
@@ -73,15 +80,19 @@ int main(int argc, char** argv) {
         total.reportedSets += f.reportedSets;
         total.inFlight += f.inFlight;
         total.boardsContinued += f.boardsContinued;
+        total.batchesInFlight += f.batchesInFlight;
         if (!clean[l]) {
             allClean = false;
             std::printf("LOST: %s\n", runs[l].problem().c_str());
         }
     }
-    std::printf("kills done: %d (%d launches checked, %d ended by themselves), %ld reported sets all found, "
-                "%d launches found the unreported in-flight set stored, %d saved boards continued, %.1f s\n",
-                total.kills, total.cycles, total.selfEnded, total.reportedSets, total.inFlight, total.boardsContinued,
-                seconds);
+    std::printf(
+        "kills done: %d (%d launches checked, %d ended by themselves), %ld reported sets all found, "
+        "%d launches found the unreported in-flight set stored (%d of them a star game save), %d saved "
+        "boards "
+        "continued with their own score, %.1f s\n",
+        total.kills, total.cycles, total.selfEnded, total.reportedSets, total.inFlight, total.batchesInFlight,
+        total.boardsContinued, seconds);
     const double inFlightPercent = total.kills > 0 ? 100.0 * total.inFlight / total.kills : 0.0;
     std::printf("a setter was in flight at %.1f %% of the kills (at most %.1f %% allowed)\n", inFlightPercent,
                 maxInFlightPercent);
@@ -90,7 +101,9 @@ int main(int argc, char** argv) {
         allClean = false;
     }
     std::error_code ec;
-    if (allClean) std::filesystem::remove_all(workDir, ec);
-    else std::printf("data folders kept in %s\n", workDir.c_str());
+    if (allClean)
+        std::filesystem::remove_all(workDir, ec);
+    else
+        std::printf("data folders kept in %s\n", workDir.c_str());
     return allClean ? 0 : 1;
 }

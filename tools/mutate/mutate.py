@@ -55,10 +55,11 @@ def read_faults(path):
                 faults.append(Fault(fields, len(faults) + 1))
                 fields = {}
             continue
-        key, sep, value = line.partition(": ")
+        key, sep, value = line.partition(":")
         if not sep or key not in FIELDS:
-            sys.exit(f"{path}:{number}: expected one of {', '.join(FIELDS)} followed by ': '")
-        fields[key] = value
+            sys.exit(f"{path}:{number}: expected one of {', '.join(FIELDS)} followed by ':'")
+        # One space after the colon; anything else is part of the value (an empty "to" deletes).
+        fields[key] = value[1:] if value.startswith(" ") else value
     return faults
 
 
@@ -97,7 +98,9 @@ def ctest_command(item, jobs):
 
 
 def failed_tests(output):
-    names = re.findall(r"^\s*\d+ - (\S+) \(", output, re.MULTILINE)
+    # Only the list under "FAILED:"; ctest lists skipped tests the same way under another heading.
+    failed = output.partition("The following tests FAILED:")[2]
+    names = re.findall(r"^\s*\d+ - (\S+) \(", failed, re.MULTILINE)
     return names or ["(no test named; see the log)"]
 
 

@@ -94,8 +94,15 @@ struct SdlRenderer::Batch {
 };
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, int width, int height) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    // The window draws with the same software renderer as the off-screen pictures: what it shows is
+    // what a headless shot holds, pixel for pixel, and it opens without loading a GL driver (on a machine
+    // without a graphics card that driver is itself software, and slow to start).
+    // The finished frame goes to the window through the display's shared memory; unless told otherwise
+    // SDL would first open a GL context only to read the driver's vendor.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
     if (renderer == nullptr) return nullptr;
     SDL_RenderSetLogicalSize(renderer, width, height);
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, window, width, height));
@@ -135,11 +142,15 @@ Size SdlRenderer::getOutputSize() const {
 }
 
 void* SdlRenderer::loadTexture(const std::string& fullPath, int& width, int& height) {
-    SDL_Surface* loaded = IMG_Load(fullPath.c_str());
-    if (loaded == nullptr) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, kPixelFormat, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* rgba = IMG_Load(fullPath.c_str());
     if (rgba == nullptr) return nullptr;
+    // Pictures with an alpha channel decode as RGBA already; only the others need converting.
+    if (rgba->format->format != kPixelFormat) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, kPixelFormat, 0);
+        SDL_FreeSurface(rgba);
+        rgba = converted;
+        if (rgba == nullptr) return nullptr;
+    }
     SDL_Texture* texture = finishTexture(SDL_CreateTextureFromSurface(renderer_, rgba));
     if (texture != nullptr) {
         width = rgba->w;
