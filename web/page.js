@@ -139,8 +139,8 @@
     },
   };
 
-  // --- The host: the default answers as the desktop's unlocked host does; ?host=silent never answers,
-  // ?points=N answers the wall's points with N. ---
+  // --- The host, answering as the desktop's in-process host does: the unlock unless ?host=silent, the
+  // wall's points when ?points=N names them. ---
   const hostMode = params.get('host') === 'silent' ? 'silent' : 'unlocked';
   const hostPoints = /^-?\d+$/.test(params.get('points') || '') ? parseInt(params.get('points'), 10) : null;
   window.glimmoHostAnswer = function (code, text) {
@@ -150,8 +150,7 @@
     requests: [],
     request: function (request) {
       this.requests.push(request);
-      if (hostMode === 'silent') return;
-      if (request.type === 'can_show_other_game') {
+      if (request.type === 'can_show_other_game' && hostMode === 'unlocked') {
         window.glimmoHostAnswer(CAN_SHOW_OTHER_GAME_CODE, '');
       } else if (request.type === 'get_wall_points' && hostPoints !== null) {
         window.glimmoHostAnswer(WALL_POINTS_CODE, String(hostPoints));

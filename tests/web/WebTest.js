@@ -1,6 +1,7 @@
 // Plays the browser build in headless Chromium at two phone sizes with real touch events and checks the
 // game through its dump: the star menu, the deal, a pop's score, back, the store across a reload, a 2048
-// swipe and the number-path level 1 walk; then compares the page's picture with the headless runner's.
+// swipe and the number-path level 1 walk; compares the page's picture with the headless runner's, and the
+// page's host with the in-process one.
 //   node tests/web/WebTest.js --url http://127.0.0.1:PORT/ --program build-ci/glimmospecial
 'use strict';
 
@@ -149,6 +150,45 @@ function phoneSteps(page, url) {
   ];
 }
 
+// The page's host against the in-process one: the same page options and runner options give the same
+// requests, the same first screen and the same stored answers, and every request reaches window.glimmoHost.
+const WALL_POINTS = 37;
+const HOST_CASES = [
+  { name: '?host=silent&points=N keeps the star game hidden', query: 'host=silent&points=' + WALL_POINTS,
+    options: ['--host', 'silent', '--host-points', String(WALL_POINTS)], screen: 'G2MenuLayer' },
+  { name: '?points=N unlocks and stores the wall\'s points', query: 'points=' + WALL_POINTS,
+    options: ['--host-points', String(WALL_POINTS)], screen: 'GameMenuLayer' },
+];
+const HOST_SCRIPT = 'wait 2';
+const HOST_KEYS = ['can_show_glimmo_game', 'global_wall_score'];
+
+function headlessDump(options, script) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmo-headless-'));
+  const out = execFileSync(program, ['--headless', '--data-dir', dataDir, ...options],
+                           { input: script + '\ndump\n', stdio: ['pipe', 'pipe', 'ignore'] });
+  fs.rmSync(dataDir, { recursive: true, force: true });
+  return JSON.parse(out.toString().trim().split('\n').pop());
+}
+
+async function pageHost(cdp, phone, hostCase) {
+  const page = await PhonePage.open(cdp, phone);
+  await page.load(baseUrl + '?seed=1&' + hostCase.query);
+  await page.command(HOST_SCRIPT);
+  const web = await page.waitFor('a settled screen', (d) => !d.transition);
+  const headless = headlessDump(hostCase.options, HOST_SCRIPT);
+  const types = (requests) => requests.map((r) => r.type);
+  const pageTypes = await page.evaluate('window.glimmoHost.requests.map((r) => r.type)');
+  check(equalJson(types(web.host_requests), types(headless.host_requests)),
+        'the page asked ' + JSON.stringify(types(web.host_requests)) + ', the runner ' +
+        JSON.stringify(types(headless.host_requests)));
+  check(equalJson(pageTypes, types(web.host_requests)), 'window.glimmoHost got ' + JSON.stringify(pageTypes));
+  check(D.screenClass(web) === hostCase.screen && D.screenClass(headless) === hostCase.screen,
+        'the page shows ' + D.screenClass(web) + ', the runner ' + D.screenClass(headless));
+  const stored = (dump) => HOST_KEYS.map((key) => dump.store[key]);
+  check(equalJson(stored(web), stored(headless)),
+        'the page stored ' + JSON.stringify(stored(web)) + ', the runner ' + JSON.stringify(stored(headless)));
+}
+
 // Both pictures decoded and compared by the browser; the share of pixels that differ.
 async function compareShots(page, webPng, headlessPng) {
   const expression = `(async () => {
@@ -227,14 +267,28 @@ async function runPhone(cdp, phone, outDir) {
 
 (async () => {
   const outDir = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmo-web-test-'));
-  // A browser of its own for each phone, so each starts on an empty store.
-  for (const phone of PHONES) {
+  // A browser of its own for each run, so each starts on an empty store.
+  const fresh = async (run) => {
     const cdp = await Cdp.launch();
     try {
-      await runPhone(cdp, phone, outDir);
+      await run(cdp);
     } finally {
       await cdp.close();
     }
+  };
+  for (const phone of PHONES) await fresh((cdp) => runPhone(cdp, phone, outDir));
+  for (const hostCase of HOST_CASES) {
+    await fresh(async (cdp) => {
+      const name = 'the page\'s host: ' + hostCase.name + ', as the in-process host';
+      try {
+        await pageHost(cdp, PHONES[0], hostCase);
+        console.log('ok - ' + name);
+        passed++;
+      } catch (error) {
+        console.log('not ok - ' + name + ' (' + error.message + ')');
+        failed++;
+      }
+    });
   }
   console.log('# pictures in ' + outDir);
   console.log(passed + ' passed, ' + failed + ' failed' + (skipped ? ', ' + skipped + ' skipped' : ''));
