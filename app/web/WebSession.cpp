@@ -18,7 +18,7 @@
 #include "engine/Renderer.h"
 #include "engine/TextRasterizer.h"
 #include "engine/UserDefault.h"
-#include "engine/platform/SystemClock.h"
+#include "engine/SystemClock.h"
 #include "engine/platform/web/StbTextRasterizer.h"
 #include "engine/platform/web/WebAudioBackend.h"
 #include "engine/platform/web/WebGlRenderer.h"
