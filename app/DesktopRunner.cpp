@@ -7,7 +7,6 @@
 
 #include "app/AppEnvironment.h"
 #include "app/AppSession.h"
-#include "app/ArrowKeySwipe.h"
 #include "app/CommandLine.h"
 #include "app/JsonDump.h"
 #include "app/PlatformRun.h"
@@ -57,18 +56,12 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         session.setEventObserver(
             [&](const engine::InputEvent& event, unsigned long frame) { recorder->record(event, frame); });
     }
-    const engine::Size winSize(static_cast<float>(options_.width), static_cast<float>(options_.height));
     // Touches and keys wait for the next frame; a change of lifecycle is recorded as it happens.
     run.setEventHandler([&](const engine::InputEvent& event) {
         using Kind = engine::InputEvent::Kind;
-        engine::Point2D from, to;
-        if (event.kind == Kind::Background || event.kind == Kind::Foreground) {
-            if (recorder) recorder->record(event, session.framesRun() + 1);
-        } else if (event.kind == Kind::Key && ArrowKeySwipe::ends(event.key, winSize, from, to)) {
-            session.input().addSwipe(from, to, ArrowKeySwipe::kFrames);
-        } else {
-            session.input().add(event);
-        }
+        if (recorder && (event.kind == Kind::Background || event.kind == Kind::Foreground))
+            recorder->record(event, session.framesRun() + 1);
+        run.addPlayerInput(event);
     });
     run.launch();
     // Every frame is 1/60 s of game time, so that a recording replays frame for frame; the platform's

@@ -236,11 +236,10 @@
   }
   let lastFrame = null;
   function frame(now) {
-    const seconds = lastFrame === null ? 1 / 60 : (now - lastFrame) / 1000;
     if (lastFrame !== null) keep(frameStats.intervals, now - lastFrame);
     lastFrame = now;
     const before = performance.now();
-    const running = Module._glimmoFrame(seconds);
+    const running = Module._glimmoFrame(now);
     keep(frameStats.work, performance.now() - before);
     if (!running) {
       showMessage('The game has ended. Reload the page to play again.');
