@@ -10,6 +10,9 @@ const KEYS = {
   back: { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 },
   backspace: { key: 'Backspace', code: 'Backspace', windowsVirtualKeyCode: 8 },
   left: { key: 'ArrowLeft', code: 'ArrowLeft', windowsVirtualKeyCode: 37 },
+  up: { key: 'ArrowUp', code: 'ArrowUp', windowsVirtualKeyCode: 38 },
+  right: { key: 'ArrowRight', code: 'ArrowRight', windowsVirtualKeyCode: 39 },
+  down: { key: 'ArrowDown', code: 'ArrowDown', windowsVirtualKeyCode: 40 },
 };
 
 class PhonePage {
@@ -109,6 +112,26 @@ class PhonePage {
     await this.send('Input.dispatchKeyEvent', Object.assign({ type: 'keyDown' }, key));
     await this.send('Input.dispatchKeyEvent', Object.assign({ type: 'keyUp' }, key));
     await this.command(FRAMES_BETWEEN_EVENTS);
+  }
+
+  // Another tab in front hides this one, as switching to another app does on a phone; closing it shows
+  // this one again.
+  async hide() {
+    ({ targetId: this.cover } = await this.cdp.send('Target.createTarget', { url: 'about:blank' }));
+    await this.untilVisibility('hidden');
+  }
+
+  async show() {
+    await this.cdp.send('Target.closeTarget', { targetId: this.cover });
+    await this.untilVisibility('visible');
+  }
+
+  async untilVisibility(state, timeoutMs = 5000) {
+    const until = Date.now() + timeoutMs;
+    while ((await this.evaluate('document.visibilityState')) !== state) {
+      if (Date.now() > until) throw new Error('the page did not become ' + state);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
   }
 
   // The canvas as a PNG of the game's size.

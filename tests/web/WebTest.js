@@ -1,7 +1,7 @@
 // Plays the browser build in headless Chromium at two phone sizes with real touch events and checks the
-// game through its dump: the star menu, the deal, a pop's score, back, the store across a reload, a 2048
-// swipe and the number-path level 1 walk; compares the page's picture with the headless runner's, and the
-// page's host with the in-process one.
+// game through its dump: the star menu, hiding the page, the deal, a pop's score, back, the store across a
+// reload, a 2048 swipe by touch and by arrow key, and the number-path level 1 walk; compares the page's
+// picture with the headless runner's, and the page's host with the in-process one.
 //   node tests/web/WebTest.js --url http://127.0.0.1:PORT/ --program build-ci/glimmospecial
 'use strict';
 
@@ -45,6 +45,24 @@ const STORE_KEYS = ['level_index', 'level_target', 'game_score', 'max_score', 'l
 const pick = (store) => Object.fromEntries(STORE_KEYS.map((key) => [key, store[key]]));
 const tapNode = (page, node) => { const c = D.centreOf(node); return page.tap(c.x, c.y); };
 
+// A direction in which the 2048 board's tiles can move.
+function movingDirection(board) {
+  return ['left', 'right', 'up', 'down'].find((d) => !equalJson(D.slideBoard(board, d), board));
+}
+// The board after a move: the model's slide of the board before, and one new 2 or 4 in an empty cell.
+function checkSlide(before, direction, after, how) {
+  const expected = D.slideBoard(before, direction);
+  const added = [];
+  for (let r = 0; r < 4; ++r) {
+    for (let c = 0; c < 4; ++c) {
+      if (expected[r][c] !== 0) check(after[r][c] === expected[r][c], how + ' ' + direction + ': ' +
+                                      JSON.stringify(before) + ' became ' + JSON.stringify(after));
+      else if (after[r][c] !== 0) added.push(after[r][c]);
+    }
+  }
+  check(added.length === 1 && (added[0] === 2 || added[0] === 4), 'one new 2 or 4 after the move, not ' + added);
+}
+
 // The steps of one phone, in order; each may use what the ones before left on the page.
 function phoneSteps(page, url) {
   const state = {};
@@ -53,6 +71,16 @@ function phoneSteps(page, url) {
       const dump = await page.waitFor('the star menu', (d) => D.screenClass(d) === 'GameMenuLayer' &&
                                       D.findByPicture(d, 'glimmo/menu_start.png'));
       state.menu = dump;
+    }],
+    ['hiding the page stops the game, and showing it again resumes it', async () => {
+      await page.hide();
+      const hidden = await page.dump();
+      await page.command('wait 1');
+      const later = await page.dump();
+      check(equalJson(later.scene, hidden.scene), 'the menu moved while the page was hidden');
+      await page.show();
+      await page.command('wait 1');
+      check(!equalJson((await page.dump()).scene, later.scene), 'the menu stood still once shown again');
     }],
     ['a new game deals 100 stars', async () => {
       await tapNode(page, D.findByPicture(await page.waitFor('the start button',
@@ -103,7 +131,7 @@ function phoneSteps(page, url) {
       await tapNode(page, D.findByPicture(paused, 'glimmo/cancel_game.png'));
       await page.waitFor('the menu', (d) => !d.transition && D.screenClass(d) === 'GameMenuLayer');
     }],
-    ['a 2048 swipe by touch moves the tiles as the model says, and back leaves the board', async () => {
+    ['a 2048 swipe by touch and an arrow key move the tiles as the model says, and back leaves the board', async () => {
       const menu = await page.waitFor('the 2048 link', (d) => !d.transition && D.findByPicture(d, 'glimmo/zinq.png'));
       await tapNode(page, D.findByPicture(menu, 'glimmo/zinq.png'));
       await page.command('wait ' + AFTER_NAVIGATION);
@@ -111,21 +139,16 @@ function phoneSteps(page, url) {
       const { board, middle } = D.board2048(opened);
       check(board.flat().filter((v) => v).length === 2, 'a new board has two tiles');
       const moves = { left: [-1, 0], right: [1, 0], up: [0, 1], down: [0, -1] };
-      const direction = Object.keys(moves).find((d) => !equalJson(D.slideBoard(board, d), board));
-      const expected = D.slideBoard(board, direction);
+      const direction = movingDirection(board);
       const [dx, dy] = moves[direction];
       await page.swipe(middle.x, middle.y, middle.x + dx * SWIPE_2048_PX, middle.y + dy * SWIPE_2048_PX, 3);
       await page.command('wait 0.5');
-      const after = D.board2048(await page.dump()).board;
-      const added = [];
-      for (let r = 0; r < 4; ++r) {
-        for (let c = 0; c < 4; ++c) {
-          if (expected[r][c] !== 0) check(after[r][c] === expected[r][c], 'swiped ' + direction + ': ' +
-                                          JSON.stringify(board) + ' became ' + JSON.stringify(after));
-          else if (after[r][c] !== 0) added.push(after[r][c]);
-        }
-      }
-      check(added.length === 1 && (added[0] === 2 || added[0] === 4), 'one new 2 or 4 after the move, not ' + added);
+      const swiped = D.board2048(await page.dump()).board;
+      checkSlide(board, direction, swiped, 'swiped');
+      const arrow = movingDirection(swiped);
+      await page.key(arrow);
+      await page.command('wait 0.5');
+      checkSlide(swiped, arrow, D.board2048(await page.dump()).board, 'the ' + arrow + ' arrow key');
       await page.key('back');
       await page.command('wait ' + AFTER_NAVIGATION);
       const back = await page.waitFor('the screen after back', (d) => !d.transition);
