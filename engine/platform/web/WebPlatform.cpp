@@ -4,6 +4,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 
+#include "engine/FramePacer.h"
 #include "engine/platform/web/StbTextRasterizer.h"
 #include "engine/platform/web/WebAudioBackend.h"
 #include "engine/platform/web/WebGlRenderer.h"
@@ -15,8 +16,6 @@ namespace {
 // Further behind the real clock than this (the tab was throttled, the phone slept), game time slips
 // instead of racing to catch up.
 constexpr double kMostBehindSeconds = 0.25;
-// A frame counts as due this share of a frame early: animation frames jitter around the display's rate.
-constexpr double kEarlyShare = 0.5;
 
 }  // namespace
 
@@ -47,9 +46,8 @@ void WebPlatform::pollEvents(std::vector<InputEvent>& out) {
 }
 
 void WebPlatform::runLoop(double frameSeconds, const std::function<bool(bool)>& frame) {
-    frameSeconds_ = frameSeconds;
     frame_ = frame;
-    due_ = -1;
+    pacer_ = std::make_unique<FramePacer>(frameSeconds, kMostBehindSeconds);
     emscripten_unwind_to_js_event_loop();
 }
 
@@ -57,18 +55,13 @@ void WebPlatform::push(const InputEvent& event) {
     events_.push_back(event);
     if (event.kind == InputEvent::Kind::Background && frame_) {
         if (!frame_(false)) frame_ = nullptr;
-        if (due_ >= 0) due_ += frameSeconds_;
+        pacer_->frameRunEarly();
     }
 }
 
 bool WebPlatform::animationFrame(double now) {
     if (!frame_) return false;
-    if (due_ < 0)
-        due_ = now;
-    else if (now - due_ > kMostBehindSeconds)
-        due_ = now - kMostBehindSeconds;
-    int count = 0;
-    for (; now - due_ >= -kEarlyShare * frameSeconds_; due_ += frameSeconds_) ++count;
+    const int count = pacer_->framesDue(now);
     for (int i = 1; i <= count; ++i) {
         if (!frame_(i == count)) {
             frame_ = nullptr;

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class FramePacer;
 class StbTextRasterizer;
 class WebGlRenderer;
 
@@ -52,9 +53,7 @@ private:
     std::unique_ptr<StbTextRasterizer> text_;
     std::vector<InputEvent> events_;
     std::function<bool(bool)> frame_;
-    double frameSeconds_ = 0;
-    // The real time the next frame is due at; negative until the first animation frame.
-    double due_ = -1;
+    std::unique_ptr<FramePacer> pacer_;
 };
 
 }  // namespace engine
