@@ -15,6 +15,7 @@
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/FrameLength.h"
 #include "engine/GLView.h"
 #include "engine/Renderer.h"
 #include "engine/TextRasterizer.h"
@@ -150,7 +151,7 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         ScriptDriver::Hooks hooks;
         hooks.runFrame = [&] {
             pump();
-            session.runFrame(AppSession::kFrameSeconds, &renderer);
+            session.runFrame(engine::kFrameSeconds, &renderer);
             showTitle();
             if (closed) director->end();
         };
@@ -169,18 +170,18 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         double due = engine::SdlWindow::now();
         while (!closed && !session.isEnded()) {
             pump();
-            session.runFrame(AppSession::kFrameSeconds, &renderer);
+            session.runFrame(engine::kFrameSeconds, &renderer);
             showTitle();
             if (frameObserver_ && !frameObserver_()) closed = true;
-            due += AppSession::kFrameSeconds;
+            due += engine::kFrameSeconds;
             // Every frame is 1/60 s of game time, so that a recording replays frame for frame. When
             // drawing falls behind the real clock, frames run undrawn until it has caught up.
             const double now = engine::SdlWindow::now();
             if (now - due > kMostBehindSeconds) due = now - kMostBehindSeconds;
-            while (now - due >= AppSession::kFrameSeconds && !closed && !session.isEnded()) {
+            while (now - due >= engine::kFrameSeconds && !closed && !session.isEnded()) {
                 pump();
-                session.runFrame(AppSession::kFrameSeconds, nullptr);
-                due += AppSession::kFrameSeconds;
+                session.runFrame(engine::kFrameSeconds, nullptr);
+                due += engine::kFrameSeconds;
             }
             engine::SdlWindow::sleep(due - now);
         }

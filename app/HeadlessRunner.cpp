@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/ScriptDriver.h"
 #include "engine/Director.h"
+#include "engine/FrameLength.h"
 #include "engine/Renderer.h"
 #include "engine/TextRasterizer.h"
 #include "engine/platform/headless/HeadlessClock.h"
@@ -36,7 +37,7 @@ int HeadlessRunner::run(engine::Application& app, std::istream& script, const st
 
     AppSession session(app, virtualClock);
     ScriptDriver::Hooks hooks;
-    hooks.runFrame = [&] { session.runFrame(AppSession::kFrameSeconds, nullptr); };
+    hooks.runFrame = [&] { session.runFrame(engine::kFrameSeconds, nullptr); };
     hooks.saveShot = [&](const std::string& path) {
         director->drawScene(*renderer);
         return renderer->savePng(path);

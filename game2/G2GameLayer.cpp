@@ -17,6 +17,7 @@
 #include "engine/Touch.h"
 #include "framework/G2ShowChineseUtil.h"
 #include "framework/G2VisibleRect.h"
+#include "framework/TextFormat.h"
 #include "game2/G2CalculateManager.h"
 #include "game2/G2DataStorage.h"
 #include "game2/G2GameChanceUseUpLayer.h"
@@ -102,30 +103,6 @@ constexpr float kToastWidthOfScreen = 0.8f;
 constexpr float kToastRestOfHeight = 1.05f;
 constexpr float kToastDelaySeconds = 6.0f;
 constexpr float kToastSlideSeconds = 0.3f;
-
-// The text with its first "%d" replaced by value and "%%" by "%"; other directives stay as written, so a
-// malformed string table cannot make formatting misbehave.
-std::string formatWithNumber(const std::string& format, int value) {
-    std::string text;
-    bool substituted = false;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == '%') {
-                text += '%';
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == 'd' && !substituted) {
-                text += std::to_string(value);
-                substituted = true;
-                ++i;
-                continue;
-            }
-        }
-        text += format[i];
-    }
-    return text;
-}
 
 bool isNTile(GameTileType kind) { return kind == GameTileType::MultiplyN || kind == GameTileType::PowerN; }
 
@@ -644,8 +621,8 @@ void G2GameLayer::startTipAction() {
     }
     if (targetTipLabel == nullptr || stepTipLabel == nullptr) return;
     G2ShowChineseUtil* texts = G2ShowChineseUtil::getInstance();
-    targetTipLabel->setString(formatWithNumber(texts->getTargetTipTitle(), levelModel.endValue));
-    stepTipLabel->setString(formatWithNumber(texts->getStepTipTitle(), levelModel.maxStepCount));
+    targetTipLabel->setString(TextFormat::fill(texts->getTargetTipTitle(), {levelModel.endValue}));
+    stepTipLabel->setString(TextFormat::fill(texts->getStepTipTitle(), {levelModel.maxStepCount}));
     targetTipLabel->setPosition(screen.width + targetTipLabel->getContentSize().width / 2,
                                 screen.height / 2 + targetTipLabel->getContentSize().height);
     stepTipLabel->setPosition(screen.width + stepTipLabel->getContentSize().width / 2,

@@ -18,6 +18,7 @@
 #include "framework/AudioUtil.h"
 #include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
+#include "framework/TextFormat.h"
 #include "framework/VisibleRect.h"
 #include "glimmo/GameMainLayer.h"
 #include "glimmo/GameOverLayer.h"
@@ -26,7 +27,6 @@
 #include "glimmo/GlimmoUserData.h"
 #include "glimmo/MusicSprite.h"
 #include "glimmo/StarInstantiatePresenter.h"
-#include "glimmo/StarTextFormat.h"
 #include "shell/PageNavigationUtil.h"
 
 namespace {
@@ -117,7 +117,7 @@ engine::FiniteTimeAction* introMove(const engine::Point2D& target) {
 }
 
 void setNumber(engine::Label* label, int number) {
-    if (label != nullptr) label->setString(StarTextFormat::fill("%d", {number}));
+    if (label != nullptr) label->setString(TextFormat::fill("%d", {number}));
 }
 
 }  // namespace
@@ -454,8 +454,8 @@ void GameMainLayerPresenter::setGameTarget() {
 void GameMainLayerPresenter::showPopInfoTip() {
     int n = static_cast<int>(board->getLevelSelectedStarSprites().size());
     if (n < 1 || popInfoLabel == nullptr) return;
-    popInfoLabel->setString(StarTextFormat::fill(ShowChineseUtil::getInstance()->getPopEliminateTitle(),
-                                                 {n, GlimmoData::getInstance()->getStarScore(n)}));
+    popInfoLabel->setString(TextFormat::fill(ShowChineseUtil::getInstance()->getPopEliminateTitle(),
+                                             {n, GlimmoData::getInstance()->getStarScore(n)}));
     popInfoLabel->setOpacity(255);
     popInfoLabel->setScale(kTipStartScale);
     popInfoLabel->stopAllActions();
@@ -473,7 +473,7 @@ void GameMainLayerPresenter::showPerStarScoreAction(int count, engine::Point2D f
     engine::Point2D destination = scoreLabel != nullptr ? scoreLabel->getPosition() : engine::Point2D();
     for (int i = 0; i < count; ++i) {
         engine::Label* flight =
-            makeLabel(StarTextFormat::fill("%d", {GlimmoData::getInstance()->getStarPerScore(i)}),
+            makeLabel(TextFormat::fill("%d", {GlimmoData::getInstance()->getStarPerScore(i)}),
                       kFontSize * VisibleRect::getScaleX(), kFlightZ);
         flight->setPosition(from);
         flight->runAction(engine::Sequence::create({
@@ -521,10 +521,10 @@ void GameMainLayerPresenter::showBoundsStarLabel() {
     if (bonusLabel == nullptr) bonusLabel = makeLabel("", fontSize, kBonusZ);
     if (remainStarsLabel == nullptr) remainStarsLabel = makeLabel("", fontSize, kBonusZ);
     ShowChineseUtil* texts = ShowChineseUtil::getInstance();
-    bonusLabel->setString(StarTextFormat::fill(texts->getGameOverBoundsTitle(),
-                                               {GlimmoData::getInstance()->getBoundsByStarCount(0)}));
-    remainStarsLabel->setString(StarTextFormat::fill(
-        texts->getGameOverRemainStarCountsTitle(), {static_cast<int>(board->getLevelStarSprites().size())}));
+    bonusLabel->setString(TextFormat::fill(texts->getGameOverBoundsTitle(),
+                                           {GlimmoData::getInstance()->getBoundsByStarCount(0)}));
+    remainStarsLabel->setString(TextFormat::fill(texts->getGameOverRemainStarCountsTitle(),
+                                                 {static_cast<int>(board->getLevelStarSprites().size())}));
     bonusLabel->setVisible(true);
     remainStarsLabel->setVisible(true);
     float middle = VisibleRect::getScreenSize().width / 2;
@@ -557,9 +557,8 @@ void GameMainLayerPresenter::startLevelIntroduce() {
     if (targetIntroLabel == nullptr) targetIntroLabel = makeLabel("", fontSize, kBonusZ);
     ShowChineseUtil* texts = ShowChineseUtil::getInstance();
     GlimmoUserData* data = GlimmoUserData::getInstance();
-    levelIntroLabel->setString(StarTextFormat::fill(texts->getLevelIntroduceTitle(), {data->getLastLevel()}));
-    targetIntroLabel->setString(
-        StarTextFormat::fill(texts->getTargetIntroduceTitle(), {data->getLevelTarget()}));
+    levelIntroLabel->setString(TextFormat::fill(texts->getLevelIntroduceTitle(), {data->getLastLevel()}));
+    targetIntroLabel->setString(TextFormat::fill(texts->getTargetIntroduceTitle(), {data->getLevelTarget()}));
 
     engine::Size a = levelIntroLabel->getContentSize();
     engine::Size b = targetIntroLabel->getContentSize();
