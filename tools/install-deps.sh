@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xauth xdotool
+  python3-pil
   clang libclang-rt-14-dev
 )
 missing=()

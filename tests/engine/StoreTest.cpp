@@ -83,25 +83,27 @@ void reportToPipe(const std::string& key, const std::string& value) {
     (void)written;
 }
 
-TEST_F(StoreTest, EveryReportedSetSurvivesAKillRightAfterIt) {
-    const std::string path = dir.file("store.sqlite");
+// Runs writeForever in a child on the store at path, reporting every durable set on a pipe, and kills it
+// with SIGKILL once it has reported `reports` sets; returns those reports as "key=value".
+std::vector<std::string> killAfterReports(const std::string& path, int reports,
+                                          const std::function<void(engine::UserDefault&)>& writeForever) {
     int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    if (pipe(fds) != 0) return {};
     pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return {};
     if (child == 0) {
         close(fds[0]);
         reportFd = fds[1];
         engine::UserDefault& store = storeAt(path);
         store.setObserver(reportToPipe);
-        for (int i = 0;; ++i) store.setIntegerForKey("count" + std::to_string(i), i);
+        writeForever(store);
+        _exit(1);
     }
     close(fds[1]);
-    constexpr int kReportsBeforeKill = 25;
     std::vector<std::string> reported;
     std::string pending;
     char c;
-    while (static_cast<int>(reported.size()) < kReportsBeforeKill && read(fds[0], &c, 1) == 1) {
+    while (static_cast<int>(reported.size()) < reports && read(fds[0], &c, 1) == 1) {
         if (c != '\n') {
             pending += c;
             continue;
@@ -113,7 +115,17 @@ TEST_F(StoreTest, EveryReportedSetSurvivesAKillRightAfterIt) {
     int status = 0;
     waitpid(child, &status, 0);
     close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(WIFSIGNALED(status));
+    return reported;
+}
+
+TEST_F(StoreTest, EveryReportedSetSurvivesAKillRightAfterIt) {
+    const std::string path = dir.file("store.sqlite");
+    constexpr int kReportsBeforeKill = 25;
+    const std::vector<std::string> reported =
+        killAfterReports(path, kReportsBeforeKill, [](engine::UserDefault& store) {
+            for (int i = 0;; ++i) store.setIntegerForKey("count" + std::to_string(i), i);
+        });
     ASSERT_EQ(static_cast<int>(reported.size()), kReportsBeforeKill);
 
     engine::UserDefault& reopened = storeAt(path);
@@ -126,33 +138,18 @@ TEST_F(StoreTest, EveryReportedSetSurvivesAKillRightAfterIt) {
 TEST_F(StoreTest, ABatchSurvivesAKillWholeOrNotAtAll) {
     const std::string path = dir.file("store.sqlite");
     const std::vector<std::string> keys = {"level_index", "game_score", "last_stars"};
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        reportFd = fds[1];
-        engine::UserDefault& store = storeAt(path);
-        store.setObserver(reportToPipe);
-        for (int i = 0;; ++i) {
-            std::vector<std::pair<std::string, engine::UserDefault::Value>> batch;
-            for (const std::string& key : keys) {
-                batch.push_back({key, {engine::UserDefault::Value::Type::INTEGER, std::to_string(i)}});
-            }
-            store.setValues(batch);
-        }
-    }
-    close(fds[1]);
     constexpr int kReportsBeforeKill = 40;
-    int reports = 0;
-    char c;
-    while (reports < kReportsBeforeKill && read(fds[0], &c, 1) == 1) reports += c == '\n' ? 1 : 0;
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::vector<std::string> reported =
+        killAfterReports(path, kReportsBeforeKill, [&](engine::UserDefault& store) {
+            for (int i = 0;; ++i) {
+                std::vector<std::pair<std::string, engine::UserDefault::Value>> batch;
+                for (const std::string& key : keys) {
+                    batch.push_back({key, {engine::UserDefault::Value::Type::INTEGER, std::to_string(i)}});
+                }
+                store.setValues(batch);
+            }
+        });
+    ASSERT_EQ(static_cast<int>(reported.size()), kReportsBeforeKill);
 
     engine::UserDefault& reopened = storeAt(path);
     const int batch = reopened.getIntegerForKey(keys[0], -1);

@@ -46,6 +46,13 @@ std::string tapNode(const json* node) {
     return tapAt(x, y);
 }
 
+// 100 cell codes as a saved-board string.
+std::string joinCells(const std::vector<std::string>& cells) {
+    std::string text;
+    for (size_t i = 0; i < cells.size(); ++i) text += (i > 0 ? ";" : "") + cells[i];
+    return text;
+}
+
 // A saved board from rows drawn top first in the letters R B Y G P and '.', as many rows as given.
 std::string savedBoard(const std::vector<std::string>& rowsTopFirst) {
     const std::map<char, const char*> codes = {{'.', "0"}, {'B', "1"}, {'G', "2"},
@@ -58,9 +65,7 @@ std::string savedBoard(const std::vector<std::string>& rowsTopFirst) {
             cells[static_cast<size_t>(row * 10) + column] = codes.at(rowsTopFirst[line][column]);
         }
     }
-    std::string text;
-    for (size_t i = 0; i < cells.size(); ++i) text += (i > 0 ? ";" : "") + cells[i];
-    return text;
+    return joinCells(cells);
 }
 
 std::string seed(const std::string& type, const std::string& key, const std::string& value) {
@@ -454,10 +459,16 @@ TEST(StarGame, TheSoundButtonSilencesThePops) {
     EXPECT_EQ(storedInt(dump, "game_score"), 20);
 }
 
-TEST(StarGame, TheGameOverOverlayIgnoresTheBackKeyAndQuitsToAGreyedMenu) {
+// A game lost at level 1 (1840 of 5000), then the back key the given time after the last pop: the
+// game-over title shows from about 1.9 s to 5.2 s, then the game-over overlay.
+std::string loseThenBack(const char* wait) {
     std::string play = continueBoard(seed("string", "last_stars", savedBoard({"RRBGY"})) +
                                      seed("int", "level_target", "5000"));
-    std::string over = play + tapCell(0, 0) + tapCell(0, 1) + "wait 8\nkey back\nwait 0.3\n";
+    return play + tapCell(0, 0) + tapCell(0, 1) + wait + "key back\nwait 0.3\n";
+}
+
+TEST(StarGame, TheGameOverOverlayIgnoresTheBackKeyAndQuitsToAGreyedMenu) {
+    std::string over = loseThenBack("wait 8\n");
     const json shown = runFresh(over + "dump\n").lastDump();
     ASSERT_EQ(countClass(shown, "GameOverLayer"), 1u);
     EXPECT_EQ(countClass(shown, "GamePauseLayer"), 0u);
@@ -550,9 +561,7 @@ std::string boardString(const json& dump) {
             cells[static_cast<size_t>(row * 10 + column)] = codes.at((*star)["picture"].get<std::string>());
         }
     }
-    std::string text;
-    for (size_t i = 0; i < cells.size(); ++i) text += (i > 0 ? ";" : "") + cells[i];
-    return text;
+    return joinCells(cells);
 }
 
 // The pause overlay's quit button, then the fade into the menu.
@@ -739,9 +748,7 @@ TEST(StarMenu, ASecondTouchWithoutARelease_LeavesNoButtonPressed) {
 }
 
 TEST(StarGame, TheBackKeyDuringTheGameOverTitleOpensNoPauseOverlay) {
-    std::string play = continueBoard(seed("string", "last_stars", savedBoard({"RRBGY"})) +
-                                     seed("int", "level_target", "5000"));
-    std::string title = play + tapCell(0, 0) + tapCell(0, 1) + "wait 3.5\nkey back\nwait 0.3\n";
+    std::string title = loseThenBack("wait 3.5\n");
     const json during = runFresh(title + "dump\n").lastDump();
     EXPECT_EQ(countClass(during, "GamePauseLayer"), 0u);
     EXPECT_EQ(countClass(during, "GameOverLayer"), 0u) << "the title is still showing";
