@@ -1,5 +1,6 @@
 // The off-screen renderer of the headless runner: what it draws is what a window shows.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <iterator>
@@ -189,6 +190,90 @@ TEST(SdlRendererTest, AShotHoldsTheFrameExactlyAndIsTheSameFileEveryTime) {
     const std::vector<uint8_t> shown =
         frameOf(kSize, kSize, [&](engine::Renderer& again) { drawPicture(again, dir + "/first.png"); });
     EXPECT_TRUE(shown == picture) << "the shot read back differs from the frame";
+}
+
+// Offsets within a PNG file as the renderer writes it: the signature, then IHDR, then the first IDAT.
+constexpr size_t kFirstDataChunk = 8 + 12 + 13;
+constexpr size_t kChunkDataOffset = 8;
+
+void putBigEndian(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+uint32_t bigEndianAt(const std::string& bytes, size_t at) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+TEST(SdlRendererTest, PicturesFromFilesAreSizedAtOnceAndDamagedOnesAreRefused) {
+    constexpr int kSize = 16;
+    const std::vector<uint8_t> picture = positionPicture(kSize, kSize);
+    const std::string dir = ::testing::TempDir();
+    {
+        auto maker = engine::SdlRenderer::createOffscreen(kSize, kSize);
+        ASSERT_NE(maker, nullptr);
+        maker->beginFrame(engine::Color4B(0, 0, 0, 255));
+        maker->drawRect(maker->createTexture(picture.data(), kSize, kSize),
+                        engine::AffineTransform::identity(), engine::Rect(0, 0, kSize, kSize),
+                        engine::Renderer::kFullTexture, engine::Color4B(255, 255, 255, 255));
+        maker->endFrame();
+        ASSERT_TRUE(maker->savePng(dir + "/whole.png"));
+    }
+    const std::string whole = fileBytes(dir + "/whole.png");
+    ASSERT_EQ(whole.substr(kFirstDataChunk + 4, 4), "IDAT");
+    const size_t dataLength = bigEndianAt(whole, kFirstDataChunk);
+    const size_t dataAt = kFirstDataChunk + kChunkDataOffset;
+
+    // A byte of the compressed pixels changed, with the chunk's checksum made to match again: nothing
+    // short of inflating the pixels tells that the picture is damaged.
+    std::string resealed = whole;
+    resealed[dataAt + dataLength - 1] = static_cast<char>(resealed[dataAt + dataLength - 1] ^ 0x5a);
+    const auto* chunk = reinterpret_cast<const Bytef*>(resealed.data() + kFirstDataChunk + 4);
+    putBigEndian(resealed, dataAt + dataLength, static_cast<uint32_t>(crc32(0L, chunk, 4 + dataLength)));
+    std::string scribbled = whole;
+    scribbled[dataAt + dataLength / 2] = static_cast<char>(scribbled[dataAt + dataLength / 2] ^ 0x5a);
+    std::string noEnd = whole.substr(0, whole.size() - 12);
+    std::string hugeHeader = whole;
+    hugeHeader[8 + 8] = 0x7f;  // a width of about two billion pixels, its checksum made to match
+    const auto* header = reinterpret_cast<const Bytef*>(hugeHeader.data() + 8 + 4);
+    putBigEndian(hugeHeader, 8 + 8 + 13, static_cast<uint32_t>(crc32(0L, header, 4 + 13)));
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool loads;
+        bool drawsPicture;
+    } cases[] = {
+        {"a sound picture loads and draws", whole, true, true},
+        {"a picture cut short is refused", whole.substr(0, whole.size() / 2), false, false},
+        {"a picture without its closing chunk is refused", noEnd, false, false},
+        {"a scribbled byte breaks the checksum and is refused", scribbled, false, false},
+        {"a header beyond libpng's sizes is refused", hugeHeader, false, false},
+        {"pixels that cannot be inflated load by size but draw nothing", resealed, true, false},
+        {"noise is refused", std::string(200, 'x'), false, false},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir + "/case.png";
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const std::vector<uint8_t> shown = frameOf(kSize, kSize, [&](engine::Renderer& renderer) {
+            int width = 0, height = 0;
+            void* texture = renderer.loadTexture(path, width, height);
+            EXPECT_EQ(texture != nullptr, c.loads) << c.what;
+            if (texture == nullptr) return;
+            EXPECT_EQ(width, kSize) << c.what;
+            EXPECT_EQ(height, kSize) << c.what;
+            renderer.drawRect(texture, engine::AffineTransform::identity(), engine::Rect(0, 0, kSize, kSize),
+                              engine::Renderer::kFullTexture, engine::Color4B(255, 255, 255, 255));
+            renderer.destroyTexture(texture);
+        });
+        const std::vector<uint8_t> black = [&] {
+            std::vector<uint8_t> rgba(picture.size(), 0);
+            for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+            return rgba;
+        }();
+        EXPECT_TRUE(shown == (c.drawsPicture ? picture : black)) << c.what;
+    }
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 
@@ -84,7 +88,89 @@ bool writePng(const std::string& path, const std::vector<uint8_t>& rgba, int wid
     return ok;
 }
 
+// What a PNG file holds as far as can be told without inflating its pixels.
+enum class PngCheck { NotPng, Damaged, Sound };
+
+uint32_t readBigEndian(const unsigned char* bytes) {
+    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+// Walks the chunks of a PNG file: a readable header with a size libpng takes, every critical chunk whole
+// and matching its checksum, image data, and the closing chunk. The same damage makes libpng refuse the
+// file; a sound file gives its size without being decoded.
+PngCheck checkPng(const std::string& path, int& width, int& height) {
+    static const unsigned char kSignature[8] = {137, 'P', 'N', 'G', '\r', '\n', 26, '\n'};
+    constexpr size_t kChunkFrameBytes = 12;  // length, type, checksum
+    constexpr size_t kHeaderBytes = 13;
+    constexpr uint32_t kLargestSide = 1000000;  // libpng's own limit on a picture's width and height
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return PngCheck::NotPng;
+    const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    if (file.size() < sizeof kSignature || std::memcmp(file.data(), kSignature, sizeof kSignature) != 0)
+        return PngCheck::NotPng;
+    size_t at = sizeof kSignature;
+    bool header = false, palette = false, data = false;
+    unsigned colourType = 0;
+    while (file.size() - at >= kChunkFrameBytes) {
+        const uint32_t length = readBigEndian(&file[at]);
+        if (length > file.size() - at - kChunkFrameBytes) return PngCheck::Damaged;
+        const unsigned char* type = &file[at + 4];
+        const unsigned char* body = type + 4;
+        const bool critical = (type[0] & 0x20) == 0;
+        if (critical && crc32(crc32(0L, Z_NULL, 0), type, 4 + length) != readBigEndian(body + length))
+            return PngCheck::Damaged;
+        const std::string name(reinterpret_cast<const char*>(type), 4);
+        if (!header) {
+            if (name != "IHDR" || length != kHeaderBytes) return PngCheck::Damaged;
+            const uint32_t w = readBigEndian(body), h = readBigEndian(body + 4);
+            const unsigned depth = body[8];
+            colourType = body[9];
+            const bool depthFits =
+                colourType == 0 ? (depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16)
+                : colourType == 3
+                    ? (depth == 1 || depth == 2 || depth == 4 || depth == 8)
+                    : (colourType == 2 || colourType == 4 || colourType == 6) && (depth == 8 || depth == 16);
+            if (w == 0 || h == 0 || w > kLargestSide || h > kLargestSide || !depthFits || body[10] != 0 ||
+                body[11] != 0 || body[12] > 1)
+                return PngCheck::Damaged;
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+            header = true;
+        } else if (name == "PLTE") {
+            palette = true;
+        } else if (name == "IDAT") {
+            data = true;
+        } else if (name == "IEND") {
+            return data && (colourType != 3 || palette) ? PngCheck::Sound : PngCheck::Damaged;
+        }
+        at += kChunkFrameBytes + length;
+    }
+    return PngCheck::Damaged;
+}
+
+// Decodes a picture into RGBA pixels; none when it cannot be read.
+SDL_Surface* decodeRgba(const std::string& path) {
+    SDL_Surface* rgba = IMG_Load(path.c_str());
+    if (rgba == nullptr) return nullptr;
+    // Pictures with an alpha channel decode as RGBA already; only the others need converting.
+    if (rgba->format->format != kPixelFormat) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, kPixelFormat, 0);
+        SDL_FreeSurface(rgba);
+        rgba = converted;
+    }
+    return rgba;
+}
+
 }  // namespace
+
+// A picture known by its size; its pixels are decoded the first time it is drawn, so that runs which
+// never draw it (most headless runs draw no frame at all) never pay for decoding it.
+struct SdlRenderer::Picture {
+    std::string path;
+    SDL_Texture* texture = nullptr;
+    bool decoded = false;
+};
 
 struct SdlRenderer::Batch {
     SDL_Texture* texture = nullptr;
@@ -142,24 +228,51 @@ Size SdlRenderer::getOutputSize() const {
 }
 
 void* SdlRenderer::loadTexture(const std::string& fullPath, int& width, int& height) {
-    SDL_Surface* rgba = IMG_Load(fullPath.c_str());
-    if (rgba == nullptr) return nullptr;
-    // Pictures with an alpha channel decode as RGBA already; only the others need converting.
-    if (rgba->format->format != kPixelFormat) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, kPixelFormat, 0);
-        SDL_FreeSurface(rgba);
-        rgba = converted;
-        if (rgba == nullptr) return nullptr;
+    switch (checkPng(fullPath, width, height)) {
+        case PngCheck::Damaged:
+            return nullptr;
+        case PngCheck::Sound: {
+            auto picture = std::make_unique<Picture>();
+            picture->path = fullPath;
+            void* handle = picture.get();
+            pictures_.emplace(handle, std::move(picture));
+            return handle;
+        }
+        case PngCheck::NotPng:
+            break;
     }
-    SDL_Texture* texture = finishTexture(SDL_CreateTextureFromSurface(renderer_, rgba));
+    // Other formats are decoded at once: their size is only known from their pixels.
+    SDL_Surface* rgba = decodeRgba(fullPath);
+    if (rgba == nullptr) return nullptr;
+    SDL_Texture* texture = textureFrom(rgba);
     if (texture != nullptr) {
         width = rgba->w;
         height = rgba->h;
-        if (everyPixelOpaque(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch))
-            opaqueTextures_.insert(texture);
     }
     SDL_FreeSurface(rgba);
     return texture;
+}
+
+SDL_Texture* SdlRenderer::textureFrom(SDL_Surface* rgba) {
+    SDL_Texture* texture = finishTexture(SDL_CreateTextureFromSurface(renderer_, rgba));
+    if (texture != nullptr &&
+        everyPixelOpaque(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch))
+        opaqueTextures_.insert(texture);
+    return texture;
+}
+
+SDL_Texture* SdlRenderer::textureOf(void* handle) {
+    auto found = pictures_.find(handle);
+    if (found == pictures_.end()) return static_cast<SDL_Texture*>(handle);
+    Picture& picture = *found->second;
+    if (!picture.decoded) {
+        picture.decoded = true;
+        if (SDL_Surface* rgba = decodeRgba(picture.path)) {
+            picture.texture = textureFrom(rgba);
+            SDL_FreeSurface(rgba);
+        }
+    }
+    return picture.texture;
 }
 
 void* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
@@ -174,9 +287,15 @@ void* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
 
 void SdlRenderer::destroyTexture(void* texture) {
     if (texture == nullptr) return;
-    if (batch_->texture == texture) flush();
-    opaqueTextures_.erase(static_cast<SDL_Texture*>(texture));
-    SDL_DestroyTexture(static_cast<SDL_Texture*>(texture));
+    auto* sdlTexture = static_cast<SDL_Texture*>(texture);
+    if (auto picture = pictures_.find(texture); picture != pictures_.end()) {
+        sdlTexture = picture->second->texture;
+        pictures_.erase(picture);
+        if (sdlTexture == nullptr) return;
+    }
+    if (batch_->texture == sdlTexture) flush();
+    opaqueTextures_.erase(sdlTexture);
+    SDL_DestroyTexture(sdlTexture);
 }
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
@@ -188,7 +307,9 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 }
 
 void SdlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
-    auto* sdlTexture = static_cast<SDL_Texture*>(texture);
+    SDL_Texture* sdlTexture = textureOf(texture);
+    // A picture whose pixels turned out unreadable shows nothing (rather than a coloured quad).
+    if (texture != nullptr && sdlTexture == nullptr) return;
     // An opaque picture drawn at full opacity (a background) is copied rather than blended.
     const bool opaque = opaqueTextures_.count(sdlTexture) > 0 && quad[0].a == kOpaqueAlpha &&
                         quad[1].a == kOpaqueAlpha && quad[2].a == kOpaqueAlpha && quad[3].a == kOpaqueAlpha;

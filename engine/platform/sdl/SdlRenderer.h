@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -45,10 +47,15 @@ public:
 
 private:
     struct Batch;
+    struct Picture;
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window, int width, int height);
     // Sends the quads gathered so far in one geometry call.
     void flush();
+    // A texture of decoded pixels, noted as opaque when no pixel lets anything through.
+    SDL_Texture* textureFrom(SDL_Surface* rgba);
+    // The SDL texture behind a handle, decoding a picture's pixels on first use; none when unreadable.
+    SDL_Texture* textureOf(void* handle);
     // Reads the output (not a render target) as it is now.
     bool readOutput(std::vector<uint8_t>& rgba, int& width, int& height);
 
@@ -58,6 +65,8 @@ private:
     int width_;
     int height_;
     std::unique_ptr<Batch> batch_;
+    // Pictures from files, by handle.
+    std::unordered_map<void*, std::unique_ptr<Picture>> pictures_;
     // Textures without a transparent pixel.
     std::unordered_set<SDL_Texture*> opaqueTextures_;
     SDL_Texture* target_ = nullptr;
