@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* kHeaderFont = "game2/fonts/minijz.ttf";
-
 // In design points.
 constexpr float kHeaderLeftPoints = 25.0f;
 constexpr float kHeaderTopPoints = 30.0f;
@@ -48,7 +46,7 @@ void G2GameHeader::build(engine::Node* parent, int z) {
     };
     for (const auto& entry : labels) {
         if (entry.field != nullptr) continue;
-        entry.field = engine::Label::createWithTTF(entry.text, kHeaderFont, entry.size);
+        entry.field = engine::Label::createWithTTF(entry.text, kFont, entry.size);
         if (entry.field != nullptr) parent->addChild(entry.field, z);
     }
     if (targetTitleLabel == nullptr || stepTitleLabel == nullptr || targetValueLabel == nullptr ||

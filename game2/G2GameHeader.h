@@ -11,6 +11,9 @@ class G2BaseSprite;
 
 class G2GameHeader {
 public:
+    // The font of the board's texts.
+    static constexpr const char* kFont = "game2/fonts/minijz.ttf";
+
     // Makes the labels and the pause button the first time (later calls lay them out again) and places
     // them along the top of the screen.
     void build(engine::Node* parent, int z);

@@ -12,10 +12,10 @@
 #include "framework/G2ShowChineseUtil.h"
 #include "framework/G2VisibleRect.h"
 #include "framework/TextFormat.h"
+#include "game2/G2GameHeader.h"
 
 namespace {
 
-constexpr const char* kTipFont = "game2/fonts/minijz.ttf";
 constexpr float kTargetTipFontSize = 36.0f;
 constexpr float kStepTipFontSize = 30.0f;
 constexpr float kTipFlySeconds = 0.5f;
@@ -44,11 +44,11 @@ void G2LevelAnnouncement::start(engine::Node* parent, int z, int target, int max
     const engine::Size screen = G2VisibleRect::getScreenSize();
     const float scale = G2VisibleRect::getScale();
     if (targetTipLabel == nullptr) {
-        targetTipLabel = engine::Label::createWithTTF("", kTipFont, kTargetTipFontSize * scale);
+        targetTipLabel = engine::Label::createWithTTF("", G2GameHeader::kFont, kTargetTipFontSize * scale);
         if (targetTipLabel != nullptr) parent->addChild(targetTipLabel, z);
     }
     if (stepTipLabel == nullptr) {
-        stepTipLabel = engine::Label::createWithTTF("", kTipFont, kStepTipFontSize * scale);
+        stepTipLabel = engine::Label::createWithTTF("", G2GameHeader::kFont, kStepTipFontSize * scale);
         if (stepTipLabel != nullptr) parent->addChild(stepTipLabel, z);
     }
     if (targetTipLabel == nullptr || stepTipLabel == nullptr) return;
