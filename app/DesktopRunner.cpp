@@ -1,39 +1,24 @@
-// Window set-up and the two loops: the interactive one with measured frame times, and the scripted one.
+// The window platform and the two loops: the interactive one paced by the window's clock with arrow keys
+// and recording, and the scripted one.
 #include "app/DesktopRunner.h"
 
-#include <algorithm>
 #include <iostream>
 #include <memory>
-#include <vector>
 
 #include "app/AppEnvironment.h"
 #include "app/AppSession.h"
 #include "app/CommandLine.h"
 #include "app/JsonDump.h"
+#include "app/PlatformRun.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptRecorder.h"
-#include "engine/Application.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
 #include "engine/FrameLength.h"
-#include "engine/GLView.h"
-#include "engine/Renderer.h"
-#include "engine/TextRasterizer.h"
 #include "engine/UserDefault.h"
-#include "engine/platform/headless/HeadlessClock.h"
-#include "engine/platform/sdl/SdlAudioBackend.h"
-#include "engine/platform/sdl/SdlRenderer.h"
-#include "engine/platform/sdl/SdlTextRasterizer.h"
-#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 
 namespace {
 
 const char* const kWindowTitle = "GlimmoSpecial";
-// Further behind the real clock than this (the window was dragged, the machine slept), game time slips
-// instead of racing to catch up.
-constexpr double kMostBehindSeconds = 0.25;
-// How often the held last frame of a finished script is drawn again.
-constexpr double kHeldFrameSeconds = 0.05;
 // An arrow key swipes across the middle of the window: a third of its width in about 0.1 s.
 constexpr float kArrowSwipeWidthFraction = 1.0f / 3.0f;
 constexpr int kArrowSwipeFrames = 6;
@@ -81,9 +66,9 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
     }
 
     engine::SdlWindow::Opening opening;
-    std::unique_ptr<engine::SdlWindow> window =
-        engine::SdlWindow::create(kWindowTitle, options_.width, options_.height, options_.zoom, opening);
-    if (!window) {
+    std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::createWindow(
+        kWindowTitle, options_.width, options_.height, options_.zoom, opening);
+    if (!platform) {
         if (opening.noDisplay)
             std::cerr << "glimmospecial: no display to open a window on (" << opening.error
                       << "); run with --headless to play from a script\n";
@@ -93,116 +78,48 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         return AppEnvironment::kFailedExitCode;
     }
     if (!opening.notice.empty()) std::cerr << "glimmospecial: " << opening.notice << "\n";
-    engine::SdlRenderer& renderer = window->renderer();
-    engine::SdlTextRasterizer text;
-    engine::Renderer::setCurrent(&renderer);
-    engine::TextRasterizer::setCurrent(&text);
-    std::string soundOff;
-    std::unique_ptr<engine::SdlAudioBackend> audio = engine::SdlAudioBackend::create(soundOff);
-    if (!audio) std::cerr << "glimmospecial: sound is off (" << soundOff << ")\n";
-    engine::AudioEngine::getInstance()->setBackend(std::move(audio));
-    const engine::Size winSize(static_cast<float>(options_.width), static_cast<float>(options_.height));
-    engine::Director* director = engine::Director::getInstance();
-    director->setWinSize(winSize);
+    PlatformRun run(app, *platform, options_);
+    if (scripted) return run.playScript(*script, firstCommand, std::cout);
 
-    // Played by hand or from a script, time moves in whole frames from the epoch, as headless.
-    auto clock = std::make_unique<engine::HeadlessClock>(options_.epochSeconds);
-    engine::HeadlessClock* virtualClock = clock.get();
-    engine::Clock::install(std::move(clock));
-    AppSession session(app, virtualClock);
+    AppSession& session = run.session();
     if (recorder) {
         session.setEventObserver(
             [&](const engine::InputEvent& event, unsigned long frame) { recorder->record(event, frame); });
     }
-
-    bool closed = false;
-    std::vector<engine::InputEvent> events;
-    // Window events: touches and keys wait for the next frame, lifecycle changes apply at once.
-    auto pump = [&] {
-        events.clear();
-        window->pollEvents(events);
-        for (const engine::InputEvent& event : events) {
-            using Kind = engine::InputEvent::Kind;
-            engine::Point2D from, to;
-            if (event.kind == Kind::Quit) {
-                closed = true;
-            } else if (event.kind == Kind::Background || event.kind == Kind::Foreground) {
-                if (recorder) recorder->record(event, session.framesRun() + 1);
-                if (event.kind == Kind::Background)
-                    session.enterBackground();
-                else
-                    session.enterForeground();
-            } else if (scripted) {
-                // A scripted run takes its input from the script only.
-            } else if (event.kind == Kind::Key && arrowSwipe(event.key, winSize, from, to)) {
-                session.input().addSwipe(from, to, kArrowSwipeFrames);
-            } else {
-                session.input().add(event);
-            }
+    const engine::Size winSize(static_cast<float>(options_.width), static_cast<float>(options_.height));
+    // Touches and keys wait for the next frame; a change of lifecycle is recorded as it happens.
+    run.setEventHandler([&](const engine::InputEvent& event) {
+        using Kind = engine::InputEvent::Kind;
+        engine::Point2D from, to;
+        if (event.kind == Kind::Background || event.kind == Kind::Foreground) {
+            if (recorder) recorder->record(event, session.framesRun() + 1);
+        } else if (event.kind == Kind::Key && arrowSwipe(event.key, winSize, from, to)) {
+            session.input().addSwipe(from, to, kArrowSwipeFrames);
+        } else {
+            session.input().add(event);
         }
-    };
-    auto showTitle = [&] {
-        if (engine::GLView* view = engine::Application::getOpenGLView()) window->setTitle(view->getTitle());
-    };
-
+    });
+    run.launch();
+    // Every frame is 1/60 s of game time, so that a recording replays frame for frame; the platform's
+    // clock runs the frames that fell behind undrawn.
+    platform->runLoop(engine::kFrameSeconds, [&](bool shown) {
+        if (run.isClosed() || session.isEnded()) return false;
+        run.runFrame(shown);
+        return !shown || !frameObserver_ || frameObserver_();
+    });
     int code = 0;
-    if (scripted) {
-        renderer.setKeepLastFrame(true);
-        ScriptDriver::Hooks hooks;
-        hooks.runFrame = [&] {
-            pump();
-            session.runFrame(engine::kFrameSeconds, &renderer);
-            showTitle();
-            if (closed) director->end();
-        };
-        hooks.saveShot = [&](const std::string& path) { return renderer.savePng(path); };
-        ScriptDriver driver(session, hooks, std::cout);
-        code = driver.run(*script, firstCommand);
-        // The last frame stays on show until the window is closed.
-        while (!options_.exitAtEnd && !driver.quitAsked() && !closed && !session.isEnded()) {
-            pump();
-            director->drawScene(renderer);
-            engine::SdlWindow::sleep(kHeldFrameSeconds);
-        }
-    } else {
-        session.launch();
-        showTitle();
-        double due = engine::SdlWindow::now();
-        while (!closed && !session.isEnded()) {
-            pump();
-            session.runFrame(engine::kFrameSeconds, &renderer);
-            showTitle();
-            if (frameObserver_ && !frameObserver_()) closed = true;
-            due += engine::kFrameSeconds;
-            // Every frame is 1/60 s of game time, so that a recording replays frame for frame. When
-            // drawing falls behind the real clock, frames run undrawn until it has caught up.
-            const double now = engine::SdlWindow::now();
-            if (now - due > kMostBehindSeconds) due = now - kMostBehindSeconds;
-            while (now - due >= engine::kFrameSeconds && !closed && !session.isEnded()) {
-                pump();
-                session.runFrame(engine::kFrameSeconds, nullptr);
-                due += engine::kFrameSeconds;
-            }
-            engine::SdlWindow::sleep(due - now);
-        }
-        if (recorder) {
-            recorder->finish(session.framesRun());
-            // What the replay of the recording ends on.
-            if (session.isEnded())
-                std::cout << ScriptDriver::kLoopEndedLine << std::endl;
-            else
-                std::cout << JsonDump::line(session.elapsedSeconds()) << std::endl;
-            if (!recorder->isWriting()) {
-                std::cerr << "glimmospecial: the recording " << options_.recordFile
-                          << " could not be written to its end\n";
-                code = AppEnvironment::kFailedExitCode;
-            }
+    if (recorder) {
+        recorder->finish(session.framesRun());
+        // What the replay of the recording ends on.
+        if (session.isEnded())
+            std::cout << ScriptDriver::kLoopEndedLine << std::endl;
+        else
+            std::cout << JsonDump::line(session.elapsedSeconds()) << std::endl;
+        if (!recorder->isWriting()) {
+            std::cerr << "glimmospecial: the recording " << options_.recordFile
+                      << " could not be written to its end\n";
+            code = AppEnvironment::kFailedExitCode;
         }
     }
-
-    AppEnvironment::shutdown();
-    engine::AudioEngine::getInstance()->setBackend(nullptr);
-    engine::TextRasterizer::setCurrent(nullptr);
-    engine::Renderer::setCurrent(nullptr);
     return code;
 }

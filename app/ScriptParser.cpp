@@ -6,6 +6,7 @@
 
 #include "app/ScriptHeader.h"
 #include "engine/DecimalText.h"
+#include "engine/FrameLength.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr int kBackKeyCode = 6;
 constexpr int kBackspaceKeyCode = 7;
 // One script line cannot ask for more than an hour of frames.
 constexpr float kMaxWaitSeconds = 3600.0f;
-constexpr int kMaxFrames = 3600 * 60;
+constexpr int kMaxFrames = 3600 * engine::kFramesPerSecond;
 
 // The words of the line after the command and what is left of the line after `skip` words.
 std::string restAfterWords(const std::string& line, int skip) {

@@ -1,7 +1,7 @@
 // The installed wall clock; real system time until a runner installs its own.
 #include "engine/Clock.h"
 
-#include "engine/platform/SystemClock.h"
+#include "engine/SystemClock.h"
 
 namespace engine {
 

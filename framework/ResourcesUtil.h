@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "glimmo/StarType.h"
+#include "framework/StarType.h"
 
 class ResourcesUtil {
 public:

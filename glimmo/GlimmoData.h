@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "glimmo/StarType.h"
+#include "framework/StarType.h"
 
 class GlimmoData {
 public:

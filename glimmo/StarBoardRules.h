@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "glimmo/StarType.h"
+#include "framework/StarType.h"
 
 class StarBoardRules {
 public:

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/Ref.h"
-#include "glimmo/StarType.h"
+#include "framework/StarType.h"
 
 class StarModel : public engine::Ref {
 public:

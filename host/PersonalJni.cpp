@@ -1,13 +1,35 @@
 // The native half of the host bridge.
 #include "host/PersonalJni.h"
 
+#include <string>
+
+#include "engine/platform/jni/JniPluginLoader.h"
 #include "engine/plugin/PluginManager.h"
+
+namespace {
+
+// The package of the host's Java classes (host/java/com/glimmospecial/plugin), as a JNI class-name prefix.
+constexpr const char* kJavaPluginPackage = "com/glimmospecial/plugin/";
+
+// Inside the app's JVM the plugin is the host's Java object; elsewhere the source finds none. Added
+// once, however often a failed load is tried again.
+void addJavaPluginSourceOnce(engine::PluginManager& manager) {
+    static bool added = false;
+    if (added) return;
+    added = true;
+    manager.addSource([](const std::string& name) {
+        return engine::JniPluginLoader::load(std::string(kJavaPluginPackage) + name);
+    });
+}
+
+}  // namespace
 
 PersonalJni* PersonalJni::getInstance() {
     static PersonalJni* instance = nullptr;
     if (instance == nullptr) {
         engine::PluginManager* manager = engine::PluginManager::getInstance();
         manager->setCreator(engine::PluginType::Custom, [] { return new PersonalJni(); });
+        addJavaPluginSourceOnce(*manager);
         instance = dynamic_cast<PersonalJni*>(manager->loadPlugin(kPluginName));
     }
     return instance;

@@ -1,8 +1,6 @@
 // Loads plugins by name and binds them to their host objects.
 #include "engine/plugin/PluginManager.h"
 
-#include "engine/platform/jni/JniPluginLoader.h"
-
 namespace engine {
 
 PluginManager* PluginManager::getInstance() {
@@ -47,7 +45,7 @@ std::unique_ptr<PluginBinding> PluginManager::findHostObject(const std::string& 
             return found;
         }
     }
-    return JniPluginLoader::load(name);
+    return nullptr;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
-// Loads plugins by name: finds the host object (in-process sources first, then the Java class when the
-// library runs in a JVM), asks its plugin type and creates the native object registered for that type.
+// Loads plugins by name: finds the host object through the sources the program added (in-process
+// objects, or the host's Java classes when the library runs in a JVM), asks its plugin type and creates
+// the native object registered for that type.
 #pragma once
 
 #include <functional>
@@ -27,7 +28,7 @@ public:
     PluginProtocol* loadPlugin(const std::string& name);
     void unloadPlugin(const std::string& name);
 
-    // Sources are asked in the order added, before the Java classes.
+    // Sources are asked in the order added.
     void addSource(Source source);
     void setCreator(PluginType type, Creator creator);
 

@@ -117,8 +117,8 @@ TEST_F(DrawingTest, TexturesAreGivenBackToTheRendererWhenTheLastHolderLetsGo) {
 
 TEST_F(DrawingTest, ALabelMeasuresItsTextAtOnce) {
     engine::Label* label = engine::Label::createWithTTF("abcd", kFont, 20);
+    // The null rasterizer measures only fonts it finds, so a size shows the asset path was resolved.
     EXPECT_EQ(label->getContentSize(), engine::Size(40, 20));
-    EXPECT_NE(text.lastFontPath.find("fonts/minijz.ttf"), std::string::npos);
     struct Case {
         const char* name;
         std::function<void()> change;
@@ -174,7 +174,7 @@ TEST_F(DrawingTest, SystemFontLabelsUseTheEnginesSystemFont) {
     engine::Label::setSystemFontFile("fonts/ClearSans-Bold.ttf");
     engine::Label* label = engine::Label::createWithSystemFont("x", "Arial", 10);
     EXPECT_EQ(label->getFontFile(), "fonts/ClearSans-Bold.ttf");
-    EXPECT_NE(text.lastFontPath.find("ClearSans-Bold.ttf"), std::string::npos);
+    EXPECT_EQ(label->getContentSize(), engine::Size(5, 10));
     engine::Label::setSystemFontFile("");
 }
 

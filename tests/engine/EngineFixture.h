@@ -1,5 +1,5 @@
-// The base of the engine tests: a clean director with a 480 x 800 window, the fake renderer and text
-// rasterizer installed, and frames of exactly 1/60 s.
+// The base of the engine tests: a clean director with a 480 x 800 window, the recording renderer and
+// the null platform's text installed, and frames of exactly 1/60 s.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeTextRasterizer.h"
+#include "CountingTextRasterizer.h"
 #include "RecordingRenderer.h"
 #include "engine/FrameLength.h"
 #include "engine/Node.h"
@@ -46,7 +46,7 @@ protected:
     engine::Scene* runScene();
 
     RecordingRenderer renderer;
-    FakeTextRasterizer text;
+    CountingTextRasterizer text;
     // Where logging nodes write; it outlives the nodes, which the director may free in TearDown.
     std::vector<std::string> log;
 };

@@ -1,5 +1,5 @@
-// A test fixture with a running scene: a fresh director, the window size, the off-screen renderer of
-// the headless runner and its text engine (so pictures and labels have their real sizes), the shipped assets,
+// A test fixture with a running scene: a fresh director, the window size, the headless runner's
+// platform (so pictures and labels have their real sizes), the shipped assets,
 // an in-memory store, and frames advanced the way the runners advance them.
 #pragma once
 
@@ -18,8 +18,7 @@
 #include "engine/TextRasterizer.h"
 #include "engine/TextureCache.h"
 #include "engine/UserDefault.h"
-#include "engine/platform/sdl/SdlRenderer.h"
-#include "engine/platform/sdl/SdlTextRasterizer.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 
 class EngineStage : public ::testing::Test {
 protected:
@@ -27,10 +26,10 @@ protected:
         director()->reset();
         director()->setWinSize(engine::Size(480, 800));
         director()->startAnimation();
-        renderer = engine::SdlRenderer::createOffscreen(480, 800);
-        ASSERT_NE(renderer, nullptr);
-        engine::Renderer::setCurrent(renderer.get());
-        engine::TextRasterizer::setCurrent(&text);
+        platform = engine::HeadlessPlatform::create(480, 800);
+        ASSERT_NE(platform, nullptr);
+        engine::Renderer::setCurrent(&platform->renderer());
+        engine::TextRasterizer::setCurrent(&platform->textRasterizer());
         engine::FileUtils::getInstance()->setSearchPaths({std::string(GS_SOURCE_DIR) + "/assets"});
         engine::UserDefault::closeStore();
         engine::UserDefault::setStorePath("");
@@ -44,7 +43,7 @@ protected:
         engine::TextureCache::getInstance().removeAllTextures();
         engine::TextRasterizer::setCurrent(nullptr);
         engine::Renderer::setCurrent(nullptr);
-        renderer.reset();
+        platform.reset();
     }
 
     static engine::Director* director() { return engine::Director::getInstance(); }
@@ -53,7 +52,6 @@ protected:
         for (int i = 0; i < count; ++i) director()->mainLoop(engine::kFrameSeconds, nullptr);
     }
 
-    std::unique_ptr<engine::SdlRenderer> renderer;
-    engine::SdlTextRasterizer text;
+    std::unique_ptr<engine::HeadlessPlatform> platform;
     engine::Scene* scene = nullptr;
 };

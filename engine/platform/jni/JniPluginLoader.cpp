@@ -8,12 +8,11 @@
 
 namespace engine {
 
-std::unique_ptr<PluginBinding> JniPluginLoader::load(const std::string& name) {
+std::unique_ptr<PluginBinding> JniPluginLoader::load(const std::string& className) {
     JNIEnv* env = JniHelper::getEnv();
     if (env == nullptr) {
         return nullptr;
     }
-    const std::string className = std::string(kPluginPackage) + name;
     jclass pluginClass = env->FindClass(className.c_str());
     if (pluginClass == nullptr) {
         JniHelper::clearException(env);

@@ -10,12 +10,10 @@ namespace engine {
 
 class JniPluginLoader {
 public:
-    // The Java package that holds the plugin classes, as a JNI class-name prefix.
-    static constexpr const char* kPluginPackage = "com/glimmospecial/plugin/";
-
-    // An instance of the plugin's Java class made with its no-argument constructor, or none when no
-    // JVM is known, the class is missing or it cannot be made. Java exceptions are cleared.
-    static std::unique_ptr<PluginBinding> load(const std::string& name);
+    // An instance of the Java class className (in JNI form, "com/example/Plugin") made with its
+    // no-argument constructor, or none when no JVM is known, the class is missing or it cannot be made.
+    // Java exceptions are cleared.
+    static std::unique_ptr<PluginBinding> load(const std::string& className);
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
-// The colour of a star; the values are stored, so they never change.
+// The colour of a star, shared by the star game and the framework that knows its pictures; the values
+// are stored, so they never change.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Real time from the system clock.
-#include "engine/platform/SystemClock.h"
+#include "engine/SystemClock.h"
 
 #include <chrono>
 

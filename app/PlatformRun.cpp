@@ -1,0 +1,114 @@
+// Installing a platform under the engine, and the frame and script loop every runner shares.
+#include "app/PlatformRun.h"
+
+#include <iostream>
+#include <memory>
+
+#include "app/AppEnvironment.h"
+#include "app/CommandLine.h"
+#include "app/ScriptDriver.h"
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FrameLength.h"
+#include "engine/GLView.h"
+#include "engine/Platform.h"
+#include "engine/Renderer.h"
+#include "engine/TextRasterizer.h"
+#include "engine/platform/headless/HeadlessClock.h"
+
+namespace {
+
+// How often the held last frame of a finished script is drawn again.
+constexpr double kHeldFrameSeconds = 0.05;
+
+// Played by hand or from a script, time moves in whole frames from the epoch on every platform; the
+// clock is the engine's, the session advances it.
+engine::HeadlessClock* installVirtualClock(const CommandLine& options) {
+    auto clock = std::make_unique<engine::HeadlessClock>(options.epochSeconds);
+    engine::HeadlessClock* installed = clock.get();
+    engine::Clock::install(std::move(clock));
+    return installed;
+}
+
+}  // namespace
+
+PlatformRun::PlatformRun(engine::Application& app, engine::Platform& platform, const CommandLine& options)
+    : platform_(platform), options_(options), session_(app, installVirtualClock(options)) {
+    engine::Renderer::setCurrent(&platform_.renderer());
+    engine::TextRasterizer::setCurrent(&platform_.textRasterizer());
+    std::string soundOff;
+    std::unique_ptr<engine::AudioBackend> audio = platform_.createAudioBackend(soundOff);
+    if (!audio && !soundOff.empty()) std::cerr << "glimmospecial: sound is off (" << soundOff << ")\n";
+    engine::AudioEngine::getInstance()->setBackend(std::move(audio));
+    engine::Director::getInstance()->setWinSize(
+        engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
+}
+
+PlatformRun::~PlatformRun() {
+    AppEnvironment::shutdown();
+    engine::AudioEngine::getInstance()->setBackend(nullptr);
+    engine::TextRasterizer::setCurrent(nullptr);
+    engine::Renderer::setCurrent(nullptr);
+}
+
+void PlatformRun::launch() {
+    session_.launch();
+    showTitle();
+}
+
+void PlatformRun::runFrame(bool shown) {
+    pump();
+    session_.runFrame(engine::kFrameSeconds,
+                      shown && platform_.showsEveryFrame() ? &platform_.renderer() : nullptr);
+    showTitle();
+}
+
+int PlatformRun::playScript(std::istream& script, const std::string& firstCommand, std::ostream& out) {
+    platform_.keepShownFrames();
+    engine::Director* director = engine::Director::getInstance();
+    ScriptDriver::Hooks hooks;
+    hooks.runFrame = [&] {
+        runFrame();
+        if (closed_) director->end();
+    };
+    hooks.saveShot = [&](const std::string& path) {
+        // A surface that is not shown is drawn only now, for the picture.
+        if (!platform_.showsEveryFrame()) director->drawScene(platform_.renderer());
+        return platform_.renderer().savePng(path);
+    };
+    ScriptDriver driver(session_, hooks, out);
+    const int code = driver.run(script, firstCommand);
+    if (platform_.showsEveryFrame()) {
+        platform_.runLoop(kHeldFrameSeconds, [&](bool shown) {
+            if (options_.exitAtEnd || driver.quitAsked() || closed_ || session_.isEnded()) return false;
+            if (shown) {
+                pump();
+                director->drawScene(platform_.renderer());
+            }
+            return true;
+        });
+    }
+    return code;
+}
+
+void PlatformRun::pump() {
+    using Kind = engine::InputEvent::Kind;
+    events_.clear();
+    platform_.pollEvents(events_);
+    for (const engine::InputEvent& event : events_) {
+        if (event.kind == Kind::Quit) {
+            closed_ = true;
+            continue;
+        }
+        if (handler_) handler_(event);
+        // Lifecycle changes do not wait for a frame.
+        if (event.kind == Kind::Background) session_.enterBackground();
+        if (event.kind == Kind::Foreground) session_.enterForeground();
+    }
+}
+
+void PlatformRun::showTitle() {
+    if (engine::GLView* view = engine::Application::getOpenGLView()) platform_.setTitle(view->getTitle());
+}

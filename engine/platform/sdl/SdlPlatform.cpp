@@ -1,0 +1,58 @@
+// The desktop platform's pieces put together around the window.
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include "engine/platform/sdl/SdlAudioBackend.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlTextRasterizer.h"
+#include "engine/platform/sdl/SdlWindow.h"
+
+namespace engine {
+
+namespace {
+
+// Further behind the real clock than this (the window was dragged, the machine slept), game time slips
+// instead of racing to catch up.
+constexpr double kMostBehindSeconds = 0.25;
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const std::string& title, int width, int height,
+                                                       float zoom, SdlWindow::Opening& opening) {
+    std::unique_ptr<SdlWindow> window = SdlWindow::create(title, width, height, zoom, opening);
+    if (!window) return nullptr;
+    return std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(window)));
+}
+
+SdlPlatform::SdlPlatform(std::unique_ptr<SdlWindow> window)
+    : window_(std::move(window)), text_(std::make_unique<SdlTextRasterizer>()) {}
+
+SdlPlatform::~SdlPlatform() = default;
+
+Renderer& SdlPlatform::renderer() { return window_->renderer(); }
+
+void SdlPlatform::setTitle(const std::string& title) { window_->setTitle(title); }
+
+void SdlPlatform::keepShownFrames() { window_->renderer().setKeepLastFrame(true); }
+
+TextRasterizer& SdlPlatform::textRasterizer() { return *text_; }
+
+std::unique_ptr<AudioBackend> SdlPlatform::createAudioBackend(std::string& why) {
+    return SdlAudioBackend::create(why);
+}
+
+void SdlPlatform::pollEvents(std::vector<InputEvent>& out) { window_->pollEvents(out); }
+
+void SdlPlatform::runLoop(double frameSeconds, const std::function<bool(bool)>& frame) {
+    double due = SdlWindow::now();
+    while (frame(true)) {
+        due += frameSeconds;
+        const double now = SdlWindow::now();
+        if (now - due > kMostBehindSeconds) due = now - kMostBehindSeconds;
+        for (; now - due >= frameSeconds; due += frameSeconds) {
+            if (!frame(false)) return;
+        }
+        SdlWindow::sleep(due - now);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+// The desktop platform: an SDL window with its renderer, text through SDL_ttf, sound through SDL_mixer,
+// and the window's events, with frames paced by SDL's timer.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Platform.h"
+#include "engine/platform/sdl/SdlWindow.h"
+
+namespace engine {
+
+class SdlTextRasterizer;
+
+class SdlPlatform : public Platform {
+public:
+    // A window of width x height device pixels shown zoom times larger, or smaller when that would not
+    // fit the display. None when it cannot be opened; opening then says why.
+    static std::unique_ptr<SdlPlatform> createWindow(const std::string& title, int width, int height,
+                                                     float zoom, SdlWindow::Opening& opening);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    Renderer& renderer() override;
+    bool showsEveryFrame() const override { return true; }
+    void setTitle(const std::string& title) override;
+    void keepShownFrames() override;
+    TextRasterizer& textRasterizer() override;
+    std::unique_ptr<AudioBackend> createAudioBackend(std::string& why) override;
+    void pollEvents(std::vector<InputEvent>& out) override;
+    void runLoop(double frameSeconds, const std::function<bool(bool)>& frame) override;
+
+private:
+    explicit SdlPlatform(std::unique_ptr<SdlWindow> window);
+
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlTextRasterizer> text_;
+};
+
+}  // namespace engine

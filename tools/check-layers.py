@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Checks every #include line of the layered folders against the table in tools/layers.txt.
+
+Usage: tools/check-layers.py [--root DIR] [--extra PATH LINE]...
+--extra checks one more line as if file PATH (relative to the root) held it. Prints one line per include
+the table does not allow and exits 1 when there is any; 2 when the table itself is wrong.
+"""
+import argparse
+import os
+import re
+import sys
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SOURCE_SUFFIXES = (".h", ".cpp")
+
+
+class Table:
+    def __init__(self, path):
+        self.paths = {}  # path -> layer
+        self.edges = set()  # (layer, layer or header path)
+        self.libraries = {}  # layer -> header prefixes
+        for number, raw in enumerate(open(path, encoding="utf-8"), 1):
+            words = raw.split("#", 1)[0].split()
+            if not words:
+                continue
+            if words[0] == "layer" and len(words) >= 3:
+                for prefix in words[2:]:
+                    self.paths[prefix] = words[1]
+            elif len(words) == 3 and words[1] == "->":
+                self.edges.add((words[0], words[2]))
+            elif len(words) == 3 and words[1] == "uses" and words[2].startswith("<"):
+                self.libraries.setdefault(words[0], []).append(words[2][1:].rstrip(">"))
+            else:
+                sys.exit(f"{path}:{number}: cannot read this line")
+        names = set(self.paths.values())
+        for source, target in self.edges:
+            if source not in names or (target not in names and self.layer_of(target) is None):
+                sys.exit(f"{path}: the edge {source} -> {target} names no layer or file of the table")
+
+    def layer_of(self, path):
+        best = None
+        for prefix, layer in self.paths.items():
+            matches = path == prefix or (prefix.endswith("/") and path.startswith(prefix))
+            if matches and (best is None or len(prefix) > len(best)):
+                best = prefix
+        return self.paths[best] if best else None
+
+    def may_include(self, path, header):
+        source = self.layer_of(path)
+        target = self.layer_of(header)
+        if target is None or target == source:
+            return True
+        return (source, target) in self.edges or (source, header) in self.edges
+
+    def may_use(self, path, header):
+        return any(header.startswith(prefix) for prefix in self.libraries.get(self.layer_of(path), []))
+
+
+def problems(table, path, lines, known_headers):
+    found = []
+    for number, line in enumerate(lines, 1):
+        match = INCLUDE.match(line)
+        if not match:
+            continue
+        quote, header = match.groups()
+        where = f"{path}:{number}"
+        if quote == '"':
+            if table.layer_of(header) is None:
+                continue
+            if not table.may_include(path, header):
+                found.append(f"{where}: layer {table.layer_of(path)} may not include {header} "
+                             f"(layer {table.layer_of(header)})")
+        elif header not in known_headers and not table.may_use(path, header):
+            found.append(f"{where}: layer {table.layer_of(path)} may not use the outside header <{header}>")
+    return found
+
+
+def standard_headers(root):
+    """The headers any layer may include: the C and C++ standard library and the POSIX system."""
+    names = set()
+    with open(os.path.join(root, "tools", "standard-headers.txt"), encoding="utf-8") as listing:
+        for raw in listing:
+            words = raw.split("#", 1)[0].split()
+            names.update(words)
+    return names
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    parser.add_argument("--extra", nargs=2, action="append", default=[], metavar=("PATH", "LINE"))
+    args = parser.parse_args()
+    table = Table(os.path.join(args.root, "tools", "layers.txt"))
+    known = standard_headers(args.root)
+    found = []
+    files = 0
+    for folder in sorted({prefix.split("/", 1)[0] for prefix in table.paths}):
+        for directory, _, names in sorted(os.walk(os.path.join(args.root, folder))):
+            for name in sorted(names):
+                if not name.endswith(SOURCE_SUFFIXES):
+                    continue
+                full = os.path.join(directory, name)
+                path = os.path.relpath(full, args.root).replace(os.sep, "/")
+                with open(full, encoding="utf-8") as source:
+                    found += problems(table, path, source.read().splitlines(), known)
+                files += 1
+    for path, line in args.extra:
+        if table.layer_of(path) is None:
+            sys.exit(f"{path} lies in no layer")
+        found += problems(table, path, [line], known)
+    for line in found:
+        print(line)
+    if found:
+        print(f"{len(found)} include line(s) cross the layers; the allowed edges are in tools/layers.txt")
+        return 1
+    print(f"{files} files: every include line keeps to the layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
