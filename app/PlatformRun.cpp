@@ -11,6 +11,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/FrameLength.h"
 #include "engine/GLView.h"
 #include "engine/Platform.h"
 #include "engine/Renderer.h"
@@ -59,7 +60,7 @@ void PlatformRun::launch() {
 
 void PlatformRun::runFrame(bool shown) {
     pump();
-    session_.runFrame(AppSession::kFrameSeconds,
+    session_.runFrame(engine::kFrameSeconds,
                       shown && platform_.showsEveryFrame() ? &platform_.renderer() : nullptr);
     showTitle();
 }
