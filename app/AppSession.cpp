@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/FrameLength.h"
 #include "engine/GLView.h"
 #include "engine/platform/headless/HeadlessClock.h"
 
@@ -83,6 +84,4 @@ void AppSession::enterForeground() {
 
 bool AppSession::isEnded() const { return engine::Director::getInstance()->isEnded(); }
 
-double AppSession::elapsedSeconds() const {
-    return static_cast<double>(frames_) / engine::HeadlessClock::kFramesPerSecond;
-}
+double AppSession::elapsedSeconds() const { return static_cast<double>(frames_) / engine::kFramesPerSecond; }

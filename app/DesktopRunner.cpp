@@ -12,6 +12,7 @@
 #include "app/PlatformRun.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptRecorder.h"
+#include "engine/FrameLength.h"
 #include "engine/UserDefault.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
@@ -66,7 +67,7 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
     run.launch();
     // Every frame is 1/60 s of game time, so that a recording replays frame for frame; the platform's
     // clock runs the frames that fell behind undrawn.
-    platform->runLoop(AppSession::kFrameSeconds, [&](bool shown) {
+    platform->runLoop(engine::kFrameSeconds, [&](bool shown) {
         if (run.isClosed() || session.isEnded()) return false;
         run.runFrame(shown);
         return !shown || !frameObserver_ || frameObserver_();

@@ -12,6 +12,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/FrameLength.h"
 #include "engine/GLView.h"
 #include "engine/Platform.h"
 #include "engine/Renderer.h"
@@ -71,7 +72,7 @@ void PlatformRun::addPlayerInput(const engine::InputEvent& event) {
 
 void PlatformRun::runFrame(bool shown) {
     pump();
-    session_.runFrame(AppSession::kFrameSeconds,
+    session_.runFrame(engine::kFrameSeconds,
                       shown && platform_.showsEveryFrame() ? &platform_.renderer() : nullptr);
     showTitle();
 }

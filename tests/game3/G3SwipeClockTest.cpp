@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
+#include "engine/FrameLength.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "game3/G3GameLayer.h"
@@ -28,7 +29,6 @@ public:
     int64_t ms = 0;
 };
 
-constexpr float kFrameSeconds = 0.016666668f;
 // 2025 in milliseconds: far beyond what 32 bits hold.
 constexpr int64_t kStartMs = 1750000000000;
 
@@ -59,7 +59,7 @@ protected:
 
     static void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            engine::Director::getInstance()->mainLoop(kFrameSeconds, nullptr);
+            engine::Director::getInstance()->mainLoop(engine::kFrameSeconds, nullptr);
         }
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
+#include "engine/FrameLength.h"
 #include "engine/GLView.h"
 #include "engine/Scene.h"
 #include "shell/AppDelegate.h"
@@ -41,7 +42,7 @@ TEST_F(AppDelegateTest, LaunchingCreatesTheTitledViewSetsTheIntervalAndRunsTheLa
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     ASSERT_NE(engine::Application::getOpenGLView(), nullptr);
     EXPECT_EQ(engine::Application::getOpenGLView()->getTitle(), "GlimmoSpecial");
-    EXPECT_EQ(director()->getAnimationInterval(), static_cast<double>(0.016666668f));
+    EXPECT_EQ(director()->getAnimationInterval(), static_cast<double>(engine::kFrameSeconds));
     frames(1);
     engine::Scene* running = director()->getRunningScene();
     ASSERT_NE(running, nullptr);
