@@ -11,6 +11,7 @@
 #include "app/InProcessHost.h"
 #include "app/JsonDump.h"
 #include "engine/Director.h"
+#include "engine/FrameLength.h"
 #include "engine/Renderer.h"
 #include "engine/UserDefault.h"
 #include "engine/platform/InputEvent.h"
@@ -75,7 +76,7 @@ WebRunner::~WebRunner() = default;
 
 void WebRunner::run() {
     AppSession& session = run_.session();
-    platform_->runLoop(AppSession::kFrameSeconds, [this, &session](bool shown) {
+    platform_->runLoop(engine::kFrameSeconds, [this, &session](bool shown) {
         if (session.isEnded()) return false;
         run_.runFrame(shown);
         return !session.isEnded();
