@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/AppEnvironment.h"
+#include "app/ArrowKeySwipe.h"
 #include "app/CommandLine.h"
 #include "app/ScriptDriver.h"
 #include "engine/Application.h"
@@ -56,6 +57,17 @@ PlatformRun::~PlatformRun() {
 void PlatformRun::launch() {
     session_.launch();
     showTitle();
+}
+
+void PlatformRun::addPlayerInput(const engine::InputEvent& event) {
+    using Kind = engine::InputEvent::Kind;
+    if (event.kind == Kind::Background || event.kind == Kind::Foreground || event.kind == Kind::Quit) return;
+    const engine::Size screen(static_cast<float>(options_.width), static_cast<float>(options_.height));
+    engine::Point2D from, to;
+    if (event.kind == Kind::Key && ArrowKeySwipe::ends(event.key, screen, from, to))
+        session_.input().addSwipe(from, to, ArrowKeySwipe::kFrames);
+    else
+        session_.input().add(event);
 }
 
 void PlatformRun::runFrame(bool shown) {
