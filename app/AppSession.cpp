@@ -4,6 +4,7 @@
 #include "app/InProcessHost.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
+#include "engine/core/FrameLength.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/headless/HeadlessClock.h"
 #include "engine/render/GLView.h"
@@ -83,6 +84,4 @@ void AppSession::enterForeground() {
 
 bool AppSession::isEnded() const { return engine::Director::getInstance()->isEnded(); }
 
-double AppSession::elapsedSeconds() const {
-    return static_cast<double>(frames_) / engine::HeadlessClock::kFramesPerSecond;
-}
+double AppSession::elapsedSeconds() const { return static_cast<double>(frames_) / engine::kFramesPerSecond; }

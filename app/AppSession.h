@@ -14,8 +14,6 @@ class Renderer;
 
 class AppSession {
 public:
-    static constexpr float kFrameSeconds = 0.016666668f;
-
     // clock is the virtual clock to advance with each frame, or none when time is real.
     AppSession(engine::Application& app, engine::HeadlessClock* clock);
 

@@ -1,27 +1,18 @@
 // Option parsing: each option, its value and its check.
 #include "app/CommandLine.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
 
-namespace {
+#include "engine/core/DecimalText.h"
 
-bool parseInt64(const std::string& text, int64_t& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    out = value;
-    return true;
-}
+namespace {
 
 bool parseIntIn(const std::string& text, int64_t low, int64_t high, int& out) {
     int64_t value = 0;
-    if (!parseInt64(text, value) || value < low || value > high) return false;
+    if (!engine::DecimalText::readInteger(text, value) || value < low || value > high) return false;
     out = static_cast<int>(value);
     return true;
 }
@@ -36,10 +27,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
 
 bool parseZoom(const std::string& text, float& zoom) {
     constexpr float kMaxZoom = 16.0f;
-    errno = 0;
-    char* end = nullptr;
-    float value = std::strtof(text.c_str(), &end);
-    if (text.empty() || errno != 0 || *end != '\0' || !(value > 0.0f) || value > kMaxZoom) return false;
+    float value = 0.0f;
+    if (!engine::DecimalText::readFloat(text, value) || !(value > 0.0f) || value > kMaxZoom) return false;
     zoom = value;
     return true;
 }
@@ -60,7 +49,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& o, st
         {"--seed",
          [&](const std::string& v) {
              int64_t seed = 0;
-             if (!parseInt64(v, seed) || seed < 0) return false;
+             if (!engine::DecimalText::readInteger(v, seed) || seed < 0) return false;
              o.seed = static_cast<uint64_t>(seed);
              return true;
          }},
@@ -69,7 +58,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& o, st
              // The clock counts microseconds in 64 bits: the start must leave room for the run itself
              // (about 7000 years of it).
              constexpr int64_t kMaxEpochSeconds = 9'000'000'000'000;
-             return parseInt64(v, o.epochSeconds) && o.epochSeconds >= 0 &&
+             return engine::DecimalText::readInteger(v, o.epochSeconds) && o.epochSeconds >= 0 &&
                     o.epochSeconds <= kMaxEpochSeconds;
          }},
         {"--data-dir",

@@ -12,41 +12,13 @@
 #include "app/PlatformRun.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptRecorder.h"
+#include "engine/core/FrameLength.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/store/UserDefault.h"
 
 namespace {
 
 const char* const kWindowTitle = "GlimmoSpecial";
-// An arrow key swipes across the middle of the window: a third of its width in about 0.1 s.
-constexpr float kArrowSwipeWidthFraction = 1.0f / 3.0f;
-constexpr int kArrowSwipeFrames = 6;
-
-// The swipe an arrow key stands for, or false for other keys.
-bool arrowSwipe(engine::KeyCode key, const engine::Size& window, engine::Point2D& from, engine::Point2D& to) {
-    const engine::Point2D centre(window.width / 2, window.height / 2);
-    const float half = window.width * kArrowSwipeWidthFraction / 2;
-    engine::Point2D direction;
-    switch (key) {
-        case engine::KeyCode::KEY_LEFT_ARROW:
-            direction = engine::Point2D(-1, 0);
-            break;
-        case engine::KeyCode::KEY_RIGHT_ARROW:
-            direction = engine::Point2D(1, 0);
-            break;
-        case engine::KeyCode::KEY_UP_ARROW:
-            direction = engine::Point2D(0, 1);
-            break;
-        case engine::KeyCode::KEY_DOWN_ARROW:
-            direction = engine::Point2D(0, -1);
-            break;
-        default:
-            return false;
-    }
-    from = centre - direction * half;
-    to = centre + direction * half;
-    return true;
-}
 
 }  // namespace
 
@@ -85,23 +57,17 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         session.setEventObserver(
             [&](const engine::InputEvent& event, unsigned long frame) { recorder->record(event, frame); });
     }
-    const engine::Size winSize(static_cast<float>(options_.width), static_cast<float>(options_.height));
     // Touches and keys wait for the next frame; a change of lifecycle is recorded as it happens.
     run.setEventHandler([&](const engine::InputEvent& event) {
         using Kind = engine::InputEvent::Kind;
-        engine::Point2D from, to;
-        if (event.kind == Kind::Background || event.kind == Kind::Foreground) {
-            if (recorder) recorder->record(event, session.framesRun() + 1);
-        } else if (event.kind == Kind::Key && arrowSwipe(event.key, winSize, from, to)) {
-            session.input().addSwipe(from, to, kArrowSwipeFrames);
-        } else {
-            session.input().add(event);
-        }
+        if (recorder && (event.kind == Kind::Background || event.kind == Kind::Foreground))
+            recorder->record(event, session.framesRun() + 1);
+        run.addPlayerInput(event);
     });
     run.launch();
     // Every frame is 1/60 s of game time, so that a recording replays frame for frame; the platform's
     // clock runs the frames that fell behind undrawn.
-    platform->runLoop(AppSession::kFrameSeconds, [&](bool shown) {
+    platform->runLoop(engine::kFrameSeconds, [&](bool shown) {
         if (run.isClosed() || session.isEnded()) return false;
         run.runFrame(shown);
         return !shown || !frameObserver_ || frameObserver_();

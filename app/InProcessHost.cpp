@@ -43,6 +43,9 @@ void InProcessHost::install() {
 
 void InProcessHost::send(const std::map<std::string, std::string>& request) {
     requests.push_back(request);
+    if (forwarder) {
+        forwarder(request);
+    }
     auto type = request.find("type");
     if (type == request.end()) {
         return;
@@ -61,6 +64,10 @@ void InProcessHost::deliverPendingAnswers() {
     for (const auto& answer : answers) {
         deliverAnswer(answer.first, answer.second);
     }
+}
+
+void InProcessHost::queueAnswer(int code, const std::string& text) {
+    pendingAnswers.emplace_back(code, text);
 }
 
 void InProcessHost::deliverAnswer(int code, const std::string& text) {

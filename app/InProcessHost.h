@@ -2,6 +2,7 @@
 // records them, and answers on the main thread at the start of the next frame.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,6 +23,11 @@ public:
     void install();
     // Called by the runner at the start of every frame: hands over the answers queued so far.
     void deliverPendingAnswers();
+    // Queues an answer for the start of the next frame, as an answer from another thread would be.
+    void queueAnswer(int code, const std::string& text);
+    // Hands every request to forward as well, e.g. to a host outside the program.
+    using Forwarder = std::function<void(const std::map<std::string, std::string>& request)>;
+    void setForwarder(Forwarder forward) { forwarder = std::move(forward); }
     // Delivers an answer at once, the way the host's native callback does (the runner's `host` command).
     void deliverAnswer(int code, const std::string& text);
     const std::vector<std::map<std::string, std::string>>& getRequests() const { return requests; }
@@ -40,4 +46,5 @@ private:
     bool installed = false;
     std::vector<std::map<std::string, std::string>> requests;
     std::vector<std::pair<int, std::string>> pendingAnswers;
+    Forwarder forwarder;
 };

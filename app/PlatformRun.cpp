@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "app/AppEnvironment.h"
+#include "app/ArrowKeySwipe.h"
 #include "app/CommandLine.h"
 #include "app/ScriptDriver.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/core/FrameLength.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/headless/HeadlessClock.h"
 #include "engine/render/GLView.h"
@@ -57,9 +59,20 @@ void PlatformRun::launch() {
     showTitle();
 }
 
+void PlatformRun::addPlayerInput(const engine::InputEvent& event) {
+    using Kind = engine::InputEvent::Kind;
+    if (event.kind == Kind::Background || event.kind == Kind::Foreground || event.kind == Kind::Quit) return;
+    const engine::Size screen(static_cast<float>(options_.width), static_cast<float>(options_.height));
+    engine::Point2D from, to;
+    if (event.kind == Kind::Key && ArrowKeySwipe::ends(event.key, screen, from, to))
+        session_.input().addSwipe(from, to, ArrowKeySwipe::kFrames);
+    else
+        session_.input().add(event);
+}
+
 void PlatformRun::runFrame(bool shown) {
     pump();
-    session_.runFrame(AppSession::kFrameSeconds,
+    session_.runFrame(engine::kFrameSeconds,
                       shown && platform_.showsEveryFrame() ? &platform_.renderer() : nullptr);
     showTitle();
 }

@@ -33,6 +33,9 @@ public:
     // script is the only input.
     using EventHandler = std::function<void(const engine::InputEvent&)>;
     void setEventHandler(EventHandler handler) { handler_ = std::move(handler); }
+    // Played by hand: a touch or key of the player's for the next frame, an arrow key as a swipe across
+    // the middle of the screen; other events are not the player's input and are left alone.
+    void addPlayerInput(const engine::InputEvent& event);
 
     // Launches the game and shows its title.
     void launch();

@@ -11,14 +11,14 @@
 #include "app/InProcessHost.h"
 #include "app/JsonDump.h"
 #include "app/ScriptParser.h"
-#include "engine/platform/headless/HeadlessClock.h"
+#include "engine/core/FrameLength.h"
 #include "engine/store/UserDefault.h"
 
 namespace {
 
 constexpr int kTapFrames = 2;  // down in one frame, up in the next
 
-long framesFor(float seconds) { return std::lround(seconds * engine::HeadlessClock::kFramesPerSecond); }
+long framesFor(float seconds) { return std::lround(seconds * engine::kFramesPerSecond); }
 
 }  // namespace
 

@@ -1,14 +1,12 @@
 // Script lines: the command word, then its arguments checked for count, type and range.
 #include "app/ScriptParser.h"
 
-#include <cerrno>
-#include <climits>
-#include <cmath>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 
 #include "app/ScriptHeader.h"
+#include "engine/core/DecimalText.h"
+#include "engine/core/FrameLength.h"
 
 namespace {
 
@@ -16,23 +14,7 @@ constexpr int kBackKeyCode = 6;
 constexpr int kBackspaceKeyCode = 7;
 // One script line cannot ask for more than an hour of frames.
 constexpr float kMaxWaitSeconds = 3600.0f;
-constexpr int kMaxFrames = 3600 * 60;
-
-bool toFloat(const std::string& word, float& out) {
-    errno = 0;
-    char* end = nullptr;
-    out = std::strtof(word.c_str(), &end);
-    return !word.empty() && errno == 0 && *end == '\0' && std::isfinite(out);
-}
-
-bool toInt(const std::string& word, int& out) {
-    errno = 0;
-    char* end = nullptr;
-    long value = std::strtol(word.c_str(), &end, 10);
-    if (word.empty() || errno != 0 || *end != '\0' || value < INT_MIN || value > INT_MAX) return false;
-    out = static_cast<int>(value);
-    return true;
-}
+constexpr int kMaxFrames = 3600 * engine::kFramesPerSecond;
 
 // The words of the line after the command and what is left of the line after `skip` words.
 std::string restAfterWords(const std::string& line, int skip) {
@@ -67,7 +49,8 @@ bool parseStoreSet(const std::vector<std::string>& words, const std::string& lin
             return why = "a bool is true, false, 1 or 0", false;
     } else if (type == "int") {
         out.storeType = ScriptCommand::StoreType::Int;
-        if (!toInt(out.value, out.intValue)) return why = "the value is not an integer", false;
+        if (!engine::DecimalText::readInt(out.value, out.intValue))
+            return why = "the value is not an integer", false;
     } else if (type == "string") {
         out.storeType = ScriptCommand::StoreType::String;
     } else {
@@ -118,7 +101,7 @@ bool ScriptParser::parse(const std::string& rawLine, ScriptCommand& out, std::st
         }
         for (size_t i = 1; ok && i < words.size(); ++i) {
             float value = 0;
-            ok = toFloat(words[i], value);
+            ok = engine::DecimalText::readFloat(words[i], value);
             if (!ok) why = "'" + words[i] + "' is not a number";
             out.numbers.push_back(value);
         }
@@ -134,7 +117,8 @@ bool ScriptParser::parse(const std::string& rawLine, ScriptCommand& out, std::st
         }
     } else if (name == "frames") {
         out.kind = Kind::Frames;
-        ok = words.size() == 2 && toInt(words[1], out.count) && out.count >= 0 && out.count <= kMaxFrames;
+        ok = words.size() == 2 && engine::DecimalText::readInt(words[1], out.count) && out.count >= 0 &&
+             out.count <= kMaxFrames;
         if (!ok) why = "needs a frame count between 0 and 216000";
     } else if (name == "key") {
         out.kind = Kind::Key;
@@ -144,11 +128,11 @@ bool ScriptParser::parse(const std::string& rawLine, ScriptCommand& out, std::st
         else if (ok && words[1] == "backspace")
             out.count = kBackspaceKeyCode;
         else
-            ok = ok && toInt(words[1], out.count) && out.count >= 0;
+            ok = ok && engine::DecimalText::readInt(words[1], out.count) && out.count >= 0;
         if (!ok) why = "needs back, backspace or a key code";
     } else if (name == "host") {
         out.kind = Kind::Host;
-        ok = words.size() >= 2 && toInt(words[1], out.count);
+        ok = words.size() >= 2 && engine::DecimalText::readInt(words[1], out.count);
         out.text = restAfterWords(line, 2);
         if (!ok) why = "needs an answer code";
     } else if (name == "store-set") {

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/ScriptHeader.h"
-#include "engine/platform/headless/HeadlessClock.h"
+#include "engine/core/FrameLength.h"
 
 namespace {
 
@@ -52,8 +52,7 @@ void ScriptRecorder::waitUntil(unsigned long frame) {
     const unsigned long frames = frame - 1 - framesWritten_;
     // Four decimals are enough for the replay to round back to the same whole frames.
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.4f",
-                  static_cast<double>(frames) / engine::HeadlessClock::kFramesPerSecond);
+    std::snprintf(seconds, sizeof seconds, "%.4f", static_cast<double>(frames) / engine::kFramesPerSecond);
     out_ << "wait " << seconds << "\n";
     framesWritten_ += frames;
 }

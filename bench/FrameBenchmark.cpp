@@ -25,6 +25,7 @@
 #include "app/CommandLine.h"
 #include "app/ScriptDriver.h"
 #include "engine/core/Director.h"
+#include "engine/core/FrameLength.h"
 #include "engine/platform/headless/HeadlessClock.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlTextRasterizer.h"
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
     AppDelegate app;
     AppSession session(app, virtualClock);
     ScriptDriver::Hooks hooks;
-    hooks.runFrame = [&] { session.runFrame(AppSession::kFrameSeconds, nullptr); };
+    hooks.runFrame = [&] { session.runFrame(engine::kFrameSeconds, nullptr); };
     hooks.saveShot = [&](const std::string& path) { return renderer->savePng(path); };
     std::ostringstream ignored;
     ScriptDriver driver(session, hooks, ignored);
@@ -166,10 +167,10 @@ int main(int argc, char** argv) {
     // The game goes on: frames as a window plays them, then as the headless runner does.
     std::vector<double> drawnMs, undrawnMs;
     for (int i = 0; i < frames; ++i) {
-        drawnMs.push_back(millisOf([&] { session.runFrame(AppSession::kFrameSeconds, renderer.get()); }));
+        drawnMs.push_back(millisOf([&] { session.runFrame(engine::kFrameSeconds, renderer.get()); }));
     }
     for (int i = 0; i < frames; ++i) {
-        undrawnMs.push_back(millisOf([&] { session.runFrame(AppSession::kFrameSeconds, nullptr); }));
+        undrawnMs.push_back(millisOf([&] { session.runFrame(engine::kFrameSeconds, nullptr); }));
     }
 
     const double engineDraw = median(engineMs), rawDraw = median(rawMs);

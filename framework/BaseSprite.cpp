@@ -1,26 +1,26 @@
 // The picture sprite of the star game, the shell and the 2048 screen.
 #include "framework/BaseSprite.h"
 
-#include <new>
-
 #include "framework/SpriteLook.h"
 
+BaseSprite::BaseSprite(std::string normal, std::string pressed)
+    : normalPicture(std::move(normal)), pressedPicture(std::move(pressed)) {}
+
 BaseSprite* BaseSprite::create(std::string picture) {
-    BaseSprite* sprite = new (std::nothrow) BaseSprite();
-    if (sprite != nullptr && sprite->initSprite(std::move(picture), std::string())) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return engine::createObject<BaseSprite>(std::move(picture), std::string());
 }
 
-bool BaseSprite::initSprite(std::string normal, std::string pressed) {
+bool BaseSprite::init() {
+    if (!Sprite::init()) return false;
+    // A picture that does not load leaves a sprite of size 0, which is still usable.
+    setTexture(normalPicture);
+    return true;
+}
+
+void BaseSprite::setPictures(std::string normal, std::string pressed) {
     normalPicture = std::move(normal);
     pressedPicture = std::move(pressed);
-    // A picture that does not load leaves a sprite of size 0, which is still usable.
-    initWithFile(normalPicture);
-    return true;
+    setTexture(normalPicture);
 }
 
 void BaseSprite::setTouchStatus(bool pressed) {

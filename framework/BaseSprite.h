@@ -11,8 +11,10 @@ class BaseSprite : public engine::Sprite, public MessageHandler {
 public:
     static BaseSprite* create(std::string picture);
 
-    // Stores both names and shows the normal picture; true even when the picture cannot be loaded.
-    bool initSprite(std::string normalPicture, std::string pressedPicture);
+    // Shows the normal picture; true even when the picture cannot be loaded.
+    bool init() override;
+    // Stores both names and shows the new normal picture.
+    void setPictures(std::string normalPicture, std::string pressedPicture);
     void setTouchStatus(bool pressed);
     float getActualWidth() const;
     float getActualHeight() const;
@@ -25,7 +27,9 @@ public:
     void onMessageHandler(MessageEvent* event) override;
 
 protected:
-    BaseSprite() = default;
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
+    BaseSprite(std::string normalPicture, std::string pressedPicture);
 
 private:
     std::string normalPicture;

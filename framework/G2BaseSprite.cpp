@@ -1,27 +1,21 @@
 // The number-path game's picture sprite.
 #include "framework/G2BaseSprite.h"
 
-#include <new>
-
 #include "framework/SpriteLook.h"
 
 G2BaseSprite* G2BaseSprite::create(std::string picture) { return create(std::move(picture), std::string()); }
 
+G2BaseSprite::G2BaseSprite(std::string normal, std::string pressed)
+    : normalPicture(std::move(normal)), pressedPicture(std::move(pressed)) {}
+
 G2BaseSprite* G2BaseSprite::create(std::string picture, std::string pressedPicture) {
-    G2BaseSprite* sprite = new (std::nothrow) G2BaseSprite();
-    if (sprite != nullptr && sprite->initSprite(std::move(picture), std::move(pressedPicture))) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return engine::createObject<G2BaseSprite>(std::move(picture), std::move(pressedPicture));
 }
 
-bool G2BaseSprite::initSprite(std::string normal, std::string pressed) {
-    normalPicture = std::move(normal);
-    pressedPicture = std::move(pressed);
+bool G2BaseSprite::init() {
+    if (!Sprite::init()) return false;
     // A picture that does not load leaves a sprite of size 0, which is still usable.
-    initWithFile(normalPicture);
+    setTexture(normalPicture);
     return true;
 }
 

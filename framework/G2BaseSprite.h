@@ -12,7 +12,8 @@ public:
     static G2BaseSprite* create(std::string picture);
     static G2BaseSprite* create(std::string picture, std::string pressedPicture);
 
-    bool initSprite(std::string normalPicture, std::string pressedPicture);
+    // Shows the normal picture; true even when the picture cannot be loaded.
+    bool init() override;
     void setTouchStatus(bool pressed);
     float getActualWidth() const;
     float getActualHeight() const;
@@ -24,7 +25,9 @@ public:
     void onMessageHandler(G2MessageEvent* event) override;
 
 protected:
-    G2BaseSprite() = default;
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
+    G2BaseSprite(std::string normalPicture, std::string pressedPicture);
 
 private:
     std::string normalPicture;

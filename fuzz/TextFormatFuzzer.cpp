@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "glimmo/StarTextFormat.h"
+#include "framework/TextFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < count; ++i) std::memcpy(&numbers[i], data + 1 + 4 * i, sizeof(int));
     const size_t at = 1 + 4 * count;
     const std::string pattern(reinterpret_cast<const char*>(data) + at, size - at);
-    const std::string text = StarTextFormat::fill(pattern, numbers);
+    const std::string text = TextFormat::fill(pattern, numbers);
 
     // "<pattern-without-%> %d ..." built from plain bytes must show each number in order.
     std::string plain;
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < count; ++i) built += " %d";
     std::string expected = plain;
     for (int n : numbers) expected += " " + std::to_string(n);
-    if (StarTextFormat::fill(built, numbers) != expected) std::abort();
+    if (TextFormat::fill(built, numbers) != expected) std::abort();
     (void)text;  // any pattern: the fill above must only stay within its arguments
     return 0;
 }

@@ -29,8 +29,9 @@ public:
     void setNValueGameTileType(NValueGameTileType kind) { nValueGameTileType = kind; }
 
 protected:
-    friend class G2SpriteLayout;
-    G2NValueTileSprite() = default;
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
+    explicit G2NValueTileSprite(const std::string& picture) : G2BaseSprite(picture, "") {}
 
 private:
     NValueGameTileType nValueGameTileType = NValueGameTileType::Num0;

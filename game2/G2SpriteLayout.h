@@ -2,7 +2,6 @@
 // width, and the decorative bands at the top and bottom of a screen.
 #pragma once
 
-#include <new>
 #include <string>
 
 #include "framework/G2BaseSprite.h"
@@ -23,17 +22,4 @@ public:
     // "game2/background_top.png" flush with the top edge and "game2/background_bottom.png" flush with the
     // bottom edge, both as wide as the screen.
     static void placeScreenBands(engine::Node* parent, G2BaseSprite*& top, G2BaseSprite*& bottom, int z);
-
-    // Allocates a sprite subclass, initialises it from one picture and hands it to the autorelease
-    // pool; none on failure. T names this class a friend.
-    template <class T>
-    static T* createPictureSprite(const std::string& picture) {
-        T* sprite = new (std::nothrow) T();
-        if (sprite != nullptr && sprite->initSprite(picture, "")) {
-            sprite->autorelease();
-            return sprite;
-        }
-        delete sprite;
-        return nullptr;
-    }
 };

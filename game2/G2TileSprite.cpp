@@ -3,7 +3,6 @@
 
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
-#include "game2/G2SpriteLayout.h"
 
 namespace {
 constexpr float kLargestFontSize = 60.0f;
@@ -23,7 +22,7 @@ float fontSizeFor(size_t characters) {
 }  // namespace
 
 G2TileSprite* G2TileSprite::create(const std::string& picture) {
-    return G2SpriteLayout::createPictureSprite<G2TileSprite>(picture);
+    return engine::createObject<G2TileSprite>(picture);
 }
 
 void G2TileSprite::setLabelText(int value) { setLabelText(std::to_string(value)); }

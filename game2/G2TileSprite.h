@@ -25,8 +25,9 @@ public:
     engine::Label* getLabel() const { return label; }
 
 protected:
-    friend class G2SpriteLayout;
-    G2TileSprite() = default;
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
+    explicit G2TileSprite(const std::string& picture) : G2BaseSprite(picture, "") {}
 
 private:
     engine::Label* label = nullptr;

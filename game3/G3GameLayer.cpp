@@ -2,7 +2,6 @@
 #include "game3/G3GameLayer.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/core/Clock.h"
@@ -225,8 +224,8 @@ void G3GameLayer::addScore() {
     stackText(
         addText(this, texts->getG3MaxScoreTitle(), kTextFont, kBoxFontDesign * s, kBoxTitleColor, bestCentre),
         bestCentre, 1.0f);
-    std::snprintf(scoreText, sizeof scoreText, "%d", G3Score::getInstance()->getTopScore());
-    bestScoreLabel = addText(this, scoreText, kNumberFont, kBoxFontDesign * s, kWhiteText, bestCentre);
+    bestScoreLabel = addText(this, std::to_string(G3Score::getInstance()->getTopScore()), kNumberFont,
+                             kBoxFontDesign * s, kWhiteText, bestCentre);
     stackText(bestScoreLabel, bestCentre, -1.0f);
 
     BaseSprite* scoreBox = addPicture(this, "scorebg.png", r, kBoxColor);
@@ -317,8 +316,7 @@ void G3GameLayer::swipe() {
 
 void G3GameLayer::updateScore(float) {
     const int score = map->getScore();
-    std::snprintf(scoreText, sizeof scoreText, "%d", score);
-    scoreLabel->setString(scoreText);
+    scoreLabel->setString(std::to_string(score));
     G3Score* topScore = G3Score::getInstance();
     if (topScore->getTopScore() < score) {
         topScore->setTopScore(score);

@@ -50,7 +50,6 @@ private:
 
     engine::Size winSize;
     G3Map2048* map = nullptr;
-    char scoreText[16] = {};
     engine::Label* bestScoreLabel = nullptr;
     engine::Label* scoreLabel = nullptr;
     BaseSprite* newGameButton = nullptr;

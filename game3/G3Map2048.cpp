@@ -1,8 +1,7 @@
-// The 2048 board's rules, and the sprite animations that follow every change of a cell.
+// The 2048 board on screen: the sprite animations that follow every change the rules make.
 #include "game3/G3Map2048.h"
 
 #include <cstdlib>
-#include <utility>
 
 #include "engine/actions/MoveTo.h"
 #include "engine/core/Clock.h"
@@ -13,27 +12,10 @@
 namespace {
 
 constexpr float kSlideSeconds = 0.08f;
-// 2048 tiles never merge, so no exponent exceeds 11 and each fits in four bits.
-constexpr unsigned int kLargestValue = 2048;
-constexpr int kBitsPerCell = 4;
 // One spawn in this many is a 4.
 constexpr int kFourOneIn = 10;
 
-int64_t exponentOf(unsigned int value) {
-    int64_t exponent = 0;
-    while (value > 1) {
-        value >>= 1;
-        ++exponent;
-    }
-    return exponent;
-}
-
 }  // namespace
-
-const G3Map2048::Axis G3Map2048::kUpAxis{true, false, 0.0f, 1.0f};
-const G3Map2048::Axis G3Map2048::kDownAxis{true, true, 0.0f, -1.0f};
-const G3Map2048::Axis G3Map2048::kLeftAxis{false, false, -1.0f, 0.0f};
-const G3Map2048::Axis G3Map2048::kRightAxis{false, true, 1.0f, 0.0f};
 
 G3Map2048::G3Map2048() { srand48(static_cast<long>(engine::Clock::seconds())); }
 
@@ -49,14 +31,14 @@ void G3Map2048::placeTile(int row, int column, unsigned int value, bool spawn) {
     sprite->setPosition(tile.position);
     sprite->addToLayer(layout.container, spawn);
     tile.sprite = sprite;
-    tile.value = value;
+    rules.setValue(row, column, value);
 }
 
 void G3Map2048::drawEmptyCell(int& row, int& column) const {
     do {
         row = engine::random(0, kSide - 1);
         column = engine::random(0, kSide - 1);
-    } while (tiles[row][column].value != 0);
+    } while (rules.valueAt(row, column) != 0);
 }
 
 void G3Map2048::initStart2() {
@@ -107,119 +89,43 @@ bool G3Map2048::doControl(CONTROL direction) {
     return true;
 }
 
-bool G3Map2048::isGameOver() const {
-    if (getBlankNum() > 0) {
-        return false;
-    }
-    for (int row = 0; row < kSide; ++row) {
-        for (int column = 0; column < kSide; ++column) {
-            const unsigned int value = tiles[row][column].value;
-            if ((row + 1 < kSide && tiles[row + 1][column].value == value) ||
-                (column + 1 < kSide && tiles[row][column + 1].value == value)) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
+bool G3Map2048::isGameOver() const { return rules.isGameOver(); }
 
-int G3Map2048::getBlankNum() const {
-    int blanks = 0;
-    for (const auto& row : tiles) {
-        for (const G3Tile& tile : row) {
-            blanks += tile.value == 0 ? 1 : 0;
-        }
-    }
-    return blanks;
-}
+int G3Map2048::getBlankNum() const { return rules.getBlankNum(); }
 
 void G3Map2048::setBoard() { boardSnapshot = getBoard(); }
 
-uint64_t G3Map2048::getBoard() {
-    for (int64_t& exponent : exponents) {
-        exponent = 0;
-    }
-    for (int k = 0; k < kCells; ++k) {
-        const unsigned int value = tiles[k / kSide][k % kSide].value;
-        if (value != 0) {
-            exponents[k] = exponentOf(value);
-        }
-    }
-    uint64_t board = 0;
-    for (int k = 0; k < kCells; ++k) {
-        board |= static_cast<uint64_t>(exponents[k]) << (kBitsPerCell * k);
-    }
-    return board;
-}
+uint64_t G3Map2048::getBoard() { return rules.packed(); }
 
-void G3Map2048::locate(const Axis& axis, int line, int index, int& row, int& column) {
-    const int along = axis.fromFar ? kSide - 1 - index : index;
-    row = axis.alongColumns ? along : line;
-    column = axis.alongColumns ? line : along;
-}
-
-G3Map2048::G3Tile& G3Map2048::cell(const Axis& axis, int line, int index) {
-    int row = 0;
-    int column = 0;
-    locate(axis, line, index, row, column);
-    return tiles[row][column];
-}
-
-void G3Map2048::removeBlank(const Axis& axis) {
+void G3Map2048::follow(const std::vector<G3BoardRules::Change>& changes) {
     const float step = layout.tileSize + layout.gap;
-    for (int line = 0; line < kSide; ++line) {
-        for (int j = 1; j < kSide; ++j) {
-            for (int k = j; k >= 1; --k) {
-                G3Tile& nearer = cell(axis, line, k - 1);
-                if (nearer.value != 0) {
-                    break;
-                }
-                G3Tile& farther = cell(axis, line, k);
-                if (farther.value == 0) {
-                    continue;
-                }
-                std::swap(nearer.value, farther.value);
-                nearer.sprite = farther.sprite;
-                farther.sprite = nullptr;
-                // Moves add up, so a tile that slides several cells in one pass gets one move per cell
-                // and still arrives with the others.
-                const engine::Point2D from = nearer.sprite->getPosition();
-                nearer.sprite->runAction(engine::MoveTo::create(
-                    kSlideSeconds, from + engine::Point2D(axis.stepX * step, axis.stepY * step)));
-            }
+    for (const G3BoardRules::Change& change : changes) {
+        G3Tile& from = tiles[change.fromRow][change.fromColumn];
+        G3Tile& to = tiles[change.toRow][change.toColumn];
+        if (change.kind == G3BoardRules::Change::Kind::Merge) {
+            from.sprite->removeFromLayer();
+            from.sprite = nullptr;
+            to.sprite->removeFromLayer();
+            to.sprite = nullptr;
+            placeTile(change.toRow, change.toColumn, change.value, false);
+            continue;
         }
+        to.sprite = from.sprite;
+        from.sprite = nullptr;
+        // Moves add up, so a tile that slides several cells in one pass gets one move per cell and still
+        // arrives with the others. Row 0 is the top row, so a step to a lower row is a step up.
+        const engine::Point2D from2D = to.sprite->getPosition();
+        const engine::Point2D offset(static_cast<float>(change.toColumn - change.fromColumn) * step,
+                                     static_cast<float>(change.fromRow - change.toRow) * step);
+        to.sprite->runAction(engine::MoveTo::create(kSlideSeconds, from2D + offset));
     }
 }
 
-void G3Map2048::merge(const Axis& axis) {
-    for (int line = 0; line < kSide; ++line) {
-        for (int j = 0; j + 1 < kSide; ++j) {
-            G3Tile& kept = cell(axis, line, j);
-            G3Tile& absorbed = cell(axis, line, j + 1);
-            if (kept.value == 0 || kept.value != absorbed.value || kept.value == kLargestValue) {
-                continue;
-            }
-            kept.value += absorbed.value;
-            absorbed.value = 0;
-            absorbed.sprite->removeFromLayer();
-            absorbed.sprite = nullptr;
-            kept.sprite->removeFromLayer();
-            kept.sprite = nullptr;
-            int row = 0;
-            int column = 0;
-            locate(axis, line, j, row, column);
-            placeTile(row, column, kept.value, false);
-            removeBlank(axis);
-            score += static_cast<int>(kept.value);
-        }
-    }
-}
-
-void G3Map2048::remove_up_blank() { removeBlank(kUpAxis); }
-void G3Map2048::remove_down_blank() { removeBlank(kDownAxis); }
-void G3Map2048::remove_left_blank() { removeBlank(kLeftAxis); }
-void G3Map2048::remove_right_blank() { removeBlank(kRightAxis); }
-void G3Map2048::up() { merge(kUpAxis); }
-void G3Map2048::down() { merge(kDownAxis); }
-void G3Map2048::left() { merge(kLeftAxis); }
-void G3Map2048::right() { merge(kRightAxis); }
+void G3Map2048::remove_up_blank() { follow(rules.slide(CONTROL::Up)); }
+void G3Map2048::remove_down_blank() { follow(rules.slide(CONTROL::Down)); }
+void G3Map2048::remove_left_blank() { follow(rules.slide(CONTROL::Left)); }
+void G3Map2048::remove_right_blank() { follow(rules.slide(CONTROL::Right)); }
+void G3Map2048::up() { follow(rules.merge(CONTROL::Up)); }
+void G3Map2048::down() { follow(rules.merge(CONTROL::Down)); }
+void G3Map2048::left() { follow(rules.merge(CONTROL::Left)); }
+void G3Map2048::right() { follow(rules.merge(CONTROL::Right)); }

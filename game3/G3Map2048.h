@@ -1,10 +1,12 @@
-// The 2048 board: a 4 x 4 grid of tile values and their sprites, the four moves with their slides and
-// merges, the spawning of new tiles, the end test and the packed 64-bit form of the board.
+// The 2048 board on screen: the rules' grid of tile values with a sprite for every tile, the four moves
+// with the sprite animations of their slides and merges, and the spawning of new tiles.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Geometry.h"
+#include "game3/G3BoardRules.h"
 
 namespace engine {
 class Node;
@@ -12,18 +14,14 @@ class Node;
 
 class G3TileSprite;
 
-// The direction of a move.
-enum class CONTROL { Up = 1, Down = 2, Left = 3, Right = 4 };
-
 class G3Map2048 {
 public:
-    static constexpr int kSide = 4;
-    static constexpr int kCells = kSide * kSide;
+    static constexpr int kSide = G3BoardRules::kSide;
+    static constexpr int kCells = G3BoardRules::kCells;
 
     struct G3Tile {
         G3TileSprite* sprite = nullptr;  // a child of the board container, which owns it; none when empty
         engine::Point2D position;        // the cell's centre in the board container's coordinates
-        unsigned int value = 0;          // 0 when empty
     };
 
     // Where the board is drawn: the side of a cell, the gap between cells (and between the cells and the
@@ -48,7 +46,9 @@ public:
     bool doControl(CONTROL direction);
     bool isGameOver() const;
     int getBlankNum() const;
-    int getScore() const { return score; }
+    int getScore() const { return rules.getScore(); }
+    // The value of a cell, 0 when empty.
+    unsigned int valueAt(int row, int column) const { return rules.valueAt(row, column); }
     void genRandom_2_4();
     void setBoard();
     uint64_t getBoard();
@@ -69,26 +69,11 @@ public:
     G3Tile tiles[kSide][kSide];
 
 private:
-    // A direction seen from the side the tiles move to: cell i of line n, counted from that side.
-    struct Axis {
-        bool alongColumns;  // up and down walk the columns, left and right the rows
-        bool fromFar;       // down and right count from row or column 3
-        float stepX;        // sprite displacement of one cell, in units of a cell step
-        float stepY;
-    };
-    static const Axis kUpAxis;
-    static const Axis kDownAxis;
-    static const Axis kLeftAxis;
-    static const Axis kRightAxis;
-
-    static void locate(const Axis& axis, int line, int index, int& row, int& column);
-    G3Tile& cell(const Axis& axis, int line, int index);
-    void removeBlank(const Axis& axis);
-    void merge(const Axis& axis);
+    // Moves and replaces the sprites as the rules' changes say, in their order.
+    void follow(const std::vector<G3BoardRules::Change>& changes);
     void drawEmptyCell(int& row, int& column) const;
 
     Layout layout;
-    int score = 0;
-    int64_t exponents[kCells] = {};
+    G3BoardRules rules;
     uint64_t boardSnapshot = 0;
 };

@@ -10,15 +10,7 @@ const char* const kPageName = "Glimmo_MainLayer";
 const char* const kTickKey = "GameMainLayer::onTick";
 }  // namespace
 
-GameMainLayer* GameMainLayer::create() {
-    auto* layer = new (std::nothrow) GameMainLayer();
-    if (layer != nullptr && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+GameMainLayer* GameMainLayer::create() { return engine::createObject<GameMainLayer>(); }
 
 GameMainLayer::~GameMainLayer() {
     if (presenter != nullptr) presenter->release();

@@ -22,6 +22,8 @@ public:
     void onTick(float dt);
 
 protected:
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
     GameMainLayer() = default;
     ~GameMainLayer() override;
 

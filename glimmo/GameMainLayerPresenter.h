@@ -16,10 +16,11 @@
 #pragma once
 
 #include "engine/core/Geometry.h"
-#include "engine/nodes/Label.h"
 #include "framework/BasePresenter.h"
 #include "framework/BaseSprite.h"
 #include "framework/ButtonPress.h"
+#include "glimmo/StarGameHud.h"
+#include "glimmo/StarGameTips.h"
 
 namespace engine {
 class Event;
@@ -29,7 +30,6 @@ class Touch;
 class GameMainLayer;
 class GameOverLayer;
 class GamePauseLayer;
-class MusicSprite;
 class StarInstantiatePresenter;
 
 class GameMainLayerPresenter : public BasePresenter {
@@ -58,31 +58,23 @@ public:
     void restoreGame();
     void restartNewGame();
     void startNewLevel();
-    void onLevelStart(engine::Node* node);
     void startLayoutStar();
 
     void showPauseLayer();
     void showGameOverLayer();
-    void showGameOverLabelCompleted(engine::Node* node);
 
     void resetStarSelectedStat();
     bool isStarSelected(engine::Point2D location);
 
     void onMessageHandler(MessageEvent* event) override;
 
-    // The heads-up display, the flights, the praise and the introductions.
+    // Builds or lays out again the heads-up display with the stored numbers.
     void initLabel();
-    void setMaxScore();
-    void setGameScore();
-    void setGameLevel();
-    void setGameTarget();
+    // What the tapped group is worth, under the score.
     void showPopInfoTip();
-    void showPerStarScoreAction(int count, engine::Point2D from);
-    void onPerStarScoreActionCompleted(engine::Node* node);
-    void showGoodTip(int count);
-    void onShowGoodTipCompleted(engine::Node* node);
+    // The bonus still to come and the stars left.
     void showBoundsStarLabel();
-    void showGameOverLabel();
+    // Introduces the stored level, then lays out its board.
     void startLevelIntroduce();
 
     StarInstantiatePresenter* getBoard() const { return board; }
@@ -91,26 +83,17 @@ protected:
     ~GameMainLayerPresenter() override;
 
 private:
-    // A label of the screen's font at the given size, added to the game layer at z.
-    engine::Label* makeLabel(const std::string& text, float fontSize, int z);
-    void removeGameOverLabel();
+    // The score while it counts up to a new one, otherwise the stored score.
+    int shownScoreOrStored() const;
     // The tags of this screen's overlays; the pause overlay opens only while none of them is shown.
     bool hasOverlay() const;
 
     GameMainLayer* layer = nullptr;
     StarInstantiatePresenter* board = nullptr;
+    StarGameHud hud;
+    StarGameTips tips;
     BaseSprite* touchedButton = nullptr;
     ButtonPress<BaseSprite> buttonPress{touchedButton};
-    engine::Label* levelCaptionLabel = nullptr;
-    engine::Label* levelValueLabel = nullptr;
-    engine::Label* maxScoreCaptionLabel = nullptr;
-    engine::Label* maxScoreValueLabel = nullptr;
-    engine::Label* targetCaptionLabel = nullptr;
-    engine::Label* targetValueLabel = nullptr;
-    BaseSprite* pauseButton = nullptr;
-    engine::Label* scoreLabel = nullptr;
-    MusicSprite* musicButton = nullptr;
-    engine::Label* popInfoLabel = nullptr;
     int shownScore = 0;
     int scoreGoal = 0;
     float bonusDelay = 0.0f;
@@ -119,11 +102,6 @@ private:
     bool isNewGame = true;
     // The player chose to leave; the screen only fades out from here.
     bool leaving = false;
-    engine::Label* gameOverLabel = nullptr;
-    engine::Label* bonusLabel = nullptr;
-    engine::Label* remainStarsLabel = nullptr;
-    engine::Label* levelIntroLabel = nullptr;
-    engine::Label* targetIntroLabel = nullptr;
     int bonusStarCount = 0;
     GamePauseLayer* pauseLayer = nullptr;
     GameOverLayer* gameOverLayer = nullptr;

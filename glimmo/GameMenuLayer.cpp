@@ -6,15 +6,7 @@
 #include "glimmo/GameMenuLayerPresenter.h"
 #include "shell/PageNavigationUtil.h"
 
-GameMenuLayer* GameMenuLayer::create() {
-    auto* layer = new (std::nothrow) GameMenuLayer();
-    if (layer != nullptr && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+GameMenuLayer* GameMenuLayer::create() { return engine::createObject<GameMenuLayer>(); }
 
 GameMenuLayer::~GameMenuLayer() {
     if (presenter != nullptr) presenter->release();

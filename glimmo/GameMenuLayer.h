@@ -18,6 +18,8 @@ public:
     void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
 
 protected:
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
     GameMenuLayer() = default;
     ~GameMenuLayer() override;
 

@@ -1,8 +1,6 @@
 // The star game's game-over overlay.
 #include "glimmo/GameOverLayer.h"
 
-#include <new>
-
 #include "engine/input/Touch.h"
 #include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
@@ -18,15 +16,7 @@ const char* const kCancelPicture = "glimmo/cancel_game.png";
 const char* const kRestartPicture = "glimmo/restart_game.png";
 }  // namespace
 
-GameOverLayer* GameOverLayer::create() {
-    auto* layer = new (std::nothrow) GameOverLayer();
-    if (layer != nullptr && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+GameOverLayer* GameOverLayer::create() { return engine::createObject<GameOverLayer>(); }
 
 void GameOverLayer::onEnter() {
     BaseLayer::onEnter();

@@ -18,6 +18,8 @@ public:
     void onRestartGameClicked(float dt);
 
 protected:
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
     GameOverLayer() = default;
 
 private:

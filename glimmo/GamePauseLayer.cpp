@@ -1,8 +1,6 @@
 // The star game's pause overlay.
 #include "glimmo/GamePauseLayer.h"
 
-#include <new>
-
 #include "engine/input/Touch.h"
 #include "framework/ScaleUtil.h"
 #include "framework/VisibleRect.h"
@@ -14,15 +12,7 @@ const char* const kCancelPicture = "glimmo/cancel_game.png";
 const char* const kContinuePicture = "glimmo/continue_game.png";
 }  // namespace
 
-GamePauseLayer* GamePauseLayer::create() {
-    auto* layer = new (std::nothrow) GamePauseLayer();
-    if (layer != nullptr && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+GamePauseLayer* GamePauseLayer::create() { return engine::createObject<GamePauseLayer>(); }
 
 void GamePauseLayer::onEnter() {
     BaseLayer::onEnter();

@@ -17,6 +17,8 @@ public:
     void onContinueGameClicked(float dt);
 
 protected:
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
     GamePauseLayer() = default;
 
 private:

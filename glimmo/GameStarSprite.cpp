@@ -2,7 +2,6 @@
 #include "glimmo/GameStarSprite.h"
 
 #include <cstdint>
-#include <new>
 
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeIn.h"
@@ -26,16 +25,11 @@ constexpr uint8_t kOpaque = 255;
 
 }  // namespace
 
+GameStarSprite::GameStarSprite(StarModel* model)
+    : BaseSprite(ResourcesUtil::getInstance()->getStarImage(model->getStarType()), ""), starModel(model) {}
+
 GameStarSprite* GameStarSprite::create(StarModel* model) {
-    auto* star = new (std::nothrow) GameStarSprite();
-    if (star != nullptr && model != nullptr &&
-        star->initSprite(ResourcesUtil::getInstance()->getStarImage(model->getStarType()), "")) {
-        star->starModel = model;
-        star->autorelease();
-        return star;
-    }
-    delete star;
-    return nullptr;
+    return model != nullptr ? engine::createObject<GameStarSprite>(model) : nullptr;
 }
 
 int GameStarSprite::getRowIndex() const { return starModel->getStarPositionX(); }

@@ -30,7 +30,9 @@ public:
     void stopCustomAction();
 
 protected:
-    GameStarSprite() = default;
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
+    explicit GameStarSprite(StarModel* model);
 
 private:
     StarModel* starModel = nullptr;

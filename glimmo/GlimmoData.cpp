@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "glimmo/GlimmoUserData.h"
+#include "glimmo/StarBoardRules.h"
 
 namespace {
 
@@ -12,17 +13,6 @@ constexpr int kTabledLevels = 10;
 constexpr int kBonusStartPoints = 2000;
 constexpr int kTargetStepPoints = 2000;
 constexpr int kTargetExtraStepPoints = 1000;
-
-struct ColourCode {
-    StarType type;
-    const char* code;
-};
-
-// Codes "1".."5" follow the colour order of the random deal: Blue, Green, Purple, Red, Yellow.
-const ColourCode kColourCodes[] = {
-    {StarType::None, "0"},   {StarType::Blue, "1"}, {StarType::Green, "2"},
-    {StarType::Purple, "3"}, {StarType::Red, "4"},  {StarType::Yellow, "5"},
-};
 
 }  // namespace
 
@@ -72,16 +62,6 @@ void GlimmoData::setLastStars(std::string stars) { GlimmoUserData::getInstance()
 
 std::string GlimmoData::getLastStars() { return GlimmoUserData::getInstance()->getLastStars(); }
 
-StarType GlimmoData::getStarType(std::string code) {
-    for (const ColourCode& entry : kColourCodes) {
-        if (code == entry.code) return entry.type;
-    }
-    return StarType::None;
-}
+StarType GlimmoData::getStarType(std::string code) { return StarBoardRules::colourOfCode(code); }
 
-std::string GlimmoData::getStarType(StarType type) {
-    for (const ColourCode& entry : kColourCodes) {
-        if (type == entry.type) return entry.code;
-    }
-    return "0";
-}
+std::string GlimmoData::getStarType(StarType type) { return StarBoardRules::codeOfColour(type); }

@@ -1,8 +1,6 @@
 // The sound button of the play screen.
 #include "glimmo/MusicSprite.h"
 
-#include <new>
-
 #include "glimmo/GlimmoUserData.h"
 
 namespace {
@@ -10,20 +8,14 @@ const char* const kOnPicture = "glimmo/button_music.png";
 const char* const kOffPicture = "glimmo/button_music_disabled.png";
 }  // namespace
 
-MusicSprite* MusicSprite::create() {
-    auto* sprite = new (std::nothrow) MusicSprite();
-    if (sprite != nullptr &&
-        sprite->initSprite(GlimmoUserData::getInstance()->getMusic() ? kOnPicture : kOffPicture, "")) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
+MusicSprite::MusicSprite()
+    : BaseSprite(GlimmoUserData::getInstance()->getMusic() ? kOnPicture : kOffPicture, "") {}
+
+MusicSprite* MusicSprite::create() { return engine::createObject<MusicSprite>(); }
 
 void MusicSprite::onMusicClicked() {
     GlimmoUserData* data = GlimmoUserData::getInstance();
     bool on = !data->getMusic();
     data->setMusic(on);
-    initSprite(on ? kOnPicture : kOffPicture, "");
+    setPictures(on ? kOnPicture : kOffPicture, "");
 }

@@ -9,5 +9,7 @@ public:
     void onMusicClicked();
 
 protected:
-    MusicSprite() = default;
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
+    MusicSprite();
 };

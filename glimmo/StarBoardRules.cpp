@@ -1,11 +1,9 @@
-// The star board's rules on plain models.
+// The star board's rules on a plain grid of colours.
 #include "glimmo/StarBoardRules.h"
 
 #include <algorithm>
-#include <array>
 
 #include "framework/StringUtil.h"
-#include "glimmo/GlimmoData.h"
 
 namespace {
 
@@ -19,30 +17,44 @@ struct Offset {
 // The neighbour order of the group search and of the end-of-play test: left, up, right, down.
 const Offset kNeighbours[] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 
-bool onBoard(int row, int column) {
-    return row >= 0 && row < StarBoardRules::kRows && column >= 0 && column < StarBoardRules::kColumns;
-}
+struct ColourCode {
+    StarType type;
+    const char* code;
+};
+
+// Codes "1".."5" follow the colour order of the random deal: Blue, Green, Purple, Red, Yellow.
+const ColourCode kColourCodes[] = {
+    {StarType::None, "0"},   {StarType::Blue, "1"}, {StarType::Green, "2"},
+    {StarType::Purple, "3"}, {StarType::Red, "4"},  {StarType::Yellow, "5"},
+};
 
 }  // namespace
 
-StarModel* StarBoardRules::starAt(const std::vector<StarModel*>& stars, int row, int column) {
-    if (!onBoard(row, column)) return nullptr;
-    for (StarModel* star : stars) {
-        if (star->getStarPositionX() == row && star->getStarPositionY() == column) return star;
-    }
-    return nullptr;
+StarBoardRules::StarBoardRules(const std::vector<StarType>& colours) {
+    std::copy_n(colours.begin(), std::min(colours.size(), cells.size()), cells.begin());
 }
 
-void StarBoardRules::searchGroup(const std::vector<StarModel*>& stars, std::vector<StarModel*>& queue,
-                                 StarType colour, std::vector<StarModel*>& group) {
+bool StarBoardRules::onBoard(int row, int column) {
+    return row >= 0 && row < kRows && column >= 0 && column < kColumns;
+}
+
+StarType StarBoardRules::at(int row, int column) const {
+    return onBoard(row, column) ? cells[static_cast<size_t>(row * kColumns + column)] : StarType::None;
+}
+
+void StarBoardRules::set(int row, int column, StarType colour) {
+    if (onBoard(row, column)) cells[static_cast<size_t>(row * kColumns + column)] = colour;
+}
+
+void StarBoardRules::searchGroup(std::vector<Cell>& queue, StarType colour, std::vector<Cell>& group) const {
     while (!queue.empty()) {
-        std::vector<StarModel*> pass(queue.rbegin(), queue.rend());
+        std::vector<Cell> pass(queue.rbegin(), queue.rend());
         queue.clear();
-        for (StarModel* taken : pass) {
+        for (const Cell& taken : pass) {
             for (const Offset& offset : kNeighbours) {
-                StarModel* neighbour = starAt(stars, taken->getStarPositionX() + offset.rows,
-                                              taken->getStarPositionY() + offset.columns);
-                if (neighbour == nullptr || neighbour->getStarType() != colour) continue;
+                Cell neighbour{taken.row + offset.rows, taken.column + offset.columns};
+                StarType found = at(neighbour.row, neighbour.column);
+                if (found == StarType::None || found != colour) continue;
                 if (std::find(group.begin(), group.end(), neighbour) != group.end()) continue;
                 group.push_back(neighbour);
                 queue.push_back(neighbour);
@@ -51,73 +63,86 @@ void StarBoardRules::searchGroup(const std::vector<StarModel*>& stars, std::vect
     }
 }
 
-void StarBoardRules::closeUp(const std::vector<StarModel*>& stars) {
-    // Read every cell before renumbering, so a moved star is never met again at its new cell.
-    std::array<std::array<StarModel*, kRows>, kColumns> cells{};
-    for (int column = 0; column < kColumns; ++column) {
-        for (int row = 0; row < kRows; ++row) cells[column][row] = starAt(stars, row, column);
-    }
+std::vector<StarBoardRules::Move> StarBoardRules::closeUp() {
+    std::vector<Move> moves;
+    std::array<StarType, kCells> packed{};
     int target = -1;
     bool previousColumnHeldStars = true;
     for (int column = 0; column < kColumns; ++column) {
         if (previousColumnHeldStars) ++target;
         previousColumnHeldStars = false;
         int packedRow = -1;
-        for (StarModel* star : cells[column]) {
-            if (star == nullptr) continue;
-            star->setStarPositionX(++packedRow);
-            star->setStarPositionY(target);
+        for (int row = 0; row < kRows; ++row) {
+            StarType colour = at(row, column);
+            if (colour == StarType::None) continue;
+            ++packedRow;
+            packed[static_cast<size_t>(packedRow * kColumns + target)] = colour;
+            if (packedRow != row || target != column) moves.push_back({{row, column}, {packedRow, target}});
             previousColumnHeldStars = true;
         }
     }
+    cells = packed;
+    return moves;
 }
 
-bool StarBoardRules::isGameOver(const std::vector<StarModel*>& stars) {
-    for (StarModel* star : stars) {
-        for (const Offset& offset : kNeighbours) {
-            StarModel* neighbour = starAt(stars, star->getStarPositionX() + offset.rows,
-                                          star->getStarPositionY() + offset.columns);
-            if (neighbour != nullptr && neighbour->getStarType() == star->getStarType()) return false;
+bool StarBoardRules::isGameOver() const {
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            StarType colour = at(row, column);
+            if (colour == StarType::None) continue;
+            for (const Offset& offset : kNeighbours) {
+                if (at(row + offset.rows, column + offset.columns) == colour) return false;
+            }
         }
     }
     return true;
 }
 
-StarModel* StarBoardRules::nextBonusStar(const std::vector<StarModel*>& stars) {
+std::optional<StarBoardRules::Cell> StarBoardRules::nextBonusCell() const {
     for (int row = kRows - 1; row >= 0; --row) {
         for (int column = 0; column < kColumns; ++column) {
-            if (StarModel* star = starAt(stars, row, column)) return star;
+            if (at(row, column) != StarType::None) return Cell{row, column};
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-std::string StarBoardRules::toSavedString(const std::vector<StarModel*>& stars) {
-    GlimmoData* data = GlimmoData::getInstance();
+std::string StarBoardRules::toSavedString() const {
     std::string text;
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            if (!text.empty()) text += kFieldSeparator;
-            StarModel* star = starAt(stars, row, column);
-            text += data->getStarType(star != nullptr ? star->getStarType() : StarType::None);
-        }
+    for (StarType colour : cells) {
+        if (!text.empty()) text += kFieldSeparator;
+        text += codeOfColour(colour);
     }
     return text;
 }
 
 std::vector<StarType> StarBoardRules::parseSavedString(const std::string& text) {
     std::vector<std::string> fields = StringUtil::split(text, kFieldSeparator);
-    std::vector<StarType> cells(kCells, StarType::None);
-    size_t count = std::min(fields.size(), cells.size());
-    for (size_t i = 0; i < count; ++i) cells[i] = GlimmoData::getInstance()->getStarType(fields[i]);
-    return cells;
+    std::vector<StarType> colours(kCells, StarType::None);
+    size_t count = std::min(fields.size(), colours.size());
+    for (size_t i = 0; i < count; ++i) colours[i] = colourOfCode(fields[i]);
+    return colours;
 }
 
 bool StarBoardRules::isSavedString(const std::string& text) {
     std::vector<std::string> fields = StringUtil::split(text, kFieldSeparator);
     if (fields.size() != static_cast<size_t>(kCells)) return false;
     for (const std::string& field : fields) {
-        if (field != "0" && GlimmoData::getInstance()->getStarType(field) == StarType::None) return false;
+        if (field != "0" && colourOfCode(field) == StarType::None) return false;
     }
     return true;
+}
+
+StarType StarBoardRules::colourOfCode(const std::string& code) {
+    for (const ColourCode& entry : kColourCodes) {
+        if (code == entry.code) return entry.type;
+    }
+    return StarType::None;
+}
+
+std::string StarBoardRules::codeOfColour(StarType colour) {
+    for (const ColourCode& entry : kColourCodes) {
+        if (colour == entry.type) return entry.code;
+    }
+    return "0";
 }

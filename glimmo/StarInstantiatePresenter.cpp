@@ -1,7 +1,9 @@
 // The star board on screen.
 #include "glimmo/StarInstantiatePresenter.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/core/Clock.h"
 #include "engine/nodes/ParticleSystemQuad.h"
@@ -52,6 +54,34 @@ const ParticleColour kParticleColours[] = {
 float cellSize() { return VisibleRect::getScreenSize().width / StarBoardRules::kColumns; }
 
 float starScale(const GameStarSprite* star) { return ScaleUtil::toWidth(star, cellSize()); }
+
+StarBoardRules::Cell cellOf(const StarModel* model) {
+    return {model->getStarPositionX(), model->getStarPositionY()};
+}
+
+StarBoardRules rulesOf(const std::vector<StarModel*>& models) {
+    StarBoardRules rules;
+    for (const StarModel* model : models) {
+        rules.set(model->getStarPositionX(), model->getStarPositionY(), model->getStarType());
+    }
+    return rules;
+}
+
+// Closes up the board the models form and renumbers the models that change cell.
+void closeUp(const std::vector<StarModel*>& models) {
+    std::vector<StarBoardRules::Move> moves = rulesOf(models).closeUp();
+    // Find every moving model before renumbering, so a moved one is never met again at its new cell.
+    std::vector<StarModel*> moving;
+    for (const StarBoardRules::Move& move : moves) {
+        auto found = std::find_if(models.begin(), models.end(),
+                                  [&](const StarModel* model) { return cellOf(model) == move.from; });
+        moving.push_back(*found);
+    }
+    for (size_t i = 0; i < moves.size(); ++i) {
+        moving[i]->setStarPositionX(moves[i].to.row);
+        moving[i]->setStarPositionY(moves[i].to.column);
+    }
+}
 
 }  // namespace
 
@@ -164,7 +194,7 @@ bool StarInstantiatePresenter::selectStarSprites() {
         for (GameStarSprite* star : group) removeStar(star);
         selectedStars.clear();
         selectingStarSprite = nullptr;
-        StarBoardRules::closeUp(boardModels());
+        closeUp(boardModels());
         reLayoutStar();
         return true;
     }
@@ -189,27 +219,28 @@ GameStarSprite* StarInstantiatePresenter::getStarSprite(int row, int column) {
 }
 
 void StarInstantiatePresenter::searchStarSprite(StarType colour) {
-    std::vector<StarModel*> queue;
-    for (GameStarSprite* star : searchQueue) queue.push_back(star->getStarModel());
+    std::vector<StarBoardRules::Cell> queue;
+    for (GameStarSprite* star : searchQueue) queue.push_back(cellOf(star->getStarModel()));
     searchQueue.clear();
-    std::vector<StarModel*> group;
-    for (GameStarSprite* star : selectedStars) group.push_back(star->getStarModel());
+    std::vector<StarBoardRules::Cell> group;
+    for (GameStarSprite* star : selectedStars) group.push_back(cellOf(star->getStarModel()));
     size_t known = group.size();
-    StarBoardRules::searchGroup(boardModels(), queue, colour, group);
-    for (size_t i = known; i < group.size(); ++i) {
-        selectedStars.pushBack(getStarSprite(group[i]->getStarPositionX(), group[i]->getStarPositionY()));
-    }
+    rulesOf(boardModels()).searchGroup(queue, colour, group);
+    for (size_t i = known; i < group.size(); ++i)
+        selectedStars.pushBack(getStarSprite(group[i].row, group[i].column));
 }
 
-bool StarInstantiatePresenter::isGameOver() { return StarBoardRules::isGameOver(boardModels()); }
+bool StarInstantiatePresenter::isGameOver() { return rulesOf(boardModels()).isGameOver(); }
 
 void StarInstantiatePresenter::starBlink() {
     for (GameStarSprite* star : levelStars) star->startBlink();
 }
 
 bool StarInstantiatePresenter::calculateExtraPoints(bool all) {
-    while (StarModel* next = StarBoardRules::nextBonusStar(boardModels())) {
-        removeStar(getStarSprite(next->getStarPositionX(), next->getStarPositionY()));
+    StarBoardRules rules = rulesOf(boardModels());
+    while (std::optional<StarBoardRules::Cell> next = rules.nextBonusCell()) {
+        rules.set(next->row, next->column, StarType::None);
+        removeStar(getStarSprite(next->row, next->column));
         if (!all) return true;
     }
     return all;
@@ -257,14 +288,14 @@ void StarInstantiatePresenter::showStarPopParticle(engine::Point2D position, Sta
 std::string StarInstantiatePresenter::dealStars() {
     // The stars on the board keep pointers to the models of their own deal.
     engine::RetainingVector<StarModel> onBoard = models;
-    std::string dealt = StarBoardRules::toSavedString(instantiateStar(0));
+    std::string dealt = rulesOf(instantiateStar(0)).toSavedString();
     models = onBoard;
     return dealt;
 }
 
 void StarInstantiatePresenter::saveLastStars() {
     // An empty board is saved too: it is the board of a level whose bonus is still to come.
-    GlimmoData::getInstance()->setLastStars(StarBoardRules::toSavedString(boardModels()));
+    GlimmoData::getInstance()->setLastStars(rulesOf(boardModels()).toSavedString());
 }
 
 void StarInstantiatePresenter::clearSprites() {

@@ -1,8 +1,6 @@
 // The host-aware base of every layer.
 #include "host/GlobalBaseLayer.h"
 
-#include <cstdio>
-
 #include "host/GlobalIntergration.h"
 #include "host/HostAnswerNumber.h"
 #include "host/PersonalJni.h"
@@ -65,11 +63,7 @@ void GlobalBaseLayer::unRegisterJniListener() {
     }
 }
 
-void GlobalBaseLayer::addWallScore(int points) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", points);
-    addWallScore(std::string(text));
-}
+void GlobalBaseLayer::addWallScore(int points) { addWallScore(std::to_string(points)); }
 
 void GlobalBaseLayer::addWallScore(std::string points) {
     if (PersonalJni* bridge = PersonalJni::getInstance()) {

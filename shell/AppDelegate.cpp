@@ -2,11 +2,11 @@
 #include "shell/AppDelegate.h"
 
 #include "engine/core/Director.h"
+#include "engine/core/FrameLength.h"
 #include "engine/render/GLView.h"
 #include "shell/HelloWorld.h"
 
 namespace {
-constexpr float kFrameIntervalSeconds = 0.016666668f;
 const char* const kViewTitle = "GlimmoSpecial";
 }  // namespace
 
@@ -26,7 +26,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         engine::Application::setOpenGLView(engine::GLView::create(kViewTitle));
     }
     engine::Director* director = engine::Director::getInstance();
-    director->setAnimationInterval(kFrameIntervalSeconds);
+    director->setAnimationInterval(engine::kFrameSeconds);
     director->runWithScene(HelloWorld::createScene());
     return true;
 }

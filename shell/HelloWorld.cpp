@@ -1,8 +1,6 @@
 // The launch scene.
 #include "shell/HelloWorld.h"
 
-#include <new>
-
 #include "shell/GlobalPageTransaction.h"
 
 namespace {
@@ -18,15 +16,7 @@ engine::Scene* HelloWorld::createScene() {
     return scene;
 }
 
-HelloWorld* HelloWorld::create() {
-    HelloWorld* layer = new (std::nothrow) HelloWorld();
-    if (layer != nullptr && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+HelloWorld* HelloWorld::create() { return engine::createObject<HelloWorld>(); }
 
 bool HelloWorld::init() { return GlobalBaseLayer::init(); }
 

@@ -18,5 +18,7 @@ public:
     static constexpr float kRouteDelaySeconds = 0.1f;
 
 protected:
+    template <class T, class... Args>
+    friend T* engine::createObject(Args&&... args);
     HelloWorld() = default;
 };

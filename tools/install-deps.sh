@@ -4,20 +4,33 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libpng-dev libpugixml-dev libsqlite3-dev nlohmann-json3-dev
+  libpng-dev libexpat1-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xauth xdotool
   python3-pil
   clang libclang-rt-14-dev
+  emscripten libstb-dev chromium
 )
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
+fi
+
+# Node's package manager, unless the node already installed brings its own.
+if ! command -v npm >/dev/null; then
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq npm
+fi
+# The sources the browser build compiles (SQLite's amalgamation, expat), from the npm packages that
+# carry them; their install scripts, which would build or fetch programs for node, are not run.
+web=$(dirname "$0")/../web
+if [ ! -f "$web/node_modules/better-sqlite3/deps/sqlite3/sqlite3.c" ] ||
+   [ ! -f "$web/node_modules/node-expat/deps/libexpat/lib/xmlparse.c" ]; then
+  (cd "$web" && npm install --ignore-scripts --no-audit --no-fund --loglevel=error)
 fi

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/core/FrameLength.h"
 #include "engine/core/Geometry.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ public:
     // delivered meanwhile, so no screen acts on a touch once its successor may already be built.
     bool isSceneChangePending() const;
 
-    // Frame interval in seconds (1/60 by default).
+    // Frame interval in seconds (one frame by default).
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
     // Going to the background stops ticks, timers and actions; coming back resumes without catching up.
@@ -69,7 +70,7 @@ private:
     void setNextScene();
 
     Size winSize_{480, 800};
-    double animationInterval_ = 1.0 / 60;
+    double animationInterval_ = kFrameSeconds;
     bool animating_ = true;
     bool ended_ = false;
     unsigned long totalFrames_ = 0;

@@ -1,10 +1,11 @@
 // Asset lookup along the search path, whole-file reads and the XML property-list reader.
 #include "engine/files/FileUtils.h"
 
+#include <expat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <pugixml.hpp>
 #include <system_error>
 
 namespace engine {
@@ -24,6 +25,78 @@ bool isRegularFile(const fs::path& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
 }
+
+// Reads a property list as expat reports it: the entries of the first <dict> under the <plist> root are
+// a <key> followed by its value; a key whose next node is not a <string> is skipped.
+class PropertyListReader {
+public:
+    explicit PropertyListReader(ValueMap& out) : out_(out) {}
+
+    static void XMLCALL start(void* self, const XML_Char* name, const XML_Char**) {
+        static_cast<PropertyListReader*>(self)->onStart(name);
+    }
+    static void XMLCALL end(void* self, const XML_Char*) { static_cast<PropertyListReader*>(self)->onEnd(); }
+    static void XMLCALL text(void* self, const XML_Char* chars, int length) {
+        static_cast<PropertyListReader*>(self)->onText(std::string(chars, static_cast<size_t>(length)));
+    }
+
+private:
+    // Depths: 1 the root, 2 the plist's children, 3 the entries of the dictionary, 4 inside an entry.
+    static constexpr int kRootDepth = 1;
+    static constexpr int kDictDepth = 2;
+    static constexpr int kEntryDepth = 3;
+
+    void onStart(const std::string& name) {
+        ++depth_;
+        if (depth_ == kRootDepth) {
+            rootIsPlist_ = name == "plist";
+        } else if (depth_ == kDictDepth) {
+            inDict_ = rootIsPlist_ && !dictSeen_ && name == "dict";
+            if (inDict_) dictSeen_ = true;
+        } else if (depth_ == kEntryDepth && inDict_) {
+            entry_ = name;
+            entryText_.clear();
+            // A value is the node right after its key; anything else in between breaks the pair.
+            valueForKey_ = havePendingKey_ && name == "string";
+            havePendingKey_ = false;
+        }
+    }
+
+    void onEnd() {
+        if (depth_ == kDictDepth) inDict_ = false;
+        if (depth_ == kEntryDepth && inDict_) {
+            if (entry_ == "key") {
+                pendingKey_ = entryText_;
+                havePendingKey_ = true;
+            } else if (valueForKey_) {
+                out_[pendingKey_] = entryText_;
+            }
+            valueForKey_ = false;
+            entry_.clear();
+        }
+        --depth_;
+    }
+
+    void onText(const std::string& chars) {
+        if (!inDict_) return;
+        if (depth_ == kEntryDepth) {
+            entryText_ += chars;
+        } else if (depth_ == kDictDepth && chars.find_first_not_of(" \t\r\n") != std::string::npos) {
+            havePendingKey_ = false;
+        }
+    }
+
+    ValueMap& out_;
+    int depth_ = 0;
+    bool rootIsPlist_ = false;
+    bool dictSeen_ = false;
+    bool inDict_ = false;
+    std::string entry_;
+    std::string entryText_;
+    std::string pendingKey_;
+    bool havePendingKey_ = false;
+    bool valueForKey_ = false;
+};
 
 }  // namespace
 
@@ -70,15 +143,18 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& file) const {
 
 ValueMap FileUtils::parsePropertyList(const std::string& xml) {
     ValueMap out;
-    pugi::xml_document doc;
-    if (xml.empty() || !doc.load_buffer(xml.data(), xml.size())) return out;
-    pugi::xml_node dict = doc.child("plist").child("dict");
-    if (!dict) return out;
-    // Entries are a <key> followed by its value; a key whose value is not a <string> is skipped.
-    for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key")) {
-        pugi::xml_node value = key.next_sibling();
-        if (value && std::string(value.name()) == "string") out[key.text().get()] = value.text().get();
-    }
+    if (xml.empty()) return out;
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    if (parser == nullptr) return out;
+    PropertyListReader reader(out);
+    XML_SetUserData(parser, &reader);
+    XML_SetElementHandler(parser, PropertyListReader::start, PropertyListReader::end);
+    XML_SetCharacterDataHandler(parser, PropertyListReader::text);
+    const bool parsed =
+        XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    // A file that is not well-formed gives nothing, not the entries read before the fault.
+    if (!parsed) out.clear();
     return out;
 }
 

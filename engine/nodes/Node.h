@@ -18,12 +18,7 @@ class Renderer;
 template <class T, class... Args>
 T* createObject(Args&&... args) {
     T* object = new (std::nothrow) T(std::forward<Args>(args)...);
-    if (object != nullptr && object->init()) {
-        object->autorelease();
-        return object;
-    }
-    delete object;
-    return nullptr;
+    return finishCreate(object, object != nullptr && object->init());
 }
 
 class Node : public Ref {

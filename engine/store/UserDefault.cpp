@@ -1,10 +1,7 @@
 // The typed key-value store over the SQLite file: defaults for missing or unreadable values, durable sets.
 #include "engine/store/UserDefault.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-
+#include "engine/core/DecimalText.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace engine {
@@ -23,17 +20,6 @@ std::unique_ptr<KeyValueStore>& openStore() {
 
 const char* const kTrueText = "true";
 const char* const kFalseText = "false";
-
-// Whole-text decimal integers in int range; anything else is not a number.
-bool parseInteger(const std::string& text, int& out) {
-    if (text.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long value = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || end == text.c_str() || value < INT_MIN || value > INT_MAX) return false;
-    out = static_cast<int>(value);
-    return true;
-}
 
 }  // namespace
 
@@ -63,13 +49,13 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     if (entry.text == kTrueText) return true;
     if (entry.text == kFalseText) return false;
     int number = 0;
-    return parseInteger(entry.text, number) ? number != 0 : defaultValue;
+    return DecimalText::readInt(entry.text, number) ? number != 0 : defaultValue;
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     KeyValueStore::Entry entry;
     int number = 0;
-    if (store().get(key, entry) && parseInteger(entry.text, number)) return number;
+    if (store().get(key, entry) && DecimalText::readInt(entry.text, number)) return number;
     return defaultValue;
 }
 

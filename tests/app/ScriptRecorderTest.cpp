@@ -11,6 +11,7 @@
 #include "app/ScriptHeader.h"
 #include "app/ScriptParser.h"
 #include "app/ScriptRecorder.h"
+#include "engine/core/FrameLength.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ std::vector<Recorded> replay(const std::string& path) {
         ScriptCommand c;
         std::string error;
         EXPECT_TRUE(ScriptParser::parse(line, c, error)) << error;
-        if (c.kind == ScriptCommand::Kind::Wait) runFrames(std::lround(c.numbers[0] * 60));
+        if (c.kind == ScriptCommand::Kind::Wait)
+            runFrames(std::lround(c.numbers[0] * engine::kFramesPerSecond));
         if (c.kind == ScriptCommand::Kind::Down)
             queue.add({Kind::TouchDown, {c.numbers[0], c.numbers[1]}, {}});
         if (c.kind == ScriptCommand::Kind::Move)

@@ -9,13 +9,13 @@
 
 #include "CountingTextRasterizer.h"
 #include "RecordingRenderer.h"
+#include "engine/core/FrameLength.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 
 namespace enginetest {
 
-// The frame length of the runners.
-constexpr float kFrameSeconds = 0.016666668f;
+using engine::kFrameSeconds;
 
 // A node that writes its stage entries and exits, and its destruction, into a shared log.
 class LoggingNode : public engine::Node {

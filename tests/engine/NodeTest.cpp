@@ -273,5 +273,31 @@ TEST_F(NodeTest, AChildAddsToOneParentOnly) {
     EXPECT_EQ(first->getChildrenCount(), 1u);
 }
 
+// A node whose init() succeeds or fails as asked, counting the live instances.
+class InitNode : public engine::Node {
+public:
+    InitNode(bool succeeds, int* alive) : succeeds_(succeeds), alive_(alive) { ++*alive_; }
+    ~InitNode() override { --*alive_; }
+    bool init() override { return succeeds_; }
+
+private:
+    bool succeeds_;
+    int* alive_;
+};
+
+TEST_F(NodeTest, CreatedObjectsAreInitialisedAndAutoreleasedAndFailuresLeaveNothing) {
+    int alive = 0;
+    EXPECT_EQ(engine::createObject<InitNode>(false, &alive), nullptr);
+    EXPECT_EQ(alive, 0) << "a node whose init() failed must be destroyed";
+
+    InitNode* node = engine::createObject<InitNode>(true, &alive);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(node->getReferenceCount(), 1u);
+    EXPECT_TRUE(engine::AutoreleasePool::getInstance().contains(node));
+    engine::AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(alive, 0) << "the pool holds the only reference of a new object";
+}
+
 }  // namespace
 }  // namespace enginetest

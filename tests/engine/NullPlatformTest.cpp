@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/FrameLength.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/null/NullPlatform.h"
@@ -98,7 +99,6 @@ TEST(NullPlatformTest, TextIsMeasuredByAFixedRule) {
 }
 
 TEST(NullPlatformTest, SurfacesThatAreNotShownRunFramesBackToBack) {
-    constexpr double kFrameSeconds = 1.0 / 60;
     engine::NullPlatform null(480, 800);
     std::unique_ptr<engine::HeadlessPlatform> headless = engine::HeadlessPlatform::create(480, 800);
     ASSERT_NE(headless, nullptr);
@@ -112,7 +112,7 @@ TEST(NullPlatformTest, SurfacesThatAreNotShownRunFramesBackToBack) {
         constexpr int kFrames = 216000;
         int frames = 0;
         int undrawn = 0;
-        platform->runLoop(kFrameSeconds, [&](bool shown) {
+        platform->runLoop(engine::kFrameSeconds, [&](bool shown) {
             if (!shown) ++undrawn;
             return ++frames < kFrames;
         });

@@ -1,9 +1,6 @@
 // Reading and writing 2048 boards as text for the tests.
 #include "G3BoardText.h"
 
-#include <sstream>
-#include <stdexcept>
-
 #include "game3/G3Map2048.h"
 
 namespace g3test {
@@ -12,21 +9,6 @@ namespace {
 constexpr float kTestTilePx = 100.0f;
 constexpr float kTestGapPx = 10.0f;
 }  // namespace
-
-void parseBoard(const std::string& text, unsigned int (&values)[16]) {
-    std::istringstream in(text);
-    std::string token;
-    int k = 0;
-    while (in >> token) {
-        if (k == 16) {
-            throw std::invalid_argument("more than sixteen cells in: " + text);
-        }
-        values[k++] = token == "." ? 0u : static_cast<unsigned int>(std::stoul(token));
-    }
-    if (k != 16) {
-        throw std::invalid_argument("fewer than sixteen cells in: " + text);
-    }
-}
 
 void loadBoard(G3Map2048& map, const std::string& text) {
     unsigned int values[16];
@@ -42,7 +24,7 @@ std::string showBoard(const G3Map2048& map) {
     std::string text;
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
-            const unsigned int value = map.tiles[row][column].value;
+            const unsigned int value = map.valueAt(row, column);
             text += value == 0 ? std::string(".") : std::to_string(value);
             text += column == 3 ? "\n" : " ";
         }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "G3BoardValues.h"
 #include "engine/core/Geometry.h"
 
 class G3Map2048;
@@ -13,8 +14,6 @@ namespace g3test {
 void loadBoard(G3Map2048& map, const std::string& text);
 // The map's values in the same form, one row per line.
 std::string showBoard(const G3Map2048& map);
-// The values of a text, row-major.
-void parseBoard(const std::string& text, unsigned int (&values)[16]);
 // The centre the tests give cell [row][column], on a board of 100-pixel cells with 10-pixel gaps.
 engine::Point2D cellCentre(int row, int column);
 

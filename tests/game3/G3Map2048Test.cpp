@@ -47,13 +47,14 @@ protected:
             for (int column = 0; column < 4; ++column) {
                 SCOPED_TRACE("cell [" + std::to_string(row) + "][" + std::to_string(column) + "]");
                 const G3Map2048::G3Tile& tile = map->tiles[row][column];
-                if (tile.value == 0) {
+                const unsigned int value = map->valueAt(row, column);
+                if (value == 0) {
                     EXPECT_EQ(tile.sprite, nullptr);
                     continue;
                 }
                 ++tilesOnBoard;
                 ASSERT_NE(tile.sprite, nullptr);
-                EXPECT_EQ(tile.sprite->getNumber(), tile.value);
+                EXPECT_EQ(tile.sprite->getNumber(), value);
                 EXPECT_EQ(tile.sprite->getParent(), board);
                 if (settled) {
                     EXPECT_NEAR(tile.sprite->getPositionX(), cellCentre(row, column).x, 1e-3);
@@ -133,14 +134,14 @@ TEST_P(G3MoveTest, SlidesMergesScoresAndSpawns) {
     parseBoard(c.after, expected);
     std::vector<int> differing;
     for (int k = 0; k < 16; ++k) {
-        if (map->tiles[k / 4][k % 4].value != expected[k]) {
+        if (map->valueAt(k / 4, k % 4) != expected[k]) {
             differing.push_back(k);
         }
     }
     if (c.spawns) {
         ASSERT_EQ(differing.size(), 1u) << showBoard(*map);
         EXPECT_EQ(expected[differing[0]], 0u) << "the new tile took an occupied cell\n" << showBoard(*map);
-        const unsigned int spawned = map->tiles[differing[0] / 4][differing[0] % 4].value;
+        const unsigned int spawned = map->valueAt(differing[0] / 4, differing[0] % 4);
         EXPECT_TRUE(spawned == 2 || spawned == 4) << spawned;
     } else {
         EXPECT_TRUE(differing.empty()) << showBoard(*map);
@@ -184,11 +185,10 @@ TEST_F(G3Map2048Test, NewBoardHoldsTwoTwosInDifferentCells) {
         newMap();
         map->initStart2();
         int twos = 0;
-        for (const auto& row : map->tiles) {
-            for (const G3Map2048::G3Tile& tile : row) {
-                EXPECT_TRUE(tile.value == 0 || tile.value == 2) << tile.value;
-                twos += tile.value == 2 ? 1 : 0;
-            }
+        for (int k = 0; k < 16; ++k) {
+            const unsigned int value = map->valueAt(k / 4, k % 4);
+            EXPECT_TRUE(value == 0 || value == 2) << value;
+            twos += value == 2 ? 1 : 0;
         }
         EXPECT_EQ(twos, 2) << showBoard(*map);
         EXPECT_EQ(map->getBlankNum(), 14);
@@ -207,9 +207,10 @@ TEST_F(G3Map2048Test, SpawnsAreTwosWithAFourOneTimeInTenOnAnyEmptyCell) {
         ASSERT_EQ(map->getBlankNum(), 15);
         for (int k = 0; k < 16; ++k) {
             const G3Map2048::G3Tile& tile = map->tiles[k / 4][k % 4];
-            if (tile.value != 0) {
-                ASSERT_TRUE(tile.value == 2 || tile.value == 4) << tile.value;
-                fours += tile.value == 4 ? 1 : 0;
+            const unsigned int value = map->valueAt(k / 4, k % 4);
+            if (value != 0) {
+                ASSERT_TRUE(value == 2 || value == 4) << value;
+                fours += value == 4 ? 1 : 0;
                 cellsUsed.insert(k);
                 tile.sprite->removeFromLayer();
             }
@@ -222,7 +223,7 @@ TEST_F(G3Map2048Test, SpawnsAreTwosWithAFourOneTimeInTenOnAnyEmptyCell) {
 TEST_F(G3Map2048Test, SpawnFindsTheOnlyEmptyCellAndDoesNothingOnAFullBoard) {
     loadBoard(*map, "2 4 2 4  4 2 4 2  2 4 2 4  4 2 4 .");
     map->genRandom_2_4();
-    EXPECT_NE(map->tiles[3][3].value, 0u);
+    EXPECT_NE(map->valueAt(3, 3), 0u);
     EXPECT_EQ(map->getBlankNum(), 0);
     const std::string full = showBoard(*map);
     map->genRandom_2_4();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/FrameLength.h"
 #include "game3/G3Map2048.h"
 
 namespace engine {
@@ -16,7 +17,7 @@ class Scene;
 
 namespace g3test {
 
-constexpr float kFrameSeconds = 0.016666668f;
+using engine::kFrameSeconds;
 
 class G3Stage : public ::testing::Test {
 protected:

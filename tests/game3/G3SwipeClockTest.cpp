@@ -11,6 +11,7 @@
 #include "G3ScreenDump.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/core/FrameLength.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
@@ -28,7 +29,6 @@ public:
     int64_t ms = 0;
 };
 
-constexpr float kFrameSeconds = 0.016666668f;
 // 2025 in milliseconds: far beyond what 32 bits hold.
 constexpr int64_t kStartMs = 1750000000000;
 
@@ -59,7 +59,7 @@ protected:
 
     static void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            engine::Director::getInstance()->mainLoop(kFrameSeconds, nullptr);
+            engine::Director::getInstance()->mainLoop(engine::kFrameSeconds, nullptr);
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include "EngineStage.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameLength.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/GLView.h"
 #include "shell/AppDelegate.h"
@@ -41,7 +42,7 @@ TEST_F(AppDelegateTest, LaunchingCreatesTheTitledViewSetsTheIntervalAndRunsTheLa
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     ASSERT_NE(engine::Application::getOpenGLView(), nullptr);
     EXPECT_EQ(engine::Application::getOpenGLView()->getTitle(), "GlimmoSpecial");
-    EXPECT_EQ(director()->getAnimationInterval(), static_cast<double>(0.016666668f));
+    EXPECT_EQ(director()->getAnimationInterval(), static_cast<double>(engine::kFrameSeconds));
     frames(1);
     engine::Scene* running = director()->getRunningScene();
     ASSERT_NE(running, nullptr);

@@ -10,6 +10,7 @@
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
+#include "engine/core/FrameLength.h"
 #include "engine/files/FileUtils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
@@ -21,8 +22,6 @@
 
 class EngineStage : public ::testing::Test {
 protected:
-    static constexpr float kFrameSeconds = 0.016666668f;
-
     void SetUp() override {
         director()->reset();
         director()->setWinSize(engine::Size(480, 800));
@@ -50,7 +49,7 @@ protected:
     static engine::Director* director() { return engine::Director::getInstance(); }
     static engine::EventDispatcher& dispatcher() { return director()->getEventDispatcher(); }
     static void frames(int count) {
-        for (int i = 0; i < count; ++i) director()->mainLoop(kFrameSeconds, nullptr);
+        for (int i = 0; i < count; ++i) director()->mainLoop(engine::kFrameSeconds, nullptr);
     }
 
     std::unique_ptr<engine::HeadlessPlatform> platform;

@@ -4,13 +4,12 @@
 #include <cstdint>
 
 #include "engine/core/Clock.h"
+#include "engine/core/FrameLength.h"
 
 namespace engine {
 
 class HeadlessClock : public Clock {
 public:
-    static constexpr int kFramesPerSecond = 60;
-
     explicit HeadlessClock(int64_t epochSeconds) : epochMicroseconds_(epochSeconds * kMicrosPerSecond) {}
 
     void advanceFrame() { ++frames_; }

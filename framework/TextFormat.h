@@ -1,4 +1,4 @@
-// Fills the star game's texts from the string table with numbers. A table text is a printf-style
+// Fills the games' texts from the string tables with numbers. A table text is a printf-style
 // pattern; it is filled only when it has exactly one %d per number, so a wrong table is never read
 // past its arguments.
 #pragma once
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class StarTextFormat {
+class TextFormat {
 public:
     // Each %d takes the next number and %% is a percent sign. A pattern whose conversions are not exactly
     // one %d per number gives the pattern's text with every conversion left out.

@@ -1,7 +1,7 @@
 // Star boards drawn as text for the board tests.
 #include "BoardFixture.h"
 
-#include "glimmo/StarBoardRules.h"
+#include <algorithm>
 
 namespace {
 
@@ -22,25 +22,15 @@ BoardFixture::BoardFixture(const std::vector<std::string>& rowsTopFirst)
         const std::string& text = rowsTopFirst[static_cast<size_t>(line)];
         width_ = std::max(width_, static_cast<int>(text.size()));
         for (int column = 0; column < static_cast<int>(text.size()); ++column) {
-            StarType type = typeOf(text[static_cast<size_t>(column)]);
-            if (type != StarType::None) stars_.push_back(new StarModel(type, row, column));
+            rules_.set(row, column, typeOf(text[static_cast<size_t>(column)]));
         }
     }
 }
 
-BoardFixture::~BoardFixture() {
-    for (StarModel* star : stars_) star->release();
-}
-
-StarModel* BoardFixture::at(int row, int column) const { return StarBoardRules::starAt(stars_, row, column); }
-
 std::string BoardFixture::draw() const {
     std::string text;
     for (int row = height_ - 1; row >= 0; --row) {
-        for (int column = 0; column < width_; ++column) {
-            StarModel* star = at(row, column);
-            text += letterOf(star != nullptr ? star->getStarType() : StarType::None);
-        }
+        for (int column = 0; column < width_; ++column) text += letterOf(rules_.at(row, column));
         if (row > 0) text += '\n';
     }
     return text;

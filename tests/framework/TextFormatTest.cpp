@@ -1,7 +1,7 @@
 // Filling table texts with numbers: exact %d patterns are filled, anything else falls back safely.
 #include <gtest/gtest.h>
 
-#include "glimmo/StarTextFormat.h"
+#include "framework/TextFormat.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ struct Case {
     std::string expected;
 };
 
-TEST(StarTextFormat, FillsExactPatternsAndDropsConversionsOtherwise) {
+TEST(TextFormat, FillsExactPatternsAndDropsConversionsOtherwise) {
     const Case cases[] = {
         {"two numbers in order", "%d stars, %d points", {3, 45}, "3 stars, 45 points"},
         {"one number", "Level %d", {12}, "Level 12"},
@@ -27,7 +27,7 @@ TEST(StarTextFormat, FillsExactPatternsAndDropsConversionsOtherwise) {
         {"a lone percent at the end", "Score %", {7}, "Score "},
         {"an empty pattern with no numbers", "", {}, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(StarTextFormat::fill(c.pattern, c.numbers), c.expected) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(TextFormat::fill(c.pattern, c.numbers), c.expected) << c.name;
 }
 
 }  // namespace

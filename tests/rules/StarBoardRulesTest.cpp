@@ -1,7 +1,7 @@
 // The board rules on text boards: group search order, closing-up, end of play, bonus order, saved boards.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <optional>
 #include <random>
 
 #include "BoardFixture.h"
@@ -10,18 +10,18 @@
 
 namespace {
 
+std::string cellText(const StarBoardRules::Cell& cell) {
+    return std::to_string(cell.row) + "," + std::to_string(cell.column);
+}
+
 // The group of the star at (row, column) as the cells in discovery order, "r,c r,c ...".
 std::string groupOf(const BoardFixture& board, int row, int column) {
-    StarModel* tapped = board.at(row, column);
-    std::vector<StarModel*> queue{tapped};
-    std::vector<StarModel*> group;
-    StarBoardRules::searchGroup(board.stars(), queue, tapped->getStarType(), group);
+    std::vector<StarBoardRules::Cell> queue{{row, column}};
+    std::vector<StarBoardRules::Cell> group;
+    board.rules().searchGroup(queue, board.rules().at(row, column), group);
     EXPECT_TRUE(queue.empty());
     std::string cells;
-    for (StarModel* star : group) {
-        if (!cells.empty()) cells += ' ';
-        cells += std::to_string(star->getStarPositionX()) + "," + std::to_string(star->getStarPositionY());
-    }
+    for (const StarBoardRules::Cell& cell : group) cells += (cells.empty() ? "" : " ") + cellText(cell);
     return cells;
 }
 
@@ -58,6 +58,8 @@ struct CloseUpCase {
     const char* name;
     std::vector<std::string> before;
     std::vector<std::string> after;
+    // The stars that change cell, "r,c>r,c ...", in column order.
+    const char* moves;
 };
 
 class CloseUp : public testing::TestWithParam<CloseUpCase> {};
@@ -65,22 +67,29 @@ class CloseUp : public testing::TestWithParam<CloseUpCase> {};
 TEST_P(CloseUp, PacksColumnsDownAndLeft) {
     const CloseUpCase& c = GetParam();
     BoardFixture board(c.before);
-    StarBoardRules::closeUp(board.stars());
+    std::string moves;
+    for (const StarBoardRules::Move& move : board.rules().closeUp()) {
+        moves += (moves.empty() ? "" : " ") + cellText(move.from) + ">" + cellText(move.to);
+    }
     std::string expected;
     for (size_t i = 0; i < c.after.size(); ++i) expected += c.after[i] + (i + 1 < c.after.size() ? "\n" : "");
     EXPECT_EQ(board.draw(), expected) << c.name;
+    EXPECT_EQ(moves, c.moves) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, CloseUp,
-    testing::Values(CloseUpCase{"stars above a gap fall and keep their order",
-                                {"R.", "B.", "..", "G."},
-                                {"..", "R.", "B.", "G."}},
-                    CloseUpCase{"an empty left column closes", {".RB", ".GY"}, {"RB.", "GY."}},
-                    CloseUpCase{
-                        "columns 1 to 8 empty: column 9 moves to column 1", {"R........B"}, {"RB........"}},
-                    CloseUpCase{"two empty columns in a row", {"R..B.Y"}, {"RBY..."}},
-                    CloseUpCase{"a full board stays", {"RB", "GY"}, {"RB", "GY"}}),
+    testing::Values(
+        CloseUpCase{"stars above a gap fall and keep their order",
+                    {"R.", "B.", "..", "G."},
+                    {"..", "R.", "B.", "G."},
+                    "2,0>1,0 3,0>2,0"},
+        CloseUpCase{
+            "an empty left column closes", {".RB", ".GY"}, {"RB.", "GY."}, "0,1>0,0 1,1>1,0 0,2>0,1 1,2>1,1"},
+        CloseUpCase{
+            "columns 1 to 8 empty: column 9 moves to column 1", {"R........B"}, {"RB........"}, "0,9>0,1"},
+        CloseUpCase{"two empty columns in a row", {"R..B.Y"}, {"RBY..."}, "0,3>0,1 0,5>0,2"},
+        CloseUpCase{"a full board stays", {"RB", "GY"}, {"RB", "GY"}, ""}),
     testcase::CaseName());
 
 struct EndCase {
@@ -94,7 +103,7 @@ class EndOfPlay : public testing::TestWithParam<EndCase> {};
 TEST_P(EndOfPlay, IsOverOnlyWithoutTouchingSameColours) {
     const EndCase& c = GetParam();
     BoardFixture board(c.board);
-    EXPECT_EQ(StarBoardRules::isGameOver(board.stars()), c.over) << c.name;
+    EXPECT_EQ(board.rules().isGameOver(), c.over) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, EndOfPlay,
@@ -112,19 +121,19 @@ TEST(BonusOrder, ClearsTheTopRowFirstFromTheLeft) {
     rows[5] = "..B...Y...";  // row 4
     rows[9] = "G.........";  // row 0, column 0
     BoardFixture board(rows);
-    std::vector<StarModel*> left = board.stars();
+    StarBoardRules& left = board.rules();
     std::string order;
-    while (StarModel* next = StarBoardRules::nextBonusStar(left)) {
-        order += BoardFixture::letterOf(next->getStarType());
-        left.erase(std::find(left.begin(), left.end(), next));
+    while (std::optional<StarBoardRules::Cell> next = left.nextBonusCell()) {
+        order += BoardFixture::letterOf(left.at(next->row, next->column));
+        left.set(next->row, next->column, StarType::None);
     }
     EXPECT_EQ(order, "RBYG");
-    EXPECT_EQ(StarBoardRules::nextBonusStar(left), nullptr);
+    EXPECT_FALSE(left.nextBonusCell().has_value());
 }
 
 TEST(SavedBoard, WritesRowsFromTheBottomLeftWithZeroForEmptyCells) {
     BoardFixture board({"RB"});
-    std::string saved = StarBoardRules::toSavedString(board.stars());
+    std::string saved = board.rules().toSavedString();
     std::string expected = "4;1";
     for (int i = 2; i < 100; ++i) expected += ";0";
     EXPECT_EQ(saved, expected);
@@ -139,12 +148,10 @@ TEST(SavedBoard, RandomBoardsSurviveTheRoundTrip) {
             for (char& cell : row) cell = ".RBYGP"[generator() % 6];
         }
         BoardFixture board(rows);
-        std::vector<StarType> cells =
-            StarBoardRules::parseSavedString(StarBoardRules::toSavedString(board.stars()));
+        std::vector<StarType> cells = StarBoardRules::parseSavedString(board.rules().toSavedString());
         ASSERT_EQ(cells.size(), 100u);
         for (int i = 0; i < 100; ++i) {
-            StarModel* star = board.at(i / 10, i % 10);
-            ASSERT_EQ(cells[static_cast<size_t>(i)], star != nullptr ? star->getStarType() : StarType::None)
+            ASSERT_EQ(cells[static_cast<size_t>(i)], board.rules().at(i / 10, i % 10))
                 << "seed " << seed << " round " << round << " cell " << i;
         }
     }
@@ -186,5 +193,30 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"too long: fields after the hundredth are ignored", manyFields("0", 100) + ";4;4;4", {}},
         ParseCase{"no separator at all", "garbage", {}}, ParseCase{"empty text", "", {}}),
     testcase::CaseName());
+
+TEST(BoardCells, ReadTheSavedOrderAndIgnoreCellsOffTheBoard) {
+    std::vector<StarType> cells(StarBoardRules::kCells, StarType::None);
+    cells[0] = StarType::Red;      // row 0, column 0
+    cells[13] = StarType::Green;   // row 1, column 3
+    cells[99] = StarType::Purple;  // row 9, column 9
+    StarBoardRules board(cells);
+    EXPECT_EQ(board.at(0, 0), StarType::Red);
+    EXPECT_EQ(board.at(1, 3), StarType::Green);
+    EXPECT_EQ(board.at(9, 9), StarType::Purple);
+    for (auto [row, column] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{10, 0}, std::pair{0, 10}}) {
+        board.set(row, column, StarType::Blue);
+        EXPECT_EQ(board.at(row, column), StarType::None) << row << "," << column;
+    }
+    EXPECT_EQ(StarBoardRules::parseSavedString(board.toSavedString()), cells);
+    // A short list leaves the later cells empty; a long one is cut at the hundredth cell.
+    std::string shortList = "5";
+    for (int i = 1; i < StarBoardRules::kCells; ++i) shortList += ";0";
+    EXPECT_EQ(StarBoardRules({StarType::Yellow}).toSavedString(), shortList);
+    std::string fullOfBlue = "1";
+    for (int i = 1; i < StarBoardRules::kCells; ++i) fullOfBlue += ";1";
+    EXPECT_EQ(
+        StarBoardRules(std::vector<StarType>(StarBoardRules::kCells + 5, StarType::Blue)).toSavedString(),
+        fullOfBlue);
+}
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Fills table texts with numbers without trusting their conversions.
-#include "glimmo/StarTextFormat.h"
+#include "framework/TextFormat.h"
 
 #include <cstring>
 
@@ -10,7 +10,7 @@ const char* const kFlagsAndWidth = "-+ #0123456789.*hlLqjzt";
 
 }  // namespace
 
-std::string StarTextFormat::fill(const std::string& pattern, const std::vector<int>& numbers) {
+std::string TextFormat::fill(const std::string& pattern, const std::vector<int>& numbers) {
     std::string filled;
     std::string bare;
     size_t used = 0;

@@ -5,17 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "glimmo/StarModel.h"
+#include "glimmo/StarBoardRules.h"
 
 class BoardFixture {
 public:
     explicit BoardFixture(const std::vector<std::string>& rowsTopFirst);
-    ~BoardFixture();
-    BoardFixture(const BoardFixture&) = delete;
-    BoardFixture& operator=(const BoardFixture&) = delete;
 
-    const std::vector<StarModel*>& stars() const { return stars_; }
-    StarModel* at(int row, int column) const;
+    StarBoardRules& rules() { return rules_; }
+    const StarBoardRules& rules() const { return rules_; }
     // The board drawn back in the same notation, as many rows as the fixture had (at least one).
     std::string draw() const;
 
@@ -23,7 +20,7 @@ public:
     static StarType typeOf(char letter);
 
 private:
-    std::vector<StarModel*> stars_;
+    StarBoardRules rules_;
     int height_ = 0;
     int width_ = 0;
 };

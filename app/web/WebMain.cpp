@@ -1,0 +1,103 @@
+// The browser program: reads the options the page passes (store and assets in the tab's file system),
+// starts the runner, and exports what the page calls: animation frames, input, host answers, dump and
+// commands.
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppEnvironment.h"
+#include "app/CommandLine.h"
+#include "app/InProcessHost.h"
+#include "app/web/WebRunner.h"
+#include "engine/platform/InputEvent.h"
+#include "shell/AppDelegate.h"
+
+// clang-format off
+EM_JS(void, gs_web_report_start, (int ok, const char* reason), {
+    if (Module.glimmoStarted) Module.glimmoStarted(ok !== 0, UTF8ToString(reason));
+});
+// clang-format on
+
+namespace {
+
+// These live as long as the page: the runner's loop runs after main has handed control to the browser.
+CommandLine options;
+AppDelegate* application = nullptr;
+WebRunner* runner = nullptr;
+// What the last dump or command returned, kept until the next call so the page can read it.
+std::string lastText;
+
+void push(engine::InputEvent::Kind kind, float x = 0, float y = 0,
+          engine::KeyCode key = engine::KeyCode::KEY_NONE) {
+    if (runner == nullptr) return;
+    engine::InputEvent event;
+    event.kind = kind;
+    event.location = engine::Point2D(x, y);
+    event.key = key;
+    runner->push(event);
+}
+
+}  // namespace
+
+extern "C" {
+
+// now in milliseconds, as the page's animation frames give it.
+EMSCRIPTEN_KEEPALIVE int glimmoFrame(double nowMilliseconds) {
+    return runner != nullptr && runner->animationFrame(nowMilliseconds / 1000) ? 1 : 0;
+}
+
+// kind 0 down, 1 move, 2 up; device pixels, y upwards; the first finger only (the page drops the others).
+EMSCRIPTEN_KEEPALIVE void glimmoTouch(int kind, float x, float y) {
+    using Kind = engine::InputEvent::Kind;
+    push(kind == 0 ? Kind::TouchDown : kind == 1 ? Kind::TouchMove : Kind::TouchUp, x, y);
+}
+
+// Key codes as the engine numbers them.
+EMSCRIPTEN_KEEPALIVE void glimmoKey(int code) {
+    push(engine::InputEvent::Kind::Key, 0, 0, static_cast<engine::KeyCode>(code));
+}
+
+EMSCRIPTEN_KEEPALIVE void glimmoVisibility(int hidden) {
+    push(hidden != 0 ? engine::InputEvent::Kind::Background : engine::InputEvent::Kind::Foreground);
+}
+
+EMSCRIPTEN_KEEPALIVE void glimmoHostAnswer(int code, const char* text) {
+    InProcessHost::getInstance().queueAnswer(code, text != nullptr ? text : "");
+}
+
+EMSCRIPTEN_KEEPALIVE const char* glimmoDumpLine() {
+    lastText = runner != nullptr ? runner->dump() : "";
+    return lastText.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* glimmoRunCommand(const char* line) {
+    lastText = runner != nullptr && line != nullptr ? runner->command(line) : "";
+    return lastText.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    std::string error;
+    if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), options, error) ||
+        !AppEnvironment::prepare(options, argc > 0 ? argv[0] : "", error)) {
+        gs_web_report_start(0, error.c_str());
+        return 1;
+    }
+    // Played by hand, the game's clock starts at the real time, as in a window.
+    if (!options.isGiven("--epoch")) options.epochSeconds = static_cast<int64_t>(std::time(nullptr));
+    application = new AppDelegate();
+    std::unique_ptr<WebRunner> started = WebRunner::start(*application, options);
+    if (!started) {
+        gs_web_report_start(0, "no WebGL");
+        return 1;
+    }
+    runner = started.release();
+    gs_web_report_start(1, "");
+    runner->run();
+    return 0;
+}

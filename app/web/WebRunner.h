@@ -1,0 +1,47 @@
+// The game in a browser tab: the web platform under the same run as the desktop's, the store on the
+// tab's persistent file system, the page's host, and runner commands from the page.
+#pragma once
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/PlatformRun.h"
+#include "app/ScriptDriver.h"
+
+struct CommandLine;
+
+namespace engine {
+class Application;
+struct InputEvent;
+class WebPlatform;
+}  // namespace engine
+
+class WebRunner {
+public:
+    // Sets the platform up and launches the game; none when the page has no WebGL.
+    static std::unique_ptr<WebRunner> start(engine::Application& app, const CommandLine& options);
+    ~WebRunner();
+    WebRunner(const WebRunner&) = delete;
+    WebRunner& operator=(const WebRunner&) = delete;
+
+    // Hands the frames to the page's animation loop and control to the browser; it does not return, so
+    // the runner must not live on the caller's stack.
+    void run();
+    // The page's animation frame at nowSeconds of real time; false once the game has ended.
+    bool animationFrame(double nowSeconds);
+    // What the page saw the player do.
+    void push(const engine::InputEvent& event);
+    // One runner command line, run at once (frames undrawn, as headless); what the runner prints for it.
+    std::string command(const std::string& line);
+    std::string dump();
+
+private:
+    WebRunner(engine::Application& app, std::unique_ptr<engine::WebPlatform> platform,
+              const CommandLine& options);
+
+    std::unique_ptr<engine::WebPlatform> platform_;
+    PlatformRun run_;
+    std::ostringstream output_;
+    ScriptDriver driver_;
+};

@@ -1,0 +1,309 @@
+// WebGL drawing: one shader for textured and solid quads (solid ones sample a white texel), textures from
+// PNG files decoded with stb_image, render targets as framebuffers, read-back and PNG output.
+#include "engine/platform/web/WebGlRenderer.h"
+
+#include <GLES2/gl2.h>
+#include <emscripten/html5.h>
+
+#include <cstddef>
+#include <cstring>
+
+#include "stb_image.h"
+#include "stb_image_write.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kBytesPerPixel = 4;
+constexpr int kVerticesPerQuad = 4;
+constexpr int kIndicesPerQuad = 6;
+// Quads per draw call: indices are 16-bit in WebGL 1.
+constexpr size_t kMaxQuadsPerBatch = 16000;
+constexpr GLint kPositionAttribute = 0;
+constexpr GLint kColorAttribute = 1;
+constexpr GLint kTexCoordAttribute = 2;
+
+const char* const kVertexShader = R"(
+attribute vec2 position;
+attribute vec4 color;
+attribute vec2 texCoord;
+uniform vec2 scale;
+uniform vec2 offset;
+varying vec4 vColor;
+varying vec2 vTexCoord;
+void main() {
+    gl_Position = vec4(position * scale + offset, 0.0, 1.0);
+    vColor = color;
+    vTexCoord = texCoord;
+}
+)";
+
+const char* const kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D picture;
+varying vec4 vColor;
+varying vec2 vTexCoord;
+void main() {
+    gl_FragColor = texture2D(picture, vTexCoord) * vColor;
+}
+)";
+
+GLuint compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint makeTexture(int width, int height, const uint8_t* rgba) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return name;
+}
+
+}  // namespace
+
+struct WebGlRenderer::Texture {
+    GLuint name = 0;
+    GLuint framebuffer = 0;  // only for render targets
+    int width = 0;
+    int height = 0;
+};
+
+struct WebGlRenderer::Gl {
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    GLuint program = 0;
+    GLint scale = -1;
+    GLint offset = -1;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    Texture white;
+};
+
+std::unique_ptr<WebGlRenderer> WebGlRenderer::create(const std::string& selector, int width, int height) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.alpha = false;
+    attributes.depth = false;
+    attributes.stencil = false;
+    attributes.antialias = false;
+    attributes.premultipliedAlpha = false;
+    attributes.preserveDrawingBuffer = false;
+    auto gl = std::make_unique<Gl>();
+    gl->context = emscripten_webgl_create_context(selector.c_str(), &attributes);
+    if (gl->context <= 0 || emscripten_webgl_make_context_current(gl->context) != EMSCRIPTEN_RESULT_SUCCESS)
+        return nullptr;
+
+    const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (vertex == 0 || fragment == 0) return nullptr;
+    gl->program = glCreateProgram();
+    glAttachShader(gl->program, vertex);
+    glAttachShader(gl->program, fragment);
+    glBindAttribLocation(gl->program, kPositionAttribute, "position");
+    glBindAttribLocation(gl->program, kColorAttribute, "color");
+    glBindAttribLocation(gl->program, kTexCoordAttribute, "texCoord");
+    glLinkProgram(gl->program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(gl->program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE) return nullptr;
+    glUseProgram(gl->program);
+    gl->scale = glGetUniformLocation(gl->program, "scale");
+    gl->offset = glGetUniformLocation(gl->program, "offset");
+    glUniform1i(glGetUniformLocation(gl->program, "picture"), 0);
+
+    // Every batch uses the same quad indices, so they are uploaded once for the largest batch.
+    std::vector<uint16_t> indices;
+    indices.reserve(kMaxQuadsPerBatch * kIndicesPerQuad);
+    for (size_t quad = 0; quad < kMaxQuadsPerBatch; ++quad) {
+        const auto base = static_cast<uint16_t>(quad * kVerticesPerQuad);
+        for (uint16_t corner : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(base + corner));
+    }
+    glGenBuffers(1, &gl->indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &gl->vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gl->vertexBuffer);
+    glEnableVertexAttribArray(kPositionAttribute);
+    glEnableVertexAttribArray(kColorAttribute);
+    glEnableVertexAttribArray(kTexCoordAttribute);
+    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+
+    const uint8_t white[kBytesPerPixel] = {255, 255, 255, 255};
+    gl->white.name = makeTexture(1, 1, white);
+    gl->white.width = gl->white.height = 1;
+    // Colour blends over what is below; alpha accumulates, as the desktop renderer's blend mode does.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    return std::unique_ptr<WebGlRenderer>(new WebGlRenderer(width, height, std::move(gl)));
+}
+
+WebGlRenderer::WebGlRenderer(int width, int height, std::unique_ptr<Gl> gl)
+    : width_(width), height_(height), gl_(std::move(gl)) {
+    vertices_.reserve(kMaxQuadsPerBatch * kVerticesPerQuad);
+}
+
+WebGlRenderer::~WebGlRenderer() {
+    glDeleteTextures(1, &gl_->white.name);
+    glDeleteBuffers(1, &gl_->vertexBuffer);
+    glDeleteBuffers(1, &gl_->indexBuffer);
+    glDeleteProgram(gl_->program);
+    emscripten_webgl_destroy_context(gl_->context);
+}
+
+Size WebGlRenderer::getOutputSize() const {
+    return Size(static_cast<float>(width_), static_cast<float>(height_));
+}
+
+void* WebGlRenderer::loadTexture(const std::string& fullPath, int& width, int& height) {
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(fullPath.c_str(), &width, &height, &channels, kBytesPerPixel);
+    if (pixels == nullptr) return nullptr;
+    void* texture = createTexture(pixels, width, height);
+    stbi_image_free(pixels);
+    return texture;
+}
+
+void* WebGlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    flush();
+    auto* texture = new Texture();
+    texture->name = makeTexture(width, height, rgba);
+    texture->width = width;
+    texture->height = height;
+    return texture;
+}
+
+void WebGlRenderer::destroyTexture(void* texture) {
+    if (texture == nullptr) return;
+    auto* doomed = static_cast<Texture*>(texture);
+    if (batchTexture_ == doomed) flush();
+    if (target_ == doomed) setRenderTarget(nullptr);
+    glDeleteTextures(1, &doomed->name);
+    if (doomed->framebuffer != 0) glDeleteFramebuffers(1, &doomed->framebuffer);
+    delete doomed;
+}
+
+void WebGlRenderer::applyTarget() {
+    if (target_ != nullptr) {
+        glBindFramebuffer(GL_FRAMEBUFFER, target_->framebuffer);
+        glViewport(0, 0, target_->width, target_->height);
+        // A target's first row is the top of its picture (v downwards), so y is drawn downwards there.
+        glUniform2f(gl_->scale, 2.0f / static_cast<float>(target_->width),
+                    -2.0f / static_cast<float>(target_->height));
+        glUniform2f(gl_->offset, -1.0f, 1.0f);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    int bufferWidth = 0, bufferHeight = 0;
+    emscripten_webgl_get_drawing_buffer_size(gl_->context, &bufferWidth, &bufferHeight);
+    glViewport(0, 0, bufferWidth, bufferHeight);
+    glUniform2f(gl_->scale, 2.0f / static_cast<float>(width_), 2.0f / static_cast<float>(height_));
+    glUniform2f(gl_->offset, -1.0f, -1.0f);
+}
+
+void WebGlRenderer::beginFrame(const Color4B& clearColor) {
+    vertices_.clear();
+    batchTexture_ = nullptr;
+    if (target_ == nullptr) drawCalls_ = 0;
+    applyTarget();
+    glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f, clearColor.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void WebGlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
+    Texture* picture = texture != nullptr ? static_cast<Texture*>(texture) : &gl_->white;
+    if (picture != batchTexture_ || vertices_.size() >= kMaxQuadsPerBatch * kVerticesPerQuad) {
+        flush();
+        batchTexture_ = picture;
+    }
+    vertices_.insert(vertices_.end(), quad, quad + kVerticesPerQuad);
+}
+
+void WebGlRenderer::flush() {
+    if (vertices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, batchTexture_->name);
+    glBindBuffer(GL_ARRAY_BUFFER, gl_->vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    const auto quads = static_cast<GLsizei>(vertices_.size() / kVerticesPerQuad);
+    glDrawElements(GL_TRIANGLES, quads * kIndicesPerQuad, GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+void WebGlRenderer::endFrame() {
+    flush();
+    lastFrameDrawCalls_ = drawCalls_;
+}
+
+void* WebGlRenderer::createRenderTarget(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    auto* target = static_cast<Texture*>(createTexture(nullptr, width, height));
+    glGenFramebuffers(1, &target->framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->name, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    applyTarget();
+    if (!complete) {
+        destroyTexture(target);
+        return nullptr;
+    }
+    return target;
+}
+
+void WebGlRenderer::setRenderTarget(void* target) {
+    flush();
+    target_ = static_cast<Texture*>(target);
+    applyTarget();
+}
+
+bool WebGlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    flush();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    emscripten_webgl_get_drawing_buffer_size(gl_->context, &width, &height);
+    if (width <= 0 || height <= 0) return false;
+    const size_t rowBytes = static_cast<size_t>(width) * kBytesPerPixel;
+    std::vector<uint8_t> bottomUp(rowBytes * height);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    applyTarget();
+    rgba.resize(bottomUp.size());
+    for (int row = 0; row < height; ++row)
+        std::memcpy(rgba.data() + row * rowBytes, bottomUp.data() + (height - 1 - row) * rowBytes, rowBytes);
+    // A screen has no alpha, as on the desktop.
+    for (size_t i = 3; i < rgba.size(); i += kBytesPerPixel) rgba[i] = 255;
+    return true;
+}
+
+bool WebGlRenderer::savePng(const std::string& path) {
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    if (!readPixels(rgba, width, height)) return false;
+    return stbi_write_png(path.c_str(), width, height, kBytesPerPixel, rgba.data(), width * kBytesPerPixel) !=
+           0;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+// Draws the engine's quads with WebGL into the page's canvas, batching consecutive quads of one texture
+// into one draw call, with the same blending as the desktop renderer.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class WebGlRenderer : public Renderer {
+public:
+    // Draws the game's width x height device pixels scaled onto the whole drawing buffer of the canvas
+    // named by selector (e.g. "#canvas"). None when the browser gives no WebGL context.
+    static std::unique_ptr<WebGlRenderer> create(const std::string& selector, int width, int height);
+    ~WebGlRenderer() override;
+    WebGlRenderer(const WebGlRenderer&) = delete;
+    WebGlRenderer& operator=(const WebGlRenderer&) = delete;
+
+    Size getOutputSize() const override;
+    void* loadTexture(const std::string& fullPath, int& width, int& height) override;
+    void* createTexture(const uint8_t* rgba, int width, int height) override;
+    void destroyTexture(void* texture) override;
+    void beginFrame(const Color4B& clearColor) override;
+    void drawQuad(void* texture, const Vertex quad[4]) override;
+    void endFrame() override;
+    void* createRenderTarget(int width, int height) override;
+    void setRenderTarget(void* target) override;
+    // Reads the drawing buffer, so it gives the frame only until the browser shows it: call it in the
+    // same task as the drawing.
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    bool savePng(const std::string& path) override;
+    unsigned getLastFrameDrawCalls() const override { return lastFrameDrawCalls_; }
+
+private:
+    struct Gl;
+    struct Texture;
+    WebGlRenderer(int width, int height, std::unique_ptr<Gl> gl);
+    void flush();
+    // The viewport and projection of the output or of the current render target.
+    void applyTarget();
+
+    int width_;
+    int height_;
+    std::unique_ptr<Gl> gl_;
+    std::vector<Vertex> vertices_;
+    Texture* batchTexture_ = nullptr;
+    Texture* target_ = nullptr;
+    unsigned drawCalls_ = 0;
+    unsigned lastFrameDrawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+// The page's figures: load time, the sizes of the .wasm and of the packed assets, and the frame time on
+// the busy star screen (a full board, popping a group a second) from the browser's own frame timing:
+// the intervals between animation frames and the time the game's frame takes inside each.
+//   node tests/web/WebBench.js --url http://127.0.0.1:PORT/ [--seconds N]
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const Cdp = require('./Cdp');
+const PhonePage = require('./PhonePage');
+const D = require('./GameDump');
+
+const PHONE = { name: '412x915@2.625', width: 412, height: 915, ratio: 2.625 };
+const INTO_STAR_PLAY = 6.2;
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
+}
+const baseUrl = option('--url', 'http://127.0.0.1:8080/');
+const seconds = Number(option('--seconds', '10'));
+const buildDir = path.join(__dirname, '..', '..', 'build-web');
+
+function percentile(values, share) {
+  const sorted = values.slice().sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))] : NaN;
+}
+const ms = (value) => value.toFixed(2) + ' ms';
+const mib = (file) => (fs.statSync(path.join(buildDir, file)).size / 1048576).toFixed(2) + ' MiB';
+
+(async () => {
+  const cdp = await Cdp.launch();
+  try {
+    const page = await PhonePage.open(cdp, PHONE);
+    const loadMs = await page.load(baseUrl + '?seed=1');
+    const navigation = await page.evaluate('JSON.stringify(performance.getEntriesByType("navigation")[0])');
+    const menu = await page.waitFor('the star menu', (d) => !d.transition && D.findByPicture(d, 'glimmo/menu_start.png'));
+    const start = D.centreOf(D.findByPicture(menu, 'glimmo/menu_start.png'));
+    await page.tap(start.x, start.y);
+    await page.command('wait ' + INTO_STAR_PLAY);
+    await page.waitFor('a full board', (d) => D.starBoard(d).size === 100);
+
+    await page.evaluate('glimmoFrameStats.intervals.length = 0; glimmoFrameStats.work.length = 0');
+    const until = Date.now() + seconds * 1000;
+    while (Date.now() < until) {
+      const group = D.largestGroup(D.starBoard(await page.dump()));
+      if (group.length >= 2) {
+        const star = D.starCentre(group[0][0], group[0][1]);
+        await page.tap(star.x, star.y);
+        await page.tap(star.x, star.y);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+    }
+    const stats = await page.evaluate('({ intervals: glimmoFrameStats.intervals.slice(), work: glimmoFrameStats.work.slice() })');
+    const domComplete = JSON.parse(navigation).domContentLoadedEventEnd;
+    console.log('web bench (' + PHONE.name + ', headless Chromium, WebGL on SwiftShader):');
+    console.log('  load: page to game started ' + ms(loadMs) + ' (document ready at ' + ms(domComplete) + ')');
+    console.log('  sizes: glimmospecial.wasm ' + mib('glimmospecial.wasm') + ', glimmospecial.js ' +
+                mib('glimmospecial.js') + ', glimmospecial.data (assets) ' + mib('glimmospecial.data'));
+    console.log('  busy star screen, ' + stats.intervals.length + ' frames in ' + seconds + ' s:');
+    console.log('    frame interval (requestAnimationFrame): median ' + ms(percentile(stats.intervals, 0.5)) +
+                ', 95th percentile ' + ms(percentile(stats.intervals, 0.95)));
+    console.log('    game frame (update + WebGL draw calls): median ' + ms(percentile(stats.work, 0.5)) +
+                ', 95th percentile ' + ms(percentile(stats.work, 0.95)));
+  } finally {
+    await cdp.close();
+  }
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

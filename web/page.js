@@ -1,0 +1,309 @@
+// The page around the game: checks the browser, loads the program with a progress bar, fits the canvas
+// to the screen, turns touches, mouse, keys and visibility into the game's input, plays sounds through
+// Web Audio, keeps the store on IndexedDB, and answers the game's host requests.
+(function () {
+  'use strict';
+
+  // The game's size in device pixels; the canvas shows it letterboxed at this aspect.
+  const GAME_WIDTH = 480;
+  const GAME_HEIGHT = 800;
+  const DATA_DIR = '/data';
+  const ASSETS_DIR = '/assets';
+  const TOUCH_DOWN = 0, TOUCH_MOVE = 1, TOUCH_UP = 2;
+  const KEYS = { Escape: 6, Backspace: 7, ArrowLeft: 26, ArrowRight: 27, ArrowUp: 28, ArrowDown: 29 };
+  const CAN_SHOW_OTHER_GAME_CODE = 10000;
+  const WALL_POINTS_CODE = 12000;
+  // Frames kept for the frame-time figures (about a minute at 60 frames a second).
+  const FRAME_HISTORY = 4000;
+
+  const canvas = document.getElementById('canvas');
+  const loading = document.getElementById('loading');
+  const progressBar = document.getElementById('progress-bar');
+  const statusLine = document.getElementById('status');
+  const message = document.getElementById('message');
+  const params = new URLSearchParams(location.search);
+  const startedAt = performance.now();
+
+  function showMessage(text) {
+    loading.hidden = true;
+    canvas.hidden = true;
+    message.textContent = text;
+    message.hidden = false;
+  }
+
+  function webGlAvailable() {
+    try {
+      const probe = document.createElement('canvas');
+      return !!(window.WebGLRenderingContext && probe.getContext('webgl'));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    showMessage('This browser cannot run the game: it has no WebAssembly. Please open this page in a current browser.');
+    return;
+  }
+  if (!webGlAvailable()) {
+    showMessage('This browser cannot draw the game: WebGL is turned off or missing. Please turn it on or use another browser.');
+    return;
+  }
+
+  // Letterboxing: the largest rectangle of the game's aspect inside the window, drawn at the device's
+  // pixel ratio so it stays sharp.
+  function fitCanvas() {
+    const width = window.innerWidth, height = window.innerHeight;
+    const scale = Math.min(width / GAME_WIDTH, height / GAME_HEIGHT);
+    const cssWidth = Math.floor(GAME_WIDTH * scale), cssHeight = Math.floor(GAME_HEIGHT * scale);
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
+    canvas.style.left = Math.floor((width - cssWidth) / 2) + 'px';
+    canvas.style.top = Math.floor((height - cssHeight) / 2) + 'px';
+    const ratio = window.devicePixelRatio || 1;
+    canvas.width = Math.round(cssWidth * ratio);
+    canvas.height = Math.round(cssHeight * ratio);
+  }
+  fitCanvas();
+  window.addEventListener('resize', fitCanvas);
+
+  // --- The store: IndexedDB behind the data folder, copied there after every durable write. ---
+  let syncing = false, syncAgain = false, syncWaiters = [];
+  function syncStore() {
+    if (syncing) {
+      syncAgain = true;
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function (error) {
+      syncing = false;
+      if (error) console.warn('store: copying to IndexedDB failed', error);
+      if (syncAgain) {
+        syncAgain = false;
+        syncStore();
+        return;
+      }
+      const waiters = syncWaiters;
+      syncWaiters = [];
+      waiters.forEach(function (resolve) { resolve(); });
+    });
+  }
+
+  // --- Sound: Web Audio, unlocked by the first touch, click or key. ---
+  const audio = {
+    context: null,
+    buffers: new Map(),
+    pendingLoop: null,
+    unlock: function () {
+      if (audio.context) {
+        if (audio.context.state === 'suspended') audio.context.resume();
+        return;
+      }
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      audio.context = new Context();
+      audio.context.resume();
+      // Music asked for before the player touched the page starts now.
+      if (audio.pendingLoop) {
+        const loop = audio.pendingLoop;
+        audio.pendingLoop = null;
+        audio.play(loop.path, true, loop.volume);
+      }
+    },
+    buffer: function (path) {
+      if (!audio.buffers.has(path)) {
+        let promise;
+        try {
+          const bytes = FS.readFile(path);
+          promise = audio.context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
+        } catch (e) {
+          promise = Promise.reject(e);
+        }
+        audio.buffers.set(path, promise);
+      }
+      return audio.buffers.get(path);
+    },
+    play: function (path, loop, volume) {
+      if (!audio.context) {
+        if (loop) audio.pendingLoop = { path: path, volume: volume };
+        return;
+      }
+      audio.buffer(path).then(function (decoded) {
+        const source = audio.context.createBufferSource();
+        const gain = audio.context.createGain();
+        source.buffer = decoded;
+        source.loop = loop;
+        gain.gain.value = Math.max(0, Math.min(1, volume));
+        source.connect(gain).connect(audio.context.destination);
+        source.start();
+      }, function () { /* a sound that cannot be decoded is not played, as on the desktop */ });
+    },
+  };
+
+  // --- The host, answering as the desktop's in-process host does: the unlock unless ?host=silent, the
+  // wall's points when ?points=N names them. ---
+  const hostMode = params.get('host') === 'silent' ? 'silent' : 'unlocked';
+  const hostPoints = /^-?\d+$/.test(params.get('points') || '') ? parseInt(params.get('points'), 10) : null;
+  window.glimmoHostAnswer = function (code, text) {
+    Module.ccall('glimmoHostAnswer', null, ['number', 'string'], [code, String(text)]);
+  };
+  window.glimmoHost = window.glimmoHost || {
+    requests: [],
+    request: function (request) {
+      this.requests.push(request);
+      if (request.type === 'can_show_other_game' && hostMode === 'unlocked') {
+        window.glimmoHostAnswer(CAN_SHOW_OTHER_GAME_CODE, '');
+      } else if (request.type === 'get_wall_points' && hostPoints !== null) {
+        window.glimmoHostAnswer(WALL_POINTS_CODE, String(hostPoints));
+      }
+    },
+  };
+
+  // --- Input: the first finger is the touch, the mouse stands for it on a desktop. ---
+  let finger = null;  // the identifier of the finger down, or 'mouse'
+  function gamePoint(clientX, clientY) {
+    const box = canvas.getBoundingClientRect();
+    return {
+      x: (clientX - box.left) / box.width * GAME_WIDTH,
+      y: (1 - (clientY - box.top) / box.height) * GAME_HEIGHT,
+    };
+  }
+  function sendTouch(kind, clientX, clientY) {
+    const point = gamePoint(clientX, clientY);
+    Module._glimmoTouch(kind, point.x, point.y);
+  }
+  function findTouch(list, id) {
+    for (let i = 0; i < list.length; ++i) if (list[i].identifier === id) return list[i];
+    return null;
+  }
+  function listenInput() {
+    const options = { passive: false };
+    document.addEventListener('touchstart', function (event) {
+      event.preventDefault();
+      audio.unlock();
+      if (finger !== null) return;
+      const touch = event.changedTouches[0];
+      finger = touch.identifier;
+      sendTouch(TOUCH_DOWN, touch.clientX, touch.clientY);
+    }, options);
+    document.addEventListener('touchmove', function (event) {
+      event.preventDefault();
+      const touch = findTouch(event.changedTouches, finger);
+      if (touch) sendTouch(TOUCH_MOVE, touch.clientX, touch.clientY);
+    }, options);
+    const touchEnd = function (event) {
+      event.preventDefault();
+      const touch = findTouch(event.changedTouches, finger);
+      if (!touch) return;
+      finger = null;
+      sendTouch(TOUCH_UP, touch.clientX, touch.clientY);
+    };
+    document.addEventListener('touchend', touchEnd, options);
+    document.addEventListener('touchcancel', touchEnd, options);
+    document.addEventListener('mousedown', function (event) {
+      audio.unlock();
+      if (finger !== null || event.button !== 0) return;
+      finger = 'mouse';
+      sendTouch(TOUCH_DOWN, event.clientX, event.clientY);
+    });
+    document.addEventListener('mousemove', function (event) {
+      if (finger === 'mouse') sendTouch(TOUCH_MOVE, event.clientX, event.clientY);
+    });
+    document.addEventListener('mouseup', function (event) {
+      if (finger !== 'mouse' || event.button !== 0) return;
+      finger = null;
+      sendTouch(TOUCH_UP, event.clientX, event.clientY);
+    });
+    document.addEventListener('dblclick', function (event) { event.preventDefault(); });
+    document.addEventListener('gesturestart', function (event) { event.preventDefault(); });
+    document.addEventListener('keydown', function (event) {
+      audio.unlock();
+      const code = KEYS[event.key];
+      if (code === undefined) return;
+      event.preventDefault();
+      if (!event.repeat) Module._glimmoKey(code);
+    });
+    document.addEventListener('visibilitychange', function () {
+      Module._glimmoVisibility(document.hidden ? 1 : 0);
+      if (document.hidden) syncStore();
+    });
+  }
+
+  // --- Frames: the browser's animation frames drive the game; their timing is kept for the figures. ---
+  const frameStats = { intervals: [], work: [] };
+  function keep(list, value) {
+    list.push(value);
+    if (list.length > FRAME_HISTORY) list.shift();
+  }
+  let lastFrame = null;
+  function frame(now) {
+    if (lastFrame !== null) keep(frameStats.intervals, now - lastFrame);
+    lastFrame = now;
+    const before = performance.now();
+    const running = Module._glimmoFrame(now);
+    keep(frameStats.work, performance.now() - before);
+    if (!running) {
+      showMessage('The game has ended. Reload the page to play again.');
+      return;
+    }
+    requestAnimationFrame(frame);
+  }
+
+  // --- The program. ---
+  const args = ['--data-dir', DATA_DIR, '--assets', ASSETS_DIR, '--size', GAME_WIDTH + 'x' + GAME_HEIGHT];
+  const seed = params.get('seed');
+  args.push('--seed', /^\d+$/.test(seed || '') ? seed : String(Math.floor(Math.random() * 4294967295)));
+  if (/^[a-z]{2}$/.test(params.get('lang') || '')) args.push('--lang', params.get('lang'));
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    preRun: [function () {
+      FS.mkdir(DATA_DIR);
+      FS.mount(IDBFS, {}, DATA_DIR);
+      Module.addRunDependency('store');
+      FS.syncfs(true, function (error) {
+        if (error) console.warn('store: reading IndexedDB failed', error);
+        Module.removeRunDependency('store');
+      });
+    }],
+    setStatus: function (text) {
+      const parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+      if (parts) progressBar.style.width = (100 * Number(parts[1]) / Number(parts[2])).toFixed(1) + '%';
+      if (text) statusLine.textContent = text.replace(/\s*\(.*\)$/, '…');
+    },
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onAbort: function (what) { showMessage('The game stopped with an error: ' + what); },
+    glimmoStarted: function (ok, reason) {
+      if (!ok) {
+        showMessage('The game could not start: ' + reason);
+        return;
+      }
+      progressBar.style.width = '100%';
+      loading.hidden = true;
+      window.glimmoLoadMilliseconds = performance.now() - startedAt;
+      listenInput();
+      requestAnimationFrame(frame);
+    },
+    glimmoHostRequest: function (request) { window.glimmoHost.request(request); },
+    glimmoSyncStore: syncStore,
+    glimmoAudio: audio,
+  };
+
+  // The runner's dump and commands, so one test language drives the page and the headless runner.
+  window.glimmoDump = function () { return Module.UTF8ToString(Module._glimmoDumpLine()); };
+  window.glimmoCommand = function (line) {
+    return Module.ccall('glimmoRunCommand', 'string', ['string'], [String(line)]);
+  };
+  // Resolves once every durable write so far is on IndexedDB.
+  window.glimmoStoreSynced = function () {
+    if (!syncing) return Promise.resolve();
+    return new Promise(function (resolve) { syncWaiters.push(resolve); });
+  };
+  window.glimmoFrameStats = frameStats;
+
+  const script = document.createElement('script');
+  script.src = 'glimmospecial.js';
+  script.onerror = function () { showMessage('The game could not be loaded. Check the connection and reload the page.'); };
+  document.body.appendChild(script);
+})();
