@@ -14,12 +14,12 @@
 
 #include "app/CommandLine.h"
 #include "app/InProcessHost.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Label.h"
-#include "engine/Random.h"
-#include "engine/TextureCache.h"
-#include "engine/UserDefault.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/files/FileUtils.h"
+#include "engine/nodes/Label.h"
+#include "engine/render/TextureCache.h"
+#include "engine/store/UserDefault.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include "app/AppSession.h"
 
 #include "app/InProcessHost.h"
-#include "engine/Application.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/FrameLength.h"
-#include "engine/GLView.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/FrameLength.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/platform/headless/HeadlessClock.h"
+#include "engine/render/GLView.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // across its middle, in about 0.1 s.
 #pragma once
 
-#include "engine/Geometry.h"
-#include "engine/KeyCode.h"
+#include "engine/core/Geometry.h"
+#include "engine/input/KeyCode.h"
 
 class ArrowKeySwipe {
 public:

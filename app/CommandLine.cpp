@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "engine/DecimalText.h"
+#include "engine/core/DecimalText.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "app/PlatformRun.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptRecorder.h"
-#include "engine/FrameLength.h"
-#include "engine/UserDefault.h"
+#include "engine/core/FrameLength.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/store/UserDefault.h"
 
 namespace {
 

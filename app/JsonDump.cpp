@@ -11,13 +11,13 @@
 #include <typeinfo>
 
 #include "app/InProcessHost.h"
-#include "engine/AudioEngine.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/Label.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/store/UserDefault.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "app/InProcessHost.h"
 #include "app/JsonDump.h"
 #include "app/ScriptParser.h"
-#include "engine/FrameLength.h"
-#include "engine/UserDefault.h"
+#include "engine/core/FrameLength.h"
+#include "engine/store/UserDefault.h"
 
 namespace {
 

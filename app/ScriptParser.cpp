@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/ScriptHeader.h"
-#include "engine/DecimalText.h"
-#include "engine/FrameLength.h"
+#include "engine/core/DecimalText.h"
+#include "engine/core/FrameLength.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/ScriptHeader.h"
-#include "engine/FrameLength.h"
+#include "engine/core/FrameLength.h"
 
 namespace {
 

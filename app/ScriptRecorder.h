@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/UserDefault.h"
 #include "engine/platform/InputEvent.h"
+#include "engine/store/UserDefault.h"
 
 class ScriptRecorder {
 public:

@@ -24,12 +24,12 @@
 #include "app/AppSession.h"
 #include "app/CommandLine.h"
 #include "app/ScriptDriver.h"
-#include "engine/Director.h"
-#include "engine/FrameLength.h"
-#include "engine/TextRasterizer.h"
+#include "engine/core/Director.h"
+#include "engine/core/FrameLength.h"
 #include "engine/platform/headless/HeadlessClock.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlTextRasterizer.h"
+#include "engine/render/TextRasterizer.h"
 #include "shell/AppDelegate.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
 #include "app/DesktopRunner.h"
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 #include "shell/AppDelegate.h"
 #include "shell/HelloWorld.h"
 

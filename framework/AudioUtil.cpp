@@ -1,7 +1,7 @@
 // The star game's sound effects, silenced by the music switch.
 #include "framework/AudioUtil.h"
 
-#include "engine/AudioEngine.h"
+#include "engine/audio/AudioEngine.h"
 #include "glimmo/GlimmoUserData.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The base of the star game's, the shell's and the 2048 screen's layers.
 #include "framework/BaseLayer.h"
 
-#include "engine/Director.h"
-#include "engine/Touch.h"
+#include "engine/core/Director.h"
+#include "engine/input/Touch.h"
 #include "framework/LayerInput.h"
 #include "framework/MessagePool.h"
 #include "framework/ScaleUtil.h"

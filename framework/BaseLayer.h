@@ -3,10 +3,10 @@
 // bus and two optional full-screen backgrounds.
 #pragma once
 
-#include "engine/EventListenerKeyboard.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/KeyCode.h"
-#include "engine/LayerColor.h"
+#include "engine/input/EventListenerKeyboard.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/KeyCode.h"
+#include "engine/nodes/LayerColor.h"
 #include "framework/BaseSprite.h"
 #include "framework/MessageEvent.h"
 #include "framework/MessageHandler.h"

@@ -2,7 +2,7 @@
 // the scene graph; its owner forwards stage entry, exit and touches to it.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 #include "framework/MessageEvent.h"
 #include "framework/MessageHandler.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "framework/MessageHandler.h"
 
 class BaseSprite : public engine::Sprite, public MessageHandler {

@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/Geometry.h"
-#include "engine/Node.h"
+#include "engine/core/Geometry.h"
+#include "engine/nodes/Node.h"
 
 template <class Button>
 class ButtonPress {

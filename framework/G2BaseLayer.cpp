@@ -1,7 +1,7 @@
 // The base of the number-path game's layers.
 #include "framework/G2BaseLayer.h"
 
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
 #include "framework/G2MessagePool.h"
 #include "framework/LayerInput.h"
 

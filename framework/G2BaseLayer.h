@@ -2,9 +2,9 @@
 // the number-path game's own message bus, which it joins at once.
 #pragma once
 
-#include "engine/EventListenerKeyboard.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/KeyCode.h"
+#include "engine/input/EventListenerKeyboard.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/KeyCode.h"
 #include "framework/G2BaseSprite.h"
 #include "framework/G2MessageEvent.h"
 #include "framework/G2MessageHandler.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/Sprite.h"
+#include "engine/nodes/Sprite.h"
 #include "framework/G2MessageHandler.h"
 
 class G2BaseSprite : public engine::Sprite, public G2MessageHandler {

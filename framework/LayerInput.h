@@ -3,12 +3,12 @@
 
 #include <functional>
 
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerKeyboard.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/KeyCode.h"
-#include "engine/Node.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerKeyboard.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/KeyCode.h"
+#include "engine/nodes/Node.h"
 
 class LayerInput {
 public:

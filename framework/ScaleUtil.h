@@ -3,8 +3,8 @@
 // goes through here.
 #pragma once
 
-#include "engine/Geometry.h"
-#include "engine/Node.h"
+#include "engine/core/Geometry.h"
+#include "engine/nodes/Node.h"
 
 class ScaleUtil {
 public:

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 #include "framework/StringTable.h"
 
 class ShowChineseUtil {

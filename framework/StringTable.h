@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 
 class StringTable {
 public:

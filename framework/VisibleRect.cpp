@@ -1,7 +1,7 @@
 // Screen metrics against the 480 x 800 design size, read from the window size at every call.
 #include "framework/VisibleRect.h"
 
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 
 namespace {
 constexpr float kDesignWidthPx = 480.0f;

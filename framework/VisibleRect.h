@@ -1,7 +1,7 @@
 // The screen size and the scales against the 480 x 800 design size that every layout multiplies by.
 #pragma once
 
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
 
 class VisibleRect {
 public:

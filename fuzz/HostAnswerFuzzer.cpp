@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/UserDefault.h"
+#include "engine/store/UserDefault.h"
 #include "host/GlobalBaseLayer.h"
 #include "host/HostAnswerNumber.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 

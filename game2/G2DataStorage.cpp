@@ -1,7 +1,7 @@
 // The number-path game's progress, read and written in the store at every call.
 #include "game2/G2DataStorage.h"
 
-#include "engine/UserDefault.h"
+#include "engine/store/UserDefault.h"
 
 namespace {
 constexpr const char* kLevelKey = "level";

@@ -4,13 +4,13 @@
 
 #include <cstdlib>
 
-#include "engine/CallFunc.h"
-#include "engine/DelayTime.h"
-#include "engine/FadeOut.h"
-#include "engine/MoveTo.h"
-#include "engine/RepeatForever.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
 #include "framework/G2VisibleRect.h"
 #include "game2/G2GameLevelUILayoutModel.h"
 #include "game2/G2GameLevelUIResourcesManager.h"

@@ -2,8 +2,8 @@
 // carries the number from the start tile, and the pulsing start and end markers.
 #pragma once
 
-#include "engine/Geometry.h"
-#include "engine/RetainingVector.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/RetainingVector.h"
 #include "game2/G2TileSprite.h"
 
 namespace engine {

@@ -1,13 +1,13 @@
 // The all-levels-finished overlay: the title drops in a moment after the backdrop, then the button rises.
 #include "game2/G2GameFinishedLayer.h"
 
-#include "engine/CallFunc.h"
-#include "engine/DelayTime.h"
-#include "engine/EaseElasticOut.h"
-#include "engine/FadeIn.h"
-#include "engine/MoveTo.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/EaseElasticOut.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "framework/G2VisibleRect.h"
 #include "game2/G2SpriteLayout.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/Label.h"
+#include "engine/nodes/Label.h"
 #include "framework/G2ShowChineseUtil.h"
 #include "framework/G2VisibleRect.h"
 #include "game2/G2SpriteLayout.h"

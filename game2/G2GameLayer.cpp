@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/Clock.h"
-#include "engine/Touch.h"
+#include "engine/core/Clock.h"
+#include "engine/input/Touch.h"
 #include "game2/G2CalculateManager.h"
 #include "game2/G2DataStorage.h"
 #include "game2/G2GameChanceUseUpLayer.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/LayerColor.h"
+#include "engine/nodes/LayerColor.h"
 #include "framework/ButtonPress.h"
 #include "framework/G2BaseLayer.h"
 #include "game2/G2GameBoard.h"

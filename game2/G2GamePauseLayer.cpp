@@ -1,8 +1,8 @@
 // The pause overlay: three buttons dropping from the top edge and the messages they send.
 #include "game2/G2GamePauseLayer.h"
 
-#include "engine/EaseElasticOut.h"
-#include "engine/MoveTo.h"
+#include "engine/actions/EaseElasticOut.h"
+#include "engine/actions/MoveTo.h"
 #include "framework/G2VisibleRect.h"
 #include "game2/G2SpriteLayout.h"
 

@@ -1,12 +1,12 @@
 // The won-or-lost overlay: its entrance and the messages of its buttons.
 #include "game2/G2GameWinLayer.h"
 
-#include "engine/CallFunc.h"
-#include "engine/EaseElasticOut.h"
-#include "engine/FadeIn.h"
-#include "engine/MoveTo.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/EaseElasticOut.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "framework/G2VisibleRect.h"
 #include "game2/G2SpriteLayout.h"
 

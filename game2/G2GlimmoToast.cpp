@@ -1,7 +1,7 @@
 // The star-game invitation on the number-path board.
 #include "game2/G2GlimmoToast.h"
 
-#include "engine/MoveTo.h"
+#include "engine/actions/MoveTo.h"
 #include "framework/G2VisibleRect.h"
 #include "game2/G2SpriteLayout.h"
 #include "glimmo/GlimmoUserData.h"

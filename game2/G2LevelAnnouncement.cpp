@@ -3,12 +3,12 @@
 
 #include <utility>
 
-#include "engine/CallFunc.h"
-#include "engine/DelayTime.h"
-#include "engine/EaseOut.h"
-#include "engine/Label.h"
-#include "engine/MoveTo.h"
-#include "engine/Sequence.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/EaseOut.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/nodes/Label.h"
 #include "framework/G2ShowChineseUtil.h"
 #include "framework/G2VisibleRect.h"
 #include "framework/TextFormat.h"

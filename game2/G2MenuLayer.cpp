@@ -1,12 +1,12 @@
 // The number-path game's menu: layout, the drop-in of its buttons and where each button leads.
 #include "game2/G2MenuLayer.h"
 
-#include "engine/EaseElasticOut.h"
-#include "engine/MoveTo.h"
-#include "engine/RepeatForever.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "engine/Touch.h"
+#include "engine/actions/EaseElasticOut.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/input/Touch.h"
 #include "framework/G2VisibleRect.h"
 #include "framework/ShowChineseUtil.h"
 #include "game2/G2SpriteLayout.h"

@@ -2,8 +2,8 @@
 // the star game is unlocked.
 #pragma once
 
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
 #include "framework/ButtonPress.h"
 #include "framework/G2BaseLayer.h"
 #include "framework/G2BaseSprite.h"

@@ -1,11 +1,11 @@
 // The n-value keypad: its layout and entrance, typing, and the confirmation it sends to the board.
 #include "game2/G2NValueSelectorLayer.h"
 
-#include "engine/DelayTime.h"
-#include "engine/FadeIn.h"
-#include "engine/MoveTo.h"
-#include "engine/Sequence.h"
-#include "engine/Spawn.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
 #include "framework/G2VisibleRect.h"
 #include "game2/G2OnInputValueConfirmMessageEvent.h"
 #include "game2/G2SpriteLayout.h"

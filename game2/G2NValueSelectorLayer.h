@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/Label.h"
-#include "engine/RetainingVector.h"
+#include "engine/core/RetainingVector.h"
+#include "engine/nodes/Label.h"
 #include "game2/G2NValueTileSprite.h"
 #include "game2/G2OverlayLayer.h"
 

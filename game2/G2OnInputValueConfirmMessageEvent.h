@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 
 class G2OnInputValueConfirmMessageEvent : public engine::Ref {
 public:

@@ -1,7 +1,7 @@
 // Backdrop and button handling shared by the number-path game's overlays.
 #include "game2/G2OverlayLayer.h"
 
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
 
 namespace {
 constexpr uint8_t kBackdropAlpha = 220;

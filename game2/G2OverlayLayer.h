@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/LayerColor.h"
+#include "engine/nodes/LayerColor.h"
 #include "framework/ButtonPress.h"
 #include "framework/G2BaseLayer.h"
 #include "framework/G2MessageEvent.h"

@@ -1,8 +1,8 @@
 // A number-path tile: the label is made on the first number and sized by the number's length.
 #include "game2/G2TileSprite.h"
 
-#include "engine/MoveTo.h"
-#include "engine/Sequence.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
 
 namespace {
 constexpr float kLargestFontSize = 60.0f;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/Label.h"
+#include "engine/nodes/Label.h"
 #include "framework/G2BaseSprite.h"
 #include "game2/GameTileType.h"
 

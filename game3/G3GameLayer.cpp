@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
-#include "engine/Sprite.h"
-#include "engine/Touch.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
 #include "framework/BaseSprite.h"
 #include "framework/G3VisibleRect.h"
 #include "framework/ShowChineseUtil.h"

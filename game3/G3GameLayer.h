@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
 #include "framework/BaseLayer.h"
 #include "framework/ButtonPress.h"
 

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "engine/Director.h"
-#include "engine/DrawNode.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemLabel.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItemLabel.h"
 #include "framework/ShowChineseUtil.h"
 #include "shell/G3PageTransaction.h"
 #include "shell/GlobalPageTransaction.h"

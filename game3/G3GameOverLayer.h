@@ -2,7 +2,7 @@
 // to the star game. It swallows every touch so the board below can no longer be played.
 #pragma once
 
-#include "engine/LayerColor.h"
+#include "engine/nodes/LayerColor.h"
 
 namespace engine {
 class Event;

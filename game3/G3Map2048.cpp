@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "engine/Clock.h"
-#include "engine/MoveTo.h"
-#include "engine/Node.h"
-#include "engine/Random.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/nodes/Node.h"
 #include "game3/G3TileSprite.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
 #include "game3/G3BoardRules.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 // The 2048 top score, kept under "topscore" in the engine's key-value store.
 #include "game3/G3Score.h"
 
-#include "engine/UserDefault.h"
+#include "engine/store/UserDefault.h"
 
 namespace {
 const char* const kTopScoreKey = "topscore";

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "engine/DrawNode.h"
-#include "engine/Label.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "engine/Sprite.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // position, with the spawn and merge entry animations.
 #pragma once
 
-#include "engine/Geometry.h"
-#include "engine/Node.h"
+#include "engine/core/Geometry.h"
+#include "engine/nodes/Node.h"
 
 namespace engine {
 class Sprite;

@@ -1,7 +1,7 @@
 // The star game's flow controller: the game's states, its scoring, the bonus count and the overlays.
 #include "glimmo/GameMainLayerPresenter.h"
 
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
 #include "framework/AudioUtil.h"
 #include "glimmo/GameMainLayer.h"
 #include "glimmo/GameOverLayer.h"

@@ -15,7 +15,7 @@
 // finds a board and a score that belong together, and the menu's continue shows exactly them.
 #pragma once
 
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
 #include "framework/BasePresenter.h"
 #include "framework/BaseSprite.h"
 #include "framework/ButtonPress.h"

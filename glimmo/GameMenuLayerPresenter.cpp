@@ -1,11 +1,11 @@
 // The star menu's layout and its press-and-release buttons.
 #include "glimmo/GameMenuLayerPresenter.h"
 
-#include "engine/Director.h"
-#include "engine/RepeatForever.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
-#include "engine/Touch.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/core/Director.h"
+#include "engine/input/Touch.h"
 #include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
 #include "framework/VisibleRect.h"

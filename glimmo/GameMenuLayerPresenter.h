@@ -2,7 +2,7 @@
 // games once the host allows them.
 #pragma once
 
-#include "engine/Label.h"
+#include "engine/nodes/Label.h"
 #include "framework/BasePresenter.h"
 #include "framework/BaseSprite.h"
 #include "framework/ButtonPress.h"

@@ -1,7 +1,7 @@
 // The star game's game-over overlay.
 #include "glimmo/GameOverLayer.h"
 
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
 #include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
 #include "framework/VisibleRect.h"

@@ -1,7 +1,7 @@
 // The star game's game-over overlay: quit to the menu or restart.
 #pragma once
 
-#include "engine/Label.h"
+#include "engine/nodes/Label.h"
 #include "framework/BaseLayer.h"
 #include "framework/ButtonPress.h"
 

@@ -1,7 +1,7 @@
 // The star game's pause overlay.
 #include "glimmo/GamePauseLayer.h"
 
-#include "engine/Touch.h"
+#include "engine/input/Touch.h"
 #include "framework/ScaleUtil.h"
 #include "framework/VisibleRect.h"
 

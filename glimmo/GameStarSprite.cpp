@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-#include "engine/DelayTime.h"
-#include "engine/FadeIn.h"
-#include "engine/FadeOut.h"
-#include "engine/MoveBy.h"
-#include "engine/MoveTo.h"
-#include "engine/Repeat.h"
-#include "engine/Sequence.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/Sequence.h"
 #include "framework/ResourcesUtil.h"
 
 namespace {

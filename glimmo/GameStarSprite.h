@@ -2,7 +2,7 @@
 // a cell, the end-of-level blink and the return to rest.
 #pragma once
 
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
 #include "framework/BaseSprite.h"
 #include "glimmo/StarModel.h"
 

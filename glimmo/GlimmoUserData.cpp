@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/UserDefault.h"
+#include "engine/store/UserDefault.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/UserDefault.h"
+#include "engine/store/UserDefault.h"
 
 class GlimmoUserData {
 public:

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "engine/DelayTime.h"
-#include "engine/FadeOut.h"
-#include "engine/Label.h"
-#include "engine/ScaleTo.h"
-#include "engine/Sequence.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/nodes/Label.h"
 #include "framework/BaseSprite.h"
 #include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"

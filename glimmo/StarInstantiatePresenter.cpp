@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <optional>
 
-#include "engine/Clock.h"
-#include "engine/ParticleSystemQuad.h"
-#include "engine/TextureCache.h"
+#include "engine/core/Clock.h"
+#include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/render/TextureCache.h"
 #include "framework/ScaleUtil.h"
 #include "framework/VisibleRect.h"
 #include "glimmo/GlimmoData.h"

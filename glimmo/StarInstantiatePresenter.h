@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Geometry.h"
-#include "engine/RetainingVector.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/RetainingVector.h"
 #include "framework/BaseLayer.h"
 #include "framework/BasePresenter.h"
 #include "glimmo/GameStarSprite.h"

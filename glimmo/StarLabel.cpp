@@ -1,7 +1,7 @@
 // The star game's play-screen labels.
 #include "glimmo/StarLabel.h"
 
-#include "engine/Label.h"
+#include "engine/nodes/Label.h"
 
 namespace {
 const char* const kFontFile = "glimmo/minijz.ttf";

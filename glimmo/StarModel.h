@@ -1,7 +1,7 @@
 // One star of the board: its colour, its row (from the bottom) and its column (from the left).
 #pragma once
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 #include "framework/StarType.h"
 
 class StarModel : public engine::Ref {

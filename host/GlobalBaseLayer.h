@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/Layer.h"
+#include "engine/nodes/Layer.h"
 #include "host/PersonalJniListener.h"
 
 class GlobalBaseLayer : public engine::Layer, public PersonalJniListener {

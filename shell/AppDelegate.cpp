@@ -1,9 +1,9 @@
 // The application entry.
 #include "shell/AppDelegate.h"
 
-#include "engine/Director.h"
-#include "engine/FrameLength.h"
-#include "engine/GLView.h"
+#include "engine/core/Director.h"
+#include "engine/core/FrameLength.h"
+#include "engine/render/GLView.h"
 #include "shell/HelloWorld.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // interval, the launch scene, and the frame loop stopped in the background.
 #pragma once
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 class AppDelegate : public engine::Application {
 public:

@@ -1,7 +1,7 @@
 // Scene changes inside the number-path game.
 #include "shell/G2PageNavigationUtil.h"
 
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 #include "game2/G2GameLayer.h"
 #include "game2/G2MenuLayer.h"
 #include "shell/SceneChange.h"

@@ -1,7 +1,7 @@
 // The shell's stored settings in the engine's key-value store.
 #include "shell/GlobalUserData.h"
 
-#include "engine/UserDefault.h"
+#include "engine/store/UserDefault.h"
 
 namespace {
 const char* const kCanShowGlimmoKey = "can_show_glimmo_game";

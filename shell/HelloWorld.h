@@ -2,7 +2,7 @@
 // opens the menu of the game played last.
 #pragma once
 
-#include "engine/Scene.h"
+#include "engine/nodes/Scene.h"
 #include "host/GlobalBaseLayer.h"
 
 class HelloWorld : public GlobalBaseLayer {

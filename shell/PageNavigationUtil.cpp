@@ -1,7 +1,7 @@
 // Scene changes inside the star game.
 #include "shell/PageNavigationUtil.h"
 
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 #include "glimmo/GameMainLayer.h"
 #include "glimmo/GameMenuLayer.h"
 #include "shell/SceneChange.h"

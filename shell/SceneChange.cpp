@@ -1,10 +1,10 @@
 // The scene change every navigation class goes through.
 #include "shell/SceneChange.h"
 
-#include "engine/Director.h"
-#include "engine/Layer.h"
-#include "engine/Scene.h"
-#include "engine/TransitionFadeBL.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/TransitionFadeBL.h"
 
 void SceneChange::show(engine::Layer* layer) {
     if (layer == nullptr) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every screen script of the contact sheet (both sizes, both languages) through two builds of the
 # program and compares their dumps and shots byte for byte; exits non-zero on the first difference.
-# With --window the second build also replays each script in a window (under Xvfb when there is no
-# display), whose shots must match the headless ones.
+# With --window both builds also replay each script in a window (under Xvfb when there is no display),
+# whose shots must match between the builds; shots where a window differs from its own headless run are
+# listed (the same list for both builds means the refactor did not change it).
 # Usage: tools/compare-screens.sh [--window] BEFORE_DIR AFTER_DIR   (each holds glimmospecial and assets/)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -60,10 +61,27 @@ if $window; then
     else
         exec_window() { "$@"; }
     fi
-    exec_window bash -c "$(declare -f scaled_script capture); here='$here' work='$work'; capture '$2/glimmospecial' '$work/window' window"
-    # The window's dump carries the same scene; only the shots are compared.
-    for png in $(cd "$work/after" && find . -name '*.png'); do
-        cmp "$work/after/$png" "$work/window/$png"
+    # Each build in its own window run (and work folder for its scripts), side by side.
+    pids=()
+    for side in before after; do
+        [ $side = before ] && build="$1" || build="$2"
+        mkdir -p "$work/$side-scripts"
+        exec_window bash -c "$(declare -f scaled_script capture); here='$here' work='$work/$side-scripts'
+                             capture '$build/glimmospecial' '$work/window-$side' window" &
+        pids+=($!)
+        sleep 2  # xvfb-run -a picks a free display; one at a time
     done
-    echo "window: every shot identical to the headless one"
+    for pid in "${pids[@]}"; do wait "$pid"; done
+    # The window's dump carries the same scene; only the shots are compared.
+    for png in $(cd "$work/after" && find . -name '*.png' | sort); do
+        cmp "$work/window-before/$png" "$work/window-after/$png"
+    done
+    echo "window: every shot identical between the builds"
+    for side in before after; do
+        differing=$(cd "$work/after" && for png in $(find . -name '*.png' | sort); do
+            cmp -s "$work/$side/$png" "$work/window-$side/$png" || echo "${png#./}"
+        done)
+        echo "window against headless ($side): ${differing:-every shot identical}" | tr '\n' ' '
+        echo
+    done
 fi

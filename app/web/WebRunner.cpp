@@ -10,12 +10,12 @@
 #include "app/CommandLine.h"
 #include "app/InProcessHost.h"
 #include "app/JsonDump.h"
-#include "engine/Director.h"
-#include "engine/FrameLength.h"
-#include "engine/Renderer.h"
-#include "engine/UserDefault.h"
+#include "engine/core/Director.h"
+#include "engine/core/FrameLength.h"
 #include "engine/platform/InputEvent.h"
 #include "engine/platform/web/WebPlatform.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/UserDefault.h"
 
 // clang-format off
 EM_JS(void, gs_web_host_request, (const char* json), {

@@ -2,8 +2,8 @@
 // the background or coming back, or the request to close.
 #pragma once
 
-#include "engine/Geometry.h"
-#include "engine/KeyCode.h"
+#include "engine/core/Geometry.h"
+#include "engine/input/KeyCode.h"
 
 namespace engine {
 

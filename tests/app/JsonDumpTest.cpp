@@ -6,12 +6,12 @@
 #include <limits>
 
 #include "app/JsonDump.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Layer.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 
 namespace {
 

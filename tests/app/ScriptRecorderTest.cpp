@@ -11,7 +11,7 @@
 #include "app/ScriptHeader.h"
 #include "app/ScriptParser.h"
 #include "app/ScriptRecorder.h"
-#include "engine/FrameLength.h"
+#include "engine/core/FrameLength.h"
 
 namespace {
 

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "AssetCatalogue.h"
+#include "FileBytes.h"
 #include "Scenario.h"
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 
@@ -81,17 +80,10 @@ const std::vector<Screen>& screens() {
     return all;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The text a key shows in a language: the English table overrides the Chinese one.
 std::string textOf(const ShownText& shown, bool english) {
     const std::string root = english ? assets_test::englishRoot() : assets_test::assetsRoot();
-    const auto values = engine::FileUtils::parsePropertyList(readFile(root + "/" + shown.table));
+    const auto values = engine::FileUtils::parsePropertyList(readBytes(root + "/" + shown.table));
     const auto it = values.find(shown.key);
     return it == values.end() ? std::string() : it->second;
 }
@@ -124,7 +116,7 @@ TEST_P(ScreenWalk, ShowsEveryPictureAndText) {
     const Screen& screen = *GetParam().screen;
     const bool english = GetParam().english;
     const std::string scriptPath = std::string(GS_SOURCE_DIR) + "/tools/assets/screens/" + screen.script;
-    const std::string script = readFile(scriptPath);
+    const std::string script = readBytes(scriptPath);
     ASSERT_FALSE(script.empty()) << scriptPath;
 
     scenario::Scenario run;

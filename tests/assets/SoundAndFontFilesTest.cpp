@@ -5,19 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "AssetCatalogue.h"
+#include "FileBytes.h"
 
 namespace {
 
 using assets_test::assetsRoot;
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST(Fonts, EveryFontOpens) {
     for (const auto& rel : assets_test::allFonts()) {
@@ -28,10 +22,10 @@ TEST(Fonts, EveryFontOpens) {
 // The three minijz.ttf paths are one face: the star game, game 2, the 2048 screen and the engine's system
 // font must measure texts alike.
 TEST(Fonts, TheThreeChineseFontPathsHoldTheSameFace) {
-    const std::string first = bytesOf(assetsRoot() + "/fonts/minijz.ttf");
+    const std::string first = readBytes(assetsRoot() + "/fonts/minijz.ttf");
     ASSERT_FALSE(first.empty());
-    EXPECT_EQ(bytesOf(assetsRoot() + "/glimmo/minijz.ttf"), first);
-    EXPECT_EQ(bytesOf(assetsRoot() + "/game2/fonts/minijz.ttf"), first);
+    EXPECT_EQ(readBytes(assetsRoot() + "/glimmo/minijz.ttf"), first);
+    EXPECT_EQ(readBytes(assetsRoot() + "/game2/fonts/minijz.ttf"), first);
 }
 
 TEST(Fonts, CoverWhatTheirLabelsShow) {
@@ -53,9 +47,9 @@ TEST(Fonts, CoverWhatTheirLabelsShow) {
 }
 
 TEST(Fonts, ShipWithTheirLicences) {
-    for (const char* rel : {"fonts/LICENSE-Apache-2.0.txt", "fonts/minijz-COPYRIGHT.txt",
-                            "fonts/ClearSans-COPYRIGHT.txt"}) {
-        EXPECT_GT(bytesOf(assetsRoot() + "/" + rel).size(), 100u) << rel;
+    for (const char* rel :
+         {"fonts/LICENSE-Apache-2.0.txt", "fonts/minijz-COPYRIGHT.txt", "fonts/ClearSans-COPYRIGHT.txt"}) {
+        EXPECT_GT(readBytes(assetsRoot() + "/" + rel).size(), 100u) << rel;
     }
 }
 

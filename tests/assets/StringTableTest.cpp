@@ -4,12 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "AssetCatalogue.h"
-#include "engine/FileUtils.h"
+#include "FileBytes.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 
@@ -56,13 +55,6 @@ std::vector<Table> allTables() {
     return tables;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 int count(const std::string& text, const std::string& part) {
     int n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
@@ -73,7 +65,7 @@ int count(const std::string& text, const std::string& part) {
 
 TEST(StringTables, HoldEveryKeyWithItsFormat) {
     for (const auto& table : allTables()) {
-        const engine::ValueMap values = engine::FileUtils::parsePropertyList(readFile(table.file));
+        const engine::ValueMap values = engine::FileUtils::parsePropertyList(readBytes(table.file));
         ASSERT_FALSE(values.empty()) << table.file << " does not parse";
         for (size_t i = 0; i < table.keyCount; ++i) {
             const Key& key = table.keys[i];
@@ -93,7 +85,7 @@ TEST(StringTables, HoldEveryKeyWithItsFormat) {
 TEST(StringTables, ListTheKeysInTheGettersOrder) {
     const std::regex keyElement("<key>([^<]*)</key>");
     for (const auto& table : allTables()) {
-        const std::string xml = readFile(table.file);
+        const std::string xml = readBytes(table.file);
         std::vector<std::string> found;
         for (std::sregex_iterator it(xml.begin(), xml.end(), keyElement), end; it != end; ++it) {
             found.push_back((*it)[1]);
@@ -126,7 +118,7 @@ TEST(StringTables, FormatsTakeTheNumbersInOrder) {
     };
     for (const auto& root : {assetsRoot(), englishRoot()}) {
         for (const auto& c : cases) {
-            const auto values = engine::FileUtils::parsePropertyList(readFile(root + "/" + c.table));
+            const auto values = engine::FileUtils::parsePropertyList(readBytes(root + "/" + c.table));
             const auto it = values.find(c.key);
             ASSERT_NE(it, values.end()) << root << " " << c.key;
             char out[256];
@@ -146,7 +138,7 @@ TEST(StringTables, FormatsTakeTheNumbersInOrder) {
 TEST(StringTables, EveryCharacterIsInTheLabelFont) {
     const std::string font = assetsRoot() + "/fonts/minijz.ttf";
     for (const auto& table : allTables()) {
-        for (const auto& [key, text] : engine::FileUtils::parsePropertyList(readFile(table.file))) {
+        for (const auto& [key, text] : engine::FileUtils::parsePropertyList(readBytes(table.file))) {
             std::string missing;
             EXPECT_TRUE(assets_test::fontCovers(font, text + "0123456789", &missing))
                 << table.label << " " << key << " needs " << missing;

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FileBytes.h"
 #include "Scenario.h"
 
 namespace {
@@ -70,13 +70,6 @@ void collect(const json& node, std::vector<size_t> ancestors, std::vector<Drawn>
     ancestors.push_back(order);
     if (!node.contains("children")) return;
     for (const json& child : node.at("children")) collect(child, ancestors, drawn, labels);
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The script with every touch coordinate scaled to the window, truncated to whole pixels.
@@ -141,7 +134,7 @@ class TextFit : public testing::TestWithParam<Walk> {};
 
 TEST_P(TextFit, EveryTextFitsOnTheScreenAndClearOfTheOthers) {
     const Walk& walk = GetParam();
-    const std::string source = readFile(std::string(GS_SOURCE_DIR) + "/tools/assets/screens/" + walk.script);
+    const std::string source = readBytes(std::string(GS_SOURCE_DIR) + "/tools/assets/screens/" + walk.script);
     ASSERT_FALSE(source.empty()) << walk.script;
     const float factor = static_cast<float>(walk.size.width) / kScriptWidthPx;
     const float tolerance = kToleranceAt480Px * factor;

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/AudioBackend.h"
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "CaseName.h"
-#include "engine/DecimalText.h"
+#include "engine/core/DecimalText.h"
 
 namespace {
 

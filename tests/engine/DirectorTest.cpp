@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerKeyboard.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/Layer.h"
-#include "engine/LayerColor.h"
-#include "engine/TransitionFadeBL.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerKeyboard.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/TransitionFadeBL.h"
 
 namespace enginetest {
 namespace {

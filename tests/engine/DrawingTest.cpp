@@ -6,16 +6,16 @@
 #include <string>
 
 #include "EngineFixture.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/DrawNode.h"
-#include "engine/Label.h"
-#include "engine/LayerColor.h"
-#include "engine/ParticleSystemQuad.h"
-#include "engine/Random.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 
 namespace enginetest {
 namespace {

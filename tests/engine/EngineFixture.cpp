@@ -3,10 +3,10 @@
 
 #include <new>
 
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/TextureCache.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/TextureCache.h"
 
 namespace enginetest {
 

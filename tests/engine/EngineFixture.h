@@ -9,9 +9,9 @@
 
 #include "CountingTextRasterizer.h"
 #include "RecordingRenderer.h"
-#include "engine/FrameLength.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/core/FrameLength.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 
 namespace enginetest {
 

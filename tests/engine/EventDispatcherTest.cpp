@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/Event.h"
-#include "engine/EventDispatcher.h"
-#include "engine/EventListenerKeyboard.h"
-#include "engine/EventListenerTouchOneByOne.h"
-#include "engine/Label.h"
-#include "engine/Menu.h"
-#include "engine/MenuItemLabel.h"
-#include "engine/Touch.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/input/Event.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/EventListenerKeyboard.h"
+#include "engine/input/EventListenerTouchOneByOne.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItemLabel.h"
 
 namespace enginetest {
 namespace {

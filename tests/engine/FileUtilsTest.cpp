@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 
 namespace {
 

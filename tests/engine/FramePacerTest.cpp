@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/FramePacer.h"
+#include "engine/core/FramePacer.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Director.h"
-#include "engine/Label.h"
-#include "engine/Layer.h"
-#include "engine/MoveBy.h"
-#include "engine/RetainingVector.h"
-#include "engine/Sprite.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/core/RetainingVector.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/Sprite.h"
 
 namespace enginetest {
 namespace {

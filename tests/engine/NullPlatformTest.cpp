@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/FrameLength.h"
-#include "engine/Label.h"
-#include "engine/Renderer.h"
+#include "engine/core/FrameLength.h"
+#include "engine/nodes/Label.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/null/NullPlatform.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 

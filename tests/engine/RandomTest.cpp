@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "engine/Geometry.h"
-#include "engine/Random.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Random.h"
 
 namespace enginetest {
 namespace {

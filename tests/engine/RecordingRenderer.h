@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace enginetest {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 
 namespace enginetest {
 namespace {

@@ -3,12 +3,12 @@
 #include <zlib.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine/Renderer.h"
+#include "FileBytes.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -65,11 +65,6 @@ std::vector<uint8_t> frameOf(int width, int height, Draw draw) {
     EXPECT_EQ(w, width);
     EXPECT_EQ(h, height);
     return rgba;
-}
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // An opaque picture whose red byte is its column and green byte its row, both scaled to 0..255, so a
@@ -184,7 +179,7 @@ TEST(SdlRendererTest, AShotHoldsTheFrameExactlyAndIsTheSameFileEveryTime) {
     renderer->endFrame();
     ASSERT_TRUE(renderer->savePng(dir + "/first.png"));
     ASSERT_TRUE(renderer->savePng(dir + "/second.png"));
-    EXPECT_EQ(fileBytes(dir + "/first.png"), fileBytes(dir + "/second.png"));
+    EXPECT_EQ(readBytes(dir + "/first.png"), readBytes(dir + "/second.png"));
     EXPECT_FALSE(renderer->savePng(dir + "/no/such/folder/shot.png"));
 
     const std::vector<uint8_t> shown =
@@ -220,7 +215,7 @@ TEST(SdlRendererTest, PicturesFromFilesAreSizedAtOnceAndDamagedOnesAreRefused) {
         maker->endFrame();
         ASSERT_TRUE(maker->savePng(dir + "/whole.png"));
     }
-    const std::string whole = fileBytes(dir + "/whole.png");
+    const std::string whole = readBytes(dir + "/whole.png");
     ASSERT_EQ(whole.substr(kFirstDataChunk + 4, 4), "IDAT");
     const size_t dataLength = bigEndianAt(whole, kFirstDataChunk);
     const size_t dataAt = kFirstDataChunk + kChunkDataOffset;

@@ -2,7 +2,7 @@
 // wrapping keeps within the width, font sizes round to whole pixels, and a missing font is empty.
 #include <gtest/gtest.h>
 
-#include "engine/Label.h"
+#include "engine/nodes/Label.h"
 #include "engine/platform/sdl/SdlTextRasterizer.h"
 
 namespace {

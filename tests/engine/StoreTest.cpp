@@ -9,15 +9,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "FileBytes.h"
 #include "SyncCountingVfs.h"
-#include "engine/KeyValueStore.h"
-#include "engine/UserDefault.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/UserDefault.h"
 
 namespace {
 
@@ -40,18 +39,6 @@ public:
 private:
     std::string path_;
 };
-
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 engine::UserDefault& storeAt(const std::string& path) {
     engine::UserDefault::setStorePath(path);

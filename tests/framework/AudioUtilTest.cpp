@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioEngine.h"
-#include "engine/FileUtils.h"
-#include "engine/UserDefault.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/files/FileUtils.h"
+#include "engine/store/UserDefault.h"
 #include "framework/AudioUtil.h"
 #include "glimmo/GlimmoUserData.h"
 

@@ -7,16 +7,16 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Layer.h"
-#include "engine/LayerColor.h"
-#include "engine/Touch.h"
+#include "EngineStage.h"
+#include "engine/input/Touch.h"
+#include "engine/nodes/Layer.h"
+#include "engine/nodes/LayerColor.h"
 #include "framework/BaseLayer.h"
 #include "framework/BasePresenter.h"
 #include "framework/G2BaseLayer.h"
 #include "framework/G2MessagePool.h"
 #include "framework/MessagePool.h"
 #include "framework/ScaleUtil.h"
-#include "tests/framework/EngineStage.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "EngineStage.h"
 #include "framework/BaseSprite.h"
 #include "framework/G2BaseSprite.h"
-#include "tests/framework/EngineStage.h"
 
 namespace {
 

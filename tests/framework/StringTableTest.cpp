@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 #include "framework/G2ShowChineseUtil.h"
 #include "framework/ShowChineseUtil.h"
 #include "framework/StringTable.h"

@@ -1,7 +1,7 @@
 // Screen metrics against the 480 x 800 design size, the same in all three copies.
 #include <gtest/gtest.h>
 
-#include "engine/Director.h"
+#include "engine/core/Director.h"
 #include "framework/G2VisibleRect.h"
 #include "framework/G3VisibleRect.h"
 #include "framework/VisibleRect.h"

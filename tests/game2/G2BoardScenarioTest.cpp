@@ -40,14 +40,9 @@ const json& sceneOf(const json& dump) { return dump.at("scene"); }
 
 const json* valueTile(const json& dump) { return scenario::findByPicture(sceneOf(dump), kValueTilePicture); }
 
-std::string labelTextOf(const json& node) {
-    const json* label = scenario::findFirstByClass(node, "Label");
-    return label == nullptr ? "" : label->value("text", "");
-}
-
 std::string valueText(const json& dump) {
     const json* tile = valueTile(dump);
-    return tile == nullptr ? "<no value tile>" : labelTextOf(*tile);
+    return tile == nullptr ? "<no value tile>" : scenario::labelTextOf(*tile);
 }
 
 // The header's "left/allowed" step count.
@@ -63,13 +58,8 @@ size_t countOf(const json& dump, const std::string& className) {
     return scenario::findByClass(sceneOf(dump), className).size();
 }
 
-// The stored integer, or fallback when the key was never written.
-int storedInt(const json& dump, const std::string& key, int fallback = -9999) {
-    const json& store = dump.at("store");
-    if (!store.contains(key)) return fallback;
-    const json& value = store.at(key);
-    return value.is_number() ? value.get<int>() : std::stoi(value.get<std::string>());
-}
+// What storedInt reads for a key that was never written.
+constexpr int kNeverStored = -9999;
 
 size_t gridTileCount(const json& dump) {
     return scenario::findNodes(sceneOf(dump),
@@ -131,8 +121,8 @@ TEST(G2BoardScenarioTest, LevelOneIsWonAndNextOpensLevelTwo) {
     const json& won = result.dumps[6];
     EXPECT_EQ(stepText(won), "10/16");
     EXPECT_EQ(countOf(won, "G2GameWinLayer"), 1u);
-    EXPECT_EQ(storedInt(won, "level"), 2);
-    EXPECT_EQ(storedInt(won, "chance_count", 2000), 2000) << "a win spends no chance";
+    EXPECT_EQ(scenario::storedInt(won, "level", kNeverStored), 2);
+    EXPECT_EQ(scenario::storedInt(won, "chance_count", 2000), 2000) << "a win spends no chance";
 
     // The next button, once it has risen into place, opens level 2 with its own announcement.
     const json& settled = result.dumps[7];
@@ -147,7 +137,7 @@ TEST(G2BoardScenarioTest, LevelOneIsWonAndNextOpensLevelTwo) {
     const json& level2 = next.dumps[8];
     EXPECT_EQ(gridTileCount(level2), 16u);
     EXPECT_EQ(valueText(level2), "2");
-    EXPECT_EQ(storedInt(level2, "level"), 2);
+    EXPECT_EQ(scenario::storedInt(level2, "level", kNeverStored), 2);
 }
 
 TEST(G2BoardScenarioTest, EndTileRefusesAValueOtherThanTheTarget) {
@@ -164,7 +154,7 @@ TEST(G2BoardScenarioTest, EndTileRefusesAValueOtherThanTheTarget) {
     EXPECT_EQ(stepText(refused), "11/16");
     EXPECT_EQ(valueTile(refused)->at("bounds"), valueTile(before)->at("bounds"));
     EXPECT_EQ(countOf(refused, "G2GameWinLayer"), 0u);
-    EXPECT_EQ(storedInt(refused, "level"), -9999) << "nothing stored";
+    EXPECT_EQ(scenario::storedInt(refused, "level", kNeverStored), kNeverStored) << "nothing stored";
     // Off the grid to the right: ignored as well, no step spent.
     EXPECT_EQ(stepText(result.dumps[2]), "11/16");
 }
@@ -283,7 +273,7 @@ TEST(G2BoardScenarioTest, NTileOpensTheKeypadAndTheTypedNApplies) {
     EXPECT_EQ(stepText(confirmed), "26/30");
     const json& won = typed.dumps[6];
     EXPECT_EQ(countOf(won, "G2GameWinLayer"), 1u);
-    EXPECT_EQ(storedInt(won, "level"), 10);
+    EXPECT_EQ(scenario::storedInt(won, "level", kNeverStored), 10);
 }
 
 TEST(G2BoardScenarioTest, AZeroTypedFirstOnTheKeypadShowsOneZero) {
@@ -314,7 +304,7 @@ TEST(G2BoardScenarioTest, LastStepOnAnNTileFailsWithTheKeypadOpen) {
     EXPECT_EQ(countOf(failed, "G2NValueSelectorLayer"), 1u);
     EXPECT_EQ(countOf(failed, "G2GameWinLayer"), 1u);
     EXPECT_NE(scenario::findByPicture(sceneOf(failed), "game2/result/gameover.png"), nullptr);
-    EXPECT_EQ(storedInt(failed, "level"), 9);
+    EXPECT_EQ(scenario::storedInt(failed, "level", kNeverStored), 9);
     // The overlays swallow swipes: nothing moves any more.
     EXPECT_EQ(stepText(result.dumps[1]), "0/30");
     EXPECT_EQ(valueTile(result.dumps[1])->at("bounds"), valueTile(failed)->at("bounds"));
@@ -330,7 +320,7 @@ TEST(G2BoardScenarioTest, AReplayThatSpendsTheLastChanceClosesTheKeypadLeftOpenB
         runFresh(failing + tapOn(failed.dumps[0], "game2/result/replay.png") + "wait 1\ndump\n");
     ASSERT_EQ(replayed.dumps.size(), 2u);
     const json& outOfChances = replayed.dumps[1];
-    EXPECT_EQ(storedInt(outOfChances, "chance_count"), 0);
+    EXPECT_EQ(scenario::storedInt(outOfChances, "chance_count", kNeverStored), 0);
     EXPECT_EQ(countOf(outOfChances, "G2GameChanceUseUpLayer"), 1u);
     EXPECT_EQ(countOf(outOfChances, "G2NValueSelectorLayer"), 0u);
 }
@@ -349,7 +339,7 @@ TEST(G2BoardScenarioTest, ReplaySpendsAChanceAndRebuildsTheLevel) {
     ASSERT_EQ(replayed.dumps.size(), 3u);
     const json& announcing = replayed.dumps[1];
     EXPECT_EQ(countOf(announcing, "G2GameWinLayer"), 0u);
-    EXPECT_EQ(storedInt(announcing, "chance_count", 2000), 1999);
+    EXPECT_EQ(scenario::storedInt(announcing, "chance_count", 2000), 1999);
     EXPECT_EQ(valueTile(announcing), nullptr);
     EXPECT_EQ(stepText(announcing), "16/16");
     const json& rebuilt = replayed.dumps[2];
@@ -363,7 +353,7 @@ TEST(G2BoardScenarioTest, ReplaySpendsAChanceAndRebuildsTheLevel) {
         runFresh("store-set int chance_count 1\n" + failing + replay + "wait 0.5\nkey back\nwait 1\ndump\n");
     ASSERT_EQ(lastChance.dumps.size(), 2u);
     const json& useUp = lastChance.dumps[1];
-    EXPECT_EQ(storedInt(useUp, "chance_count"), 0);
+    EXPECT_EQ(scenario::storedInt(useUp, "chance_count", kNeverStored), 0);
     const auto useUpLayers = scenario::findByClass(sceneOf(useUp), "G2GameChanceUseUpLayer");
     ASSERT_EQ(useUpLayers.size(), 1u);
     EXPECT_EQ(useUpLayers.front()->at("tag"), 100087);
@@ -377,7 +367,7 @@ TEST(G2BoardScenarioTest, ReplaySpendsAChanceAndRebuildsTheLevel) {
     EXPECT_EQ(countOf(stays, "G2GameWinLayer"), 0u);
     EXPECT_EQ(countOf(stays, "G2GameChanceUseUpLayer"), 0u);
     EXPECT_EQ(gridTileCount(stays), 16u);
-    EXPECT_EQ(storedInt(stays, "chance_count"), 0);
+    EXPECT_EQ(scenario::storedInt(stays, "chance_count", kNeverStored), 0);
     const json& after = noChance.dumps[2];
     EXPECT_EQ(stepText(after), "0/16");
     EXPECT_EQ(valueText(after), valueText(stays));
@@ -399,7 +389,7 @@ TEST(G2BoardScenarioTest, ReplayDuringTheAnnouncementBuildsTheGridOnce) {
     EXPECT_EQ(countOf(board, "G2GamePauseLayer"), 0u);
     EXPECT_EQ(gridTileCount(board), 16u);
     EXPECT_EQ(countOf(board, "G2TileSprite"), 17u);
-    EXPECT_EQ(storedInt(board, "chance_count", 2000), 1999);
+    EXPECT_EQ(scenario::storedInt(board, "chance_count", 2000), 1999);
 }
 
 TEST(G2BoardScenarioTest, StoredLevelsOutsideTheCatalogue) {
@@ -410,13 +400,13 @@ TEST(G2BoardScenarioTest, StoredLevelsOutsideTheCatalogue) {
     EXPECT_EQ(countOf(past.dumps[0], "G2GameFinishedLayer"), 1u);
     EXPECT_EQ(gridTileCount(past.dumps[0]), 0u);
     EXPECT_EQ(valueTile(past.dumps[0]), nullptr);
-    EXPECT_EQ(storedInt(past.dumps[0], "level"), 12);
+    EXPECT_EQ(scenario::storedInt(past.dumps[0], "level", kNeverStored), 12);
 
     const scenario::Result below = runFresh("store-set int level 0\n" + kOpenBoard + "dump\n");
     ASSERT_EQ(below.dumps.size(), 1u);
     EXPECT_EQ(gridTileCount(below.dumps[0]), 16u);
     EXPECT_EQ(stepText(below.dumps[0]), "16/16");
-    EXPECT_EQ(storedInt(below.dumps[0], "level"), 0);
+    EXPECT_EQ(scenario::storedInt(below.dumps[0], "level", kNeverStored), 0);
 }
 
 TEST(G2BoardScenarioTest, WinningTheLastLevelLeadsToTheFinishedOverlay) {
@@ -431,7 +421,7 @@ TEST(G2BoardScenarioTest, WinningTheLastLevelLeadsToTheFinishedOverlay) {
     const scenario::Result result = runFresh(won);
     ASSERT_EQ(result.dumps.size(), 2u);
     EXPECT_EQ(countOf(result.dumps[1], "G2GameWinLayer"), 1u);
-    EXPECT_EQ(storedInt(result.dumps[1], "level"), 12);
+    EXPECT_EQ(scenario::storedInt(result.dumps[1], "level", kNeverStored), 12);
     const scenario::Result finished =
         runFresh(won + tapOn(result.dumps[1], "game2/result/next.png") + "wait 3\ndump\n");
     ASSERT_EQ(finished.dumps.size(), 3u);
@@ -515,11 +505,11 @@ TEST(G2BoardScenarioTest, ReplayFromPauseAfterAWinPlaysTheNextLevelAndSpendsACha
     const json& board = replayed.dumps[1];
     EXPECT_EQ(countOf(board, "G2GameWinLayer"), 0u);
     EXPECT_EQ(countOf(board, "G2GamePauseLayer"), 0u);
-    EXPECT_EQ(storedInt(board, "chance_count", 2000), 1999);
-    EXPECT_EQ(storedInt(board, "level"), 2);
+    EXPECT_EQ(scenario::storedInt(board, "chance_count", 2000), 1999);
+    EXPECT_EQ(scenario::storedInt(board, "level", kNeverStored), 2);
     EXPECT_EQ(gridTileCount(board), 16u);
     // Level 2's end tile shows its target 4.
     const json* end = scenario::findByPicture(sceneOf(board), "game2/game/end.png");
     ASSERT_NE(end, nullptr);
-    EXPECT_EQ(labelTextOf(*end), "4");
+    EXPECT_EQ(scenario::labelTextOf(*end), "4");
 }

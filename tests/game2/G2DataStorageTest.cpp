@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/UserDefault.h"
+#include "engine/store/UserDefault.h"
 #include "game2/G2DataStorage.h"
 
 namespace {

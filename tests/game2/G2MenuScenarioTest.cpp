@@ -47,12 +47,8 @@ bool sentEvent(const json& dump, const std::string& event) {
     return false;
 }
 
-int storedInt(const json& dump, const std::string& key) {
-    const json& store = dump.at("store");
-    if (!store.contains(key)) return -9999;
-    const json& value = store.at(key);
-    return value.is_number() ? value.get<int>() : std::stoi(value.get<std::string>());
-}
+// What storedInt reads for a key that was never written.
+constexpr int kNeverStored = -9999;
 
 // The hint above the 2048 link: the menu's only label.
 const json* tipLabel(const json& dump) { return scenario::findFirstByClass(sceneOf(dump), "Label"); }
@@ -130,15 +126,15 @@ TEST(G2MenuScenarioTest, EachControlLeadsWhereItShould) {
     ASSERT_EQ(star.dumps.size(), 1u);
     EXPECT_EQ(scenario::screenClass(star.dumps[0]), "GameMenuLayer");
     EXPECT_TRUE(sentEvent(star.dumps[0], "G2_ToGlimmo_Clicked"));
-    EXPECT_EQ(storedInt(star.dumps[0], "is_show_2048"), 1);
-    EXPECT_EQ(storedInt(star.dumps[0], "playing_game_index"), 1);
+    EXPECT_EQ(scenario::storedInt(star.dumps[0], "is_show_2048", kNeverStored), 1);
+    EXPECT_EQ(scenario::storedInt(star.dumps[0], "playing_game_index", kNeverStored), 1);
 
     // 2048 opened from here returns here on its back key.
     const scenario::Result zinq = runFresh(
         kOpenMenu + tapOn(at, "glimmo/zinq.png") + "wait 1.5\ndump\nkey back\nwait 1.5\ndump\n", "unlocked");
     ASSERT_EQ(zinq.dumps.size(), 2u);
     EXPECT_EQ(scenario::screenClass(zinq.dumps[0]), "G3GameLayer");
-    EXPECT_EQ(storedInt(zinq.dumps[0], "is_show_2048"), 1);
+    EXPECT_EQ(scenario::storedInt(zinq.dumps[0], "is_show_2048", kNeverStored), 1);
     EXPECT_FALSE(sentEvent(zinq.dumps[0], "G2_ToGlimmo_Clicked"));
     EXPECT_EQ(scenario::screenClass(zinq.dumps[1]), "G2MenuLayer");
 }

@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "engine/Node.h"
+#include "engine/nodes/Node.h"
 #include "game2/G2TileSprite.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "G3BoardValues.h"
-#include "engine/Geometry.h"
+#include "engine/core/Geometry.h"
 
 class G3Map2048;
 

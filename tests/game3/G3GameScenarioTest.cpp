@@ -11,7 +11,7 @@
 #include "CaseName.h"
 #include "G3ScreenDump.h"
 #include "Scenario.h"
-#include "engine/FileUtils.h"
+#include "engine/files/FileUtils.h"
 
 namespace g3test {
 namespace {

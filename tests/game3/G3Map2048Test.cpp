@@ -12,8 +12,8 @@
 #include "CaseName.h"
 #include "G3BoardText.h"
 #include "G3Stage.h"
-#include "engine/Clock.h"
-#include "engine/Random.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 #include "game3/G3Map2048.h"
 #include "game3/G3TileSprite.h"
 

@@ -38,11 +38,6 @@ std::pair<float, float> Layout::middle() const {
 
 namespace {
 
-std::string labelTextOf(const json& node) {
-    const json* label = scenario::findFirstByClass(node, "Label");
-    return label != nullptr ? label->value("text", "") : "";
-}
-
 const json& screenOf(const json& dump) {
     const json* screen = scenario::findFirstByClass(dump.at("scene"), "G3GameLayer");
     if (screen == nullptr) {
@@ -101,7 +96,7 @@ Board boardOf(const json& dump, const Layout& layout) {
         if (board[bestRow][bestColumn] != 0) {
             throw std::runtime_error("two tiles in one cell");
         }
-        board[bestRow][bestColumn] = static_cast<unsigned int>(std::stoul(labelTextOf(*tile)));
+        board[bestRow][bestColumn] = static_cast<unsigned int>(std::stoul(scenario::labelTextOf(*tile)));
     }
     return board;
 }

@@ -2,11 +2,11 @@
 #include "G3Stage.h"
 
 #include "G3BoardText.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/Node.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
+#include "engine/core/Director.h"
+#include "engine/core/Random.h"
+#include "engine/files/FileUtils.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 
 namespace g3test {
 

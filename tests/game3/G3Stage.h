@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/FrameLength.h"
+#include "engine/core/FrameLength.h"
 #include "game3/G3Map2048.h"
 
 namespace engine {

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "G3ScreenDump.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/EventDispatcher.h"
-#include "engine/FileUtils.h"
-#include "engine/FrameLength.h"
-#include "engine/Scene.h"
-#include "engine/UserDefault.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/FrameLength.h"
+#include "engine/files/FileUtils.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Scene.h"
+#include "engine/store/UserDefault.h"
 #include "game3/G3GameLayer.h"
 #include "game3/G3TileSprite.h"
 

@@ -5,9 +5,9 @@
 
 #include "CaseName.h"
 #include "G3Stage.h"
-#include "engine/DrawNode.h"
-#include "engine/Label.h"
-#include "engine/Sprite.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
 #include "game3/G3Map2048.h"
 #include "game3/G3TileSprite.h"
 

@@ -97,10 +97,8 @@ int soundCount(const json& dump, const std::string& file) {
     return count;
 }
 
-// A stored integer, or the value the game reads when the key was never written.
-int storedInt(const json& dump, const std::string& key, int absent = -1) {
-    return dump["store"].contains(key) ? dump["store"][key].get<int>() : absent;
-}
+// What the game reads for an integer key that was never written.
+constexpr int kGameDefault = -1;
 
 // The score label: the numeric label at the middle of the width (the group tip there is text).
 int scoreShown(const json& dump) {
@@ -182,7 +180,7 @@ TEST(StarMenu, The2048LinkCountsAUseAndOpensThe2048Game) {
     scenario::Result run = runFresh(script);
     const json& dump = run.lastDump();
     EXPECT_EQ(scenario::screenClass(dump), "G3GameLayer");
-    EXPECT_EQ(storedInt(dump, "is_show_2048"), 1);
+    EXPECT_EQ(scenario::storedInt(dump, "is_show_2048", kGameDefault), 1);
     bool sawEvent = false;
     for (const json& request : dump["host_requests"]) {
         sawEvent = sawEvent || (request.value("type", "") == "baidu_event_stat" &&
@@ -194,7 +192,7 @@ TEST(StarMenu, The2048LinkCountsAUseAndOpensThe2048Game) {
 TEST(StarMenu, TheNumberPathLinkOpensThatGameAndStoresItsIndex) {
     scenario::Result run = runFresh(std::string(kToMenu) + menuTap("glimmo/zinq2.png") + "wait 1.5\ndump\n");
     EXPECT_EQ(scenario::screenClass(run.lastDump()), "G2MenuLayer");
-    EXPECT_EQ(storedInt(run.lastDump(), "playing_game_index"), 0);
+    EXPECT_EQ(scenario::storedInt(run.lastDump(), "playing_game_index", kGameDefault), 0);
 }
 
 TEST(StarGame, ANewGameStoresLevelOneAndDealsAFullBoardIntoItsCells) {
@@ -203,10 +201,10 @@ TEST(StarGame, ANewGameStoresLevelOneAndDealsAFullBoardIntoItsCells) {
     ASSERT_EQ(run.dumps.size(), 2u);
     const json& intro = run.dumps[0];
     EXPECT_EQ(scenario::screenClass(intro), "GameMainLayer");
-    EXPECT_EQ(storedInt(intro, "level_index"), 1);
-    EXPECT_EQ(storedInt(intro, "level_target"), 1000);
-    EXPECT_EQ(storedInt(intro, "game_score"), 0);
-    EXPECT_EQ(storedInt(intro, "pre_game_score"), 0);
+    EXPECT_EQ(scenario::storedInt(intro, "level_index", kGameDefault), 1);
+    EXPECT_EQ(scenario::storedInt(intro, "level_target", kGameDefault), 1000);
+    EXPECT_EQ(scenario::storedInt(intro, "game_score", kGameDefault), 0);
+    EXPECT_EQ(scenario::storedInt(intro, "pre_game_score", kGameDefault), 0);
     EXPECT_EQ(stars(intro).size(), 0u) << "the board is dealt after the introduction";
 
     const json& play = run.dumps[1];
@@ -243,8 +241,8 @@ TEST(StarGame, SelectingPlaysTheSelectSoundAndPoppingScoresAndCountsUp) {
     const json& popped = run.dumps[2];
     EXPECT_EQ(stars(popped).size(), 4u);
     EXPECT_EQ(soundCount(popped, kPopSound), 1);
-    EXPECT_EQ(storedInt(popped, "game_score"), 20);
-    EXPECT_EQ(storedInt(popped, "max_score"), 20);
+    EXPECT_EQ(scenario::storedInt(popped, "game_score", kGameDefault), 20);
+    EXPECT_EQ(scenario::storedInt(popped, "max_score", kGameDefault), 20);
     // The score label counts up one point per frame towards the stored 20.
     int counting = scoreShown(popped);
     EXPECT_GT(counting, 0);
@@ -278,7 +276,7 @@ TEST(StarGame, ALoneStarTappedTwiceIsNeitherSelectedNorPopped) {
         });
         EXPECT_EQ(markers.size(), 0u) << "a lone star shows the selection marker";
         EXPECT_EQ(boardOf(after), boardOf(before));
-        EXPECT_EQ(storedInt(after, "game_score", 0), 0);
+        EXPECT_EQ(scenario::storedInt(after, "game_score", 0), 0);
         EXPECT_EQ(scoreShown(after), scoreShown(before));
         EXPECT_EQ(after["sounds"], before["sounds"]) << "a lone star made a sound";
     }
@@ -311,18 +309,18 @@ TEST_P(Bonus, CountsTheRemainingStarsAndDecidesTheLevel) {
 
     const json& counted = run.dumps[1];
     EXPECT_EQ(stars(counted).size(), 0u) << c.name;
-    EXPECT_EQ(storedInt(counted, "game_score"), 20 + c.bonus) << c.name;
+    EXPECT_EQ(scenario::storedInt(counted, "game_score", kGameDefault), 20 + c.bonus) << c.name;
     EXPECT_EQ(soundCount(counted, kPopSound) - popSoundsAtPop, steps) << c.name << ": one pop sound per step";
 
     const json& after = run.dumps[2];
     if (c.nextLevel) {
-        EXPECT_EQ(storedInt(after, "level_index"), 2) << c.name;
-        EXPECT_EQ(storedInt(after, "level_target"), 3000) << c.name;
-        EXPECT_EQ(storedInt(after, "pre_game_score"), 20 + c.bonus) << c.name;
+        EXPECT_EQ(scenario::storedInt(after, "level_index", kGameDefault), 2) << c.name;
+        EXPECT_EQ(scenario::storedInt(after, "level_target", kGameDefault), 3000) << c.name;
+        EXPECT_EQ(scenario::storedInt(after, "pre_game_score", kGameDefault), 20 + c.bonus) << c.name;
         EXPECT_EQ(stars(after).size(), 100u) << c.name << ": the next level deals a full board";
         EXPECT_EQ(countClass(after, "GameOverLayer"), 0u) << c.name;
     } else {
-        EXPECT_EQ(storedInt(after, "level_index", 1), 1) << c.name;
+        EXPECT_EQ(scenario::storedInt(after, "level_index", 1), 1) << c.name;
         EXPECT_EQ(countClass(after, "GameOverLayer"), 1u) << c.name;
         EXPECT_EQ(soundCount(after, kGameOverSound), 1) << c.name;
         EXPECT_EQ(after["store"].value("last_stars", std::string("?")), "")
@@ -405,7 +403,9 @@ TEST(StarGame, QuitAndContinueRebuildTheSameBoardLevelTargetAndScore) {
     EXPECT_EQ(scenario::screenClass(after), "GameMainLayer");
     EXPECT_EQ(boardOf(after), boardOf(before));
     for (const char* key : {"level_index", "level_target", "game_score", "max_score"}) {
-        EXPECT_EQ(storedInt(after, key), storedInt(before, key)) << key;
+        EXPECT_EQ(scenario::storedInt(after, key, kGameDefault),
+                  scenario::storedInt(before, key, kGameDefault))
+            << key;
     }
 }
 
@@ -415,8 +415,8 @@ TEST(StarGame, ABoardSavedWithoutAMoveGoesOnToTheBonus) {
                                      seed("int", "level_target", "1000") + seed("int", "game_score", "900"));
     scenario::Result run = runFresh(play + "wait 0.5\ndump\n");
     EXPECT_EQ(stars(run.lastDump()).size(), 0u);
-    EXPECT_EQ(storedInt(run.lastDump(), "game_score"), 900 + 1820);
-    EXPECT_EQ(storedInt(run.lastDump(), "level_index"), 2);
+    EXPECT_EQ(scenario::storedInt(run.lastDump(), "game_score", kGameDefault), 900 + 1820);
+    EXPECT_EQ(scenario::storedInt(run.lastDump(), "level_index", kGameDefault), 2);
 }
 
 TEST(StarGame, StarsEndInTheirCellsWhenAPopComesDuringTheDrop) {
@@ -456,7 +456,7 @@ TEST(StarGame, TheSoundButtonSilencesThePops) {
     EXPECT_NE(pictureNode(dump, "glimmo/button_music_disabled.png"), nullptr);
     EXPECT_EQ(soundCount(dump, kPopSound), 0);
     EXPECT_EQ(soundCount(dump, kSelectSound), 0);
-    EXPECT_EQ(storedInt(dump, "game_score"), 20);
+    EXPECT_EQ(scenario::storedInt(dump, "game_score", kGameDefault), 20);
 }
 
 // A game lost at level 1 (1840 of 5000), then the back key the given time after the last pop: the
@@ -482,8 +482,8 @@ TEST(StarGame, TheGameOverOverlayIgnoresTheBackKeyAndQuitsToAGreyedMenu) {
     const json restarted =
         runFresh(over + tapNode(pictureNode(shown, "glimmo/restart_game.png")) + "wait 6\ndump\n").lastDump();
     EXPECT_EQ(countClass(restarted, "GameOverLayer"), 0u);
-    EXPECT_EQ(storedInt(restarted, "level_index"), 1);
-    EXPECT_EQ(storedInt(restarted, "game_score"), 0);
+    EXPECT_EQ(scenario::storedInt(restarted, "level_index", kGameDefault), 1);
+    EXPECT_EQ(scenario::storedInt(restarted, "game_score", kGameDefault), 0);
     EXPECT_EQ(stars(restarted).size(), 100u);
 }
 
@@ -591,8 +591,9 @@ struct Outcome {
 };
 
 Outcome outcomeOf(const json& dump) {
-    return {storedInt(dump, "level_index", 1), storedInt(dump, "game_score", 0),
-            storedInt(dump, "max_score", 0), !dump["store"].value("last_stars", std::string()).empty()};
+    return {scenario::storedInt(dump, "level_index", 1), scenario::storedInt(dump, "game_score", 0),
+            scenario::storedInt(dump, "max_score", 0),
+            !dump["store"].value("last_stars", std::string()).empty()};
 }
 
 class QuitMoments : public testing::TestWithParam<QuitCase> {};
@@ -629,7 +630,7 @@ TEST_P(QuitMoments, ContinueShowsTheSavedBoardAndTheLevelEndsAsIfNobodyLeft) {
     if (!saved.empty()) {
         const json& introduced = again.dumps[1];
         EXPECT_EQ(scenario::screenClass(introduced), "GameMainLayer") << c.name;
-        EXPECT_EQ(scoreShown(introduced), storedInt(menu, "game_score", 0)) << c.name;
+        EXPECT_EQ(scoreShown(introduced), scenario::storedInt(menu, "game_score", 0)) << c.name;
         const json& restored = again.dumps[2];
         const size_t savedStars = static_cast<size_t>(
             std::count_if(saved.begin(), saved.end(), [](char ch) { return ch >= '1' && ch <= '5'; }));
@@ -700,8 +701,8 @@ TEST(StarGame, ANewGameLeftAtAnyMomentContinuesWithItsOwnDeal) {
         EXPECT_NE(pictureNode(again.dumps[0], "glimmo/menu_restore_game.png"), nullptr)
             << moment << ": the game in progress can be continued";
         EXPECT_EQ(boardString(again.dumps[1]), boardString(dealt)) << moment;
-        EXPECT_EQ(storedInt(again.dumps[1], "level_index"), 1) << moment;
-        EXPECT_EQ(storedInt(again.dumps[1], "game_score"), 0) << moment;
+        EXPECT_EQ(scenario::storedInt(again.dumps[1], "level_index", kGameDefault), 1) << moment;
+        EXPECT_EQ(scenario::storedInt(again.dumps[1], "game_score", kGameDefault), 0) << moment;
     }
 }
 
@@ -725,8 +726,8 @@ TEST(StarMenu, TheFirstButtonPressedWinsOverASecondWithinTheClickDelay) {
     for (const Case& c : cases) {
         const json game = runFresh(seeds + kToMenu + c.taps + kIntoPlay + "dump\n").lastDump();
         EXPECT_EQ(scenario::screenClass(game), "GameMainLayer") << c.name;
-        EXPECT_EQ(storedInt(game, "level_index"), c.level) << c.name;
-        EXPECT_EQ(storedInt(game, "game_score"), c.score) << c.name;
+        EXPECT_EQ(scenario::storedInt(game, "level_index", kGameDefault), c.level) << c.name;
+        EXPECT_EQ(scenario::storedInt(game, "game_score", kGameDefault), c.score) << c.name;
         EXPECT_EQ(scoreShown(game), c.score) << c.name;
         EXPECT_EQ(stars(game).size(), c.stars) << c.name;
     }
@@ -780,10 +781,10 @@ TEST(StarGame, LevelTargetAndScoreNearTheTopOfTheIntRangeStopThere) {
                       seed("int", "level_target", std::to_string(std::numeric_limits<int>::max() - 100)) +
                       seed("int", "game_score", std::to_string(std::numeric_limits<int>::max() - 10)));
     const json dump = runFresh(play + tapCell(0, 0) + tapCell(0, 1) + kToTheEnd + "dump\n").lastDump();
-    EXPECT_EQ(storedInt(dump, "game_score"), std::numeric_limits<int>::max());
-    EXPECT_EQ(storedInt(dump, "max_score"), std::numeric_limits<int>::max());
-    EXPECT_EQ(storedInt(dump, "level_index"), std::numeric_limits<int>::max());
-    EXPECT_EQ(storedInt(dump, "level_target"), std::numeric_limits<int>::max());
+    EXPECT_EQ(scenario::storedInt(dump, "game_score", kGameDefault), std::numeric_limits<int>::max());
+    EXPECT_EQ(scenario::storedInt(dump, "max_score", kGameDefault), std::numeric_limits<int>::max());
+    EXPECT_EQ(scenario::storedInt(dump, "level_index", kGameDefault), std::numeric_limits<int>::max());
+    EXPECT_EQ(scenario::storedInt(dump, "level_target", kGameDefault), std::numeric_limits<int>::max());
     EXPECT_EQ(stars(dump).size(), 100u) << "the score reached the target: the next level is dealt";
 }
 

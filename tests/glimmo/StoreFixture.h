@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/UserDefault.h"
+#include "engine/store/UserDefault.h"
 
 class StoreFixture : public testing::Test {
 protected:

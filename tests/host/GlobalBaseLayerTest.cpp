@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "EngineStage.h"
 #include "app/InProcessHost.h"
-#include "engine/UserDefault.h"
+#include "engine/store/UserDefault.h"
 #include "host/GlobalBaseLayer.h"
 #include "host/PersonalJni.h"
-#include "tests/framework/EngineStage.h"
 
 namespace {
 

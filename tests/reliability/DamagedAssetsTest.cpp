@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -20,6 +19,7 @@
 #include <thread>
 
 #include "CaseName.h"
+#include "FileBytes.h"
 #include "Scenario.h"
 #include "tools/monkey/DumpChecker.h"
 
@@ -53,24 +53,12 @@ struct ScreenScript {
     std::string text;  // without shot lines
 };
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void writeAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 const std::vector<ScreenScript>& screenScripts() {
     static const std::vector<ScreenScript> scripts = [] {
         std::vector<ScreenScript> out;
         for (const auto& entry : fs::directory_iterator(kScreenScripts)) {
             if (entry.path().extension() != ".txt") continue;
-            std::istringstream lines(readAll(entry.path()));
+            std::istringstream lines(readBytes(entry.path()));
             std::string text, line;
             while (std::getline(lines, line)) {
                 if (line.rfind("shot", 0) != 0) text += line + "\n";
@@ -144,7 +132,7 @@ using Harm = std::function<void(const fs::path& file)>;
 
 void removeFile(const fs::path& file) { fs::remove(file); }
 
-void cutShort(const fs::path& file) { writeAll(file, readAll(file).substr(0, kCutBytes)); }
+void cutShort(const fs::path& file) { writeBytes(file, readBytes(file).substr(0, kCutBytes)); }
 
 // The same noise for the same file name in every run.
 std::string noise(size_t bytes, const std::string& fileName) {
@@ -156,26 +144,26 @@ std::string noise(size_t bytes, const std::string& fileName) {
 }
 
 void fillWithNoise(const fs::path& file) {
-    writeAll(file, noise(readAll(file).size(), file.filename().string()));
+    writeBytes(file, noise(readBytes(file).size(), file.filename().string()));
 }
 
 void noiseAfterHeader(const fs::path& file) {
-    const std::string bytes = readAll(file);
+    const std::string bytes = readBytes(file);
     const size_t kept = std::min(kTrueHeaderBytes, bytes.size());
-    writeAll(file, bytes.substr(0, kept) + noise(bytes.size() - kept, file.filename().string()));
+    writeBytes(file, bytes.substr(0, kept) + noise(bytes.size() - kept, file.filename().string()));
 }
 
 // The table stops in the middle of an element.
 void malformXml(const fs::path& file) {
-    const std::string text = readAll(file);
+    const std::string text = readBytes(file);
     const size_t middle = text.find("<string>", text.size() / 2);
-    writeAll(file, text.substr(0, middle == std::string::npos ? text.size() / 2 : middle + 5));
+    writeBytes(file, text.substr(0, middle == std::string::npos ? text.size() / 2 : middle + 5));
 }
 
 void wrongConversions(const fs::path& file) {
     static const std::regex value("<string>[^<]*</string>");
-    writeAll(file, std::regex_replace(readAll(file), value,
-                                      std::string("<string>") + kWrongConversions + "</string>"));
+    writeBytes(file, std::regex_replace(readBytes(file), value,
+                                        std::string("<string>") + kWrongConversions + "</string>"));
 }
 
 void emptyFolder(const fs::path& root) {

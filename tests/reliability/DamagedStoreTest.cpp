@@ -9,11 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 
+#include "FileBytes.h"
 #include "GameRun.h"
 #include "tools/monkey/DumpChecker.h"
 
@@ -39,18 +38,6 @@ const std::string kProgress = std::string("store-set int playing_game_index 0\n"
                                           "store-set string last_stars ") + kSavedBoard + "\n";
 // The store as found, then the menu, then a level of the number-path game.
 constexpr const char* kPlay = "dump\nwait 2.5\ndump\ntap 240 320\nwait 3\ndump";
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // A fresh seed each run, or GS_DAMAGE_SEED to replay the one a failure printed.
 uint32_t damageSeed() {
@@ -139,7 +126,7 @@ protected:
             }
         } else {
             ASSERT_EQ(aside.size(), 1u) << what;
-            EXPECT_EQ(readAll(aside[0]), damaged) << what << ": the damaged file was not kept as found";
+            EXPECT_EQ(readBytes(aside[0]), damaged) << what << ": the damaged file was not kept as found";
             EXPECT_TRUE(found.empty()) << what << ": a fresh store starts from the defaults, found " << found.dump();
             EXPECT_EQ(count(run.errorText, kReadProblem), 1) << what << ": " << run.errorText;
         }
@@ -173,7 +160,7 @@ TEST_F(StoreDamage, AnUndamagedStoreKeepsEveryValue) {
 }
 
 TEST_F(StoreDamage, TruncatedAtRandomLengthsStartsAndPlays) {
-    const std::string original = readAll(storePath);
+    const std::string original = readBytes(storePath);
     ASSERT_GT(original.size(), 1024u);
     const uint32_t seed = damageSeed();
     std::mt19937 rng(seed);
@@ -184,13 +171,13 @@ TEST_F(StoreDamage, TruncatedAtRandomLengthsStartsAndPlays) {
         TearDown();
         SetUp();
         const std::string damaged = original.substr(0, length);
-        writeAll(storePath, damaged);
+        writeBytes(storePath, damaged);
         expectRecovered(damaged, "truncated to " + std::to_string(length), false);
     }
 }
 
 TEST_F(StoreDamage, EmptiedFileStartsFromTheDefaults) {
-    writeAll(storePath, "");
+    writeBytes(storePath, "");
     const GameRun run = GameRun::run(dataDir, kPlay, false, kSilentHost);
     expectPlays(run, "emptied");
     ASSERT_FALSE(run.dumps.empty());
@@ -198,7 +185,7 @@ TEST_F(StoreDamage, EmptiedFileStartsFromTheDefaults) {
 }
 
 TEST_F(StoreDamage, FlippedBytesStartAndPlay) {
-    const std::string original = readAll(storePath);
+    const std::string original = readBytes(storePath);
     const uint32_t seed = damageSeed();
     std::mt19937 rng(seed);
     for (int round = 0; round < 8; ++round) {
@@ -210,7 +197,7 @@ TEST_F(StoreDamage, FlippedBytesStartAndPlay) {
             const size_t at = std::uniform_int_distribution<size_t>(0, damaged.size() - 1)(rng);
             damaged[at] = static_cast<char>(damaged[at] ^ (1 << std::uniform_int_distribution<int>(0, 7)(rng)));
         }
-        writeAll(storePath, damaged);
+        writeBytes(storePath, damaged);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
         expectRecovered(damaged, std::to_string(flips) + " flipped bytes", false, true);
     }
@@ -237,7 +224,7 @@ TEST_F(StoreDamage, ReplacedByGarbageIsKeptAside) {
         TearDown();
         SetUp();
         const std::string damaged = c.bytes(size);
-        writeAll(storePath, damaged);
+        writeBytes(storePath, damaged);
         expectRecovered(damaged, c.what, true);
     }
 }
@@ -245,12 +232,12 @@ TEST_F(StoreDamage, ReplacedByGarbageIsKeptAside) {
 TEST_F(StoreDamage, AFolderInPlaceOfTheFileIsKeptAside) {
     fs::remove(storePath);
     fs::create_directory(storePath);
-    writeAll(storePath + "/inside", "kept");
+    writeBytes(storePath + "/inside", "kept");
     const GameRun run = GameRun::run(dataDir, kPlay, false, kSilentHost);
     expectPlays(run, "folder in place of the store");
     const std::vector<std::string> aside = damagedCopies(dataDir);
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(readAll(aside[0] + "/inside"), "kept");
+    EXPECT_EQ(readBytes(aside[0] + "/inside"), "kept");
     EXPECT_EQ(count(run.errorText, kReadProblem), 1) << run.errorText;
 }
 
@@ -275,7 +262,7 @@ TEST_F(StoreDamage, AReadOnlyFolderKeepsTheProgressAndSaysItCannotWrite) {
     fs::permissions(storePath, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(dataDir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const std::string before = readAll(storePath);
+    const std::string before = readBytes(storePath);
     const GameRun run = GameRun::run(dataDir, kPlay, true, kSilentHost);
     expectPlays(run, "read-only folder");
     ASSERT_FALSE(run.dumps.empty());
@@ -284,7 +271,7 @@ TEST_F(StoreDamage, AReadOnlyFolderKeepsTheProgressAndSaysItCannotWrite) {
         EXPECT_EQ(found.value(it.key(), json()), it.value()) << it.key();
     }
     EXPECT_EQ(count(run.errorText, kWriteProblem), 1) << run.errorText;
-    EXPECT_EQ(readAll(storePath), before);
+    EXPECT_EQ(readBytes(storePath), before);
     EXPECT_TRUE(damagedCopies(dataDir).empty());
 }
 
@@ -305,7 +292,7 @@ TEST(StoreFolder, AMissingFolderIsMadeAndKeepsWhatIsStored) {
 
 TEST(StoreFolder, AFolderThatCannotBeMadeLetsTheGamePlayInMemory) {
     const std::string root = GameRun::makeTempDir();
-    writeAll(root + "/file", "a file where the folder should go");
+    writeBytes(root + "/file", "a file where the folder should go");
     const GameRun run = GameRun::run(root + "/file/data", kPlay, false, kSilentHost);
     expectPlays(run, "folder under a file");
     EXPECT_EQ(count(run.errorText, kWriteProblem), 1) << run.errorText;

@@ -2,13 +2,13 @@
 // the launch scene, and the frame loop in the background.
 #include <gtest/gtest.h>
 
-#include "engine/Application.h"
-#include "engine/FrameLength.h"
-#include "engine/GLView.h"
-#include "engine/Scene.h"
+#include "EngineStage.h"
+#include "engine/core/Application.h"
+#include "engine/core/FrameLength.h"
+#include "engine/nodes/Scene.h"
+#include "engine/render/GLView.h"
 #include "shell/AppDelegate.h"
 #include "shell/HelloWorld.h"
-#include "tests/framework/EngineStage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // every value reads back from the store under its key.
 #include <gtest/gtest.h>
 
-#include "engine/UserDefault.h"
+#include "engine/store/UserDefault.h"
 #include "shell/GlobalUserData.h"
 
 namespace {

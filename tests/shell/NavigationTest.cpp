@@ -5,8 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/KeyCode.h"
-#include "engine/UserDefault.h"
+#include "EngineStage.h"
+#include "engine/input/KeyCode.h"
+#include "engine/store/UserDefault.h"
 #include "game2/G2GameLayer.h"
 #include "game2/G2MenuLayer.h"
 #include "game3/G3GameLayer.h"
@@ -17,7 +18,6 @@
 #include "shell/GlobalPageTransaction.h"
 #include "shell/HelloWorld.h"
 #include "shell/PageNavigationUtil.h"
-#include "tests/framework/EngineStage.h"
 
 namespace {
 

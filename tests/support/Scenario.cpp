@@ -141,6 +141,18 @@ const json* findFirstByClass(const json& node, const std::string& className) {
     return found.empty() ? nullptr : found.front();
 }
 
+int storedInt(const json& dump, const std::string& key, int absent) {
+    const json& store = dump.at("store");
+    if (!store.contains(key)) return absent;
+    const json& value = store.at(key);
+    return value.is_number() ? value.get<int>() : std::stoi(value.get<std::string>());
+}
+
+std::string labelTextOf(const json& node) {
+    const json* label = findFirstByClass(node, "Label");
+    return label == nullptr ? "" : label->value("text", "");
+}
+
 const json* findByPicture(const json& node, const std::string& picture) {
     auto found = findNodes(node, [&](const json& n) { return n.value("picture", "") == picture; });
     return found.empty() ? nullptr : found.front();

@@ -50,6 +50,11 @@ std::vector<const json*> findByClass(const json& node, const std::string& classN
 const json* findFirstByClass(const json& node, const std::string& className);
 // Nodes that match a predicate.
 std::vector<const json*> findNodes(const json& node, const std::function<bool(const json&)>& predicate);
+// The stored integer under key in a dump's store (a number or its decimal text), or absent when the key
+// was never written.
+int storedInt(const json& dump, const std::string& key, int absent);
+// The text of the first label in a node's tree, or "" without one.
+std::string labelTextOf(const json& node);
 // A sprite showing the given picture, or none.
 const json* findByPicture(const json& node, const std::string& picture);
 // The centre of a node's bounds, for tapping it.

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "engine/Clock.h"
-#include "engine/FrameLength.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameLength.h"
 
 namespace engine {
 

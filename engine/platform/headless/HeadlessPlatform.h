@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 

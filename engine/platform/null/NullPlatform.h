@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/null/NullRenderer.h"
 #include "engine/platform/null/NullTextRasterizer.h"
 

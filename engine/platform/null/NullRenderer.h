@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 // measures as an empty size, as it does with a real font engine.
 #pragma once
 
-#include "engine/TextRasterizer.h"
+#include "engine/render/TextRasterizer.h"
 
 namespace engine {
 

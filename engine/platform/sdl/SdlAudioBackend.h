@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/AudioBackend.h"
+#include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlWindow.h"
 
 namespace engine {

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/Label.h"
-#include "engine/TextRasterizer.h"
+#include "engine/nodes/Label.h"
+#include "engine/render/TextRasterizer.h"
 
 typedef struct _TTF_Font TTF_Font;
 

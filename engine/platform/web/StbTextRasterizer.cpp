@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/Label.h"
+#include "engine/nodes/Label.h"
 #include "stb_truetype.h"
 
 namespace engine {

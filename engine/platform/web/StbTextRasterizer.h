@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/TextRasterizer.h"
+#include "engine/render/TextRasterizer.h"
 
 namespace engine {
 

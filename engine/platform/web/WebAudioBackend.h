@@ -2,7 +2,7 @@
 // player has touched the page, as browsers allow sound only after a gesture.
 #pragma once
 
-#include "engine/AudioBackend.h"
+#include "engine/audio/AudioBackend.h"
 
 namespace engine {
 

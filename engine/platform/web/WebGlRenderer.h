@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Renderer.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 

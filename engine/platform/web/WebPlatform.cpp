@@ -4,7 +4,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 
-#include "engine/FramePacer.h"
+#include "engine/core/FramePacer.h"
 #include "engine/platform/web/StbTextRasterizer.h"
 #include "engine/platform/web/WebAudioBackend.h"
 #include "engine/platform/web/WebGlRenderer.h"

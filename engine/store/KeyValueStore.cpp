@@ -1,0 +1,273 @@
+// The SQLite key-value file: opening with recovery from damaged files, durable writes, the in-memory copy.
+#include "engine/store/KeyValueStore.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBusyTimeoutMs = 2000;
+const char* const kSchemaSql =
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value TEXT NOT "
+    "NULL)";
+const char* const kPutSql = "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)";
+const char* const kSelectSql = "SELECT key, type, value FROM kv";
+
+bool isDamageCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
+}
+
+// Reads every row of kv; returns the SQLite result of the read.
+int readRows(sqlite3* db, std::map<std::string, KeyValueStore::Entry>& out) {
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db, kSelectSql, -1, &select, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        out[columnText(select, 0)] = {sqlite3_column_int(select, 1), columnText(select, 2)};
+    }
+    sqlite3_finalize(select);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// "ok" from the full integrity check, or the SQLite error that stopped it. The quick check misses
+// damage between the table and its key index, which the next writes then spread until the file no
+// longer opens, taking with it everything the player did on the way.
+int integrityCheck(sqlite3* db) {
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(check);
+    if (rc == SQLITE_ROW) rc = columnText(check, 0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+    sqlite3_finalize(check);
+    return rc;
+}
+
+bool directoryWritable(const std::string& path) {
+    fs::path dir = fs::path(path).parent_path();
+    if (dir.empty()) dir = ".";
+    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// A file URI for opening read-only without touching the journal files.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec) absolute = path;
+    for (char c : absolute.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
+    if (!path_.empty()) open();
+}
+
+KeyValueStore::~KeyValueStore() { close(); }
+
+void KeyValueStore::close() {
+    sqlite3_finalize(putStatement_);
+    putStatement_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool KeyValueStore::open() {
+    OpenResult result = tryOpen();
+    if (result == OpenResult::Damaged) {
+        close();
+        std::string movedTo = moveAside();
+        memory_.clear();
+        reportOnce("the store " + path_ + " could not be read; it was kept as " + movedTo +
+                       " and a fresh store started",
+                   reportedRead_);
+        result = tryOpen();
+    }
+    if (result != OpenResult::Opened) {
+        close();
+        loadReadOnly();
+        reportUnwritable();
+        return false;
+    }
+    return true;
+}
+
+KeyValueStore::OpenResult KeyValueStore::tryOpen() {
+    std::error_code ec;
+    fs::path dir = fs::path(path_).parent_path();
+    if (!dir.empty()) fs::create_directories(dir, ec);
+    const bool existed = fs::exists(path_, ec);
+
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Everything is checked before the switch to WAL rewrites the header, so a file moved aside is
+    // exactly what was found.
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        rc = integrityCheck(db_);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = readRows(db_, memory_);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kPutSql, -1, &putStatement_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return OpenResult::Opened;
+
+    // A table of another shape fails the read with a plain error: that file is not ours to use either.
+    const bool foreign = (rc & 0xff) == SQLITE_ERROR;
+    if (existed && directoryWritable(path_) &&
+        (isDamageCode(rc) || foreign || (rc & 0xff) == SQLITE_CANTOPEN)) {
+        return OpenResult::Damaged;
+    }
+    return OpenResult::Unwritable;
+}
+
+void KeyValueStore::loadReadOnly() {
+    std::error_code ec;
+    if (!fs::is_regular_file(path_, ec)) return;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(immutableUri(path_).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        std::map<std::string, Entry> rows;
+        if (readRows(db, rows) == SQLITE_OK) memory_ = std::move(rows);
+    }
+    sqlite3_close(db);
+}
+
+std::string KeyValueStore::moveAside() {
+    std::error_code ec;
+    std::string target;
+    for (int n = 1;; ++n) {
+        target = path_ + ".damaged-" + std::to_string(n);
+        if (!fs::exists(target, ec) && !fs::exists(target + "-wal", ec)) break;
+    }
+    fs::rename(path_, target, ec);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, target + suffix, ec);
+    }
+    return target;
+}
+
+bool KeyValueStore::get(const std::string& key, Entry& out) {
+    auto it = memory_.find(key);
+    if (it == memory_.end()) return false;
+    out = it->second;
+    return true;
+}
+
+std::map<std::string, KeyValueStore::Entry> KeyValueStore::all() { return memory_; }
+
+int KeyValueStore::writeEntry(const std::string& key, const Entry& entry) {
+    sqlite3_bind_text(putStatement_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(putStatement_, 2, entry.type);
+    sqlite3_bind_text(putStatement_, 3, entry.text.data(), static_cast<int>(entry.text.size()),
+                      SQLITE_TRANSIENT);
+    int rc = sqlite3_step(putStatement_);
+    sqlite3_reset(putStatement_);
+    sqlite3_clear_bindings(putStatement_);
+    return rc;
+}
+
+bool KeyValueStore::writeAll() {
+    for (const auto& [key, entry] : memory_) {
+        if (writeEntry(key, entry) != SQLITE_DONE) return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::holds(const std::string& key, const Entry& entry) const {
+    // The memory mirrors the file: a value that is already there needs no write to be durable.
+    auto stored = memory_.find(key);
+    return db_ != nullptr && !unsaved_ && stored != memory_.end() && stored->second.type == entry.type &&
+           stored->second.text == entry.text;
+}
+
+bool KeyValueStore::put(const std::string& key, const Entry& entry) {
+    if (holds(key, entry)) return true;
+    memory_[key] = entry;
+    return persist([&] { return writeEntry(key, entry); });
+}
+
+bool KeyValueStore::putAll(const std::vector<std::pair<std::string, Entry>>& entries) {
+    std::vector<std::pair<std::string, Entry>> changed;
+    for (const auto& [key, entry] : entries) {
+        if (!holds(key, entry)) changed.emplace_back(key, entry);
+    }
+    if (changed.empty()) return true;
+    for (const auto& [key, entry] : changed) memory_[key] = entry;
+    return persist([&] { return writeBatch(changed); });
+}
+
+int KeyValueStore::writeBatch(const std::vector<std::pair<std::string, Entry>>& entries) {
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    for (const auto& [key, entry] : entries) {
+        rc = writeEntry(key, entry);
+        if (rc != SQLITE_DONE) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return rc;
+        }
+    }
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+    return SQLITE_DONE;
+}
+
+bool KeyValueStore::persist(const std::function<int()>& write) {
+    if (db_ == nullptr) return false;
+    int rc = write();
+    if (rc == SQLITE_DONE) {
+        // Values whose write failed earlier go to the file as soon as it takes writes again.
+        if (unsaved_) unsaved_ = !writeAll();
+        return !unsaved_;
+    }
+    if (isDamageCode(rc)) {
+        // The file went bad under us: keep it aside and go on in a fresh file with everything we know.
+        std::map<std::string, Entry> known = memory_;
+        close();
+        const bool reopened = open();
+        memory_ = std::move(known);
+        if (reopened && writeAll()) return true;
+    }
+    unsaved_ = true;
+    reportUnwritable();
+    return false;
+}
+
+void KeyValueStore::reportUnwritable() {
+    reportOnce("the store " + path_ + " cannot be written; this run keeps its progress in memory",
+               reportedWrite_);
+}
+
+void KeyValueStore::reportOnce(const std::string& message, bool& reported) {
+    if (reported) return;
+    reported = true;
+    std::fprintf(stderr, "glimmospecial: %s\n", message.c_str());
+}
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+// The typed key-value store over the SQLite file: defaults for missing or unreadable values, durable sets.
+#include "engine/store/UserDefault.h"
+
+#include "engine/core/DecimalText.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace engine {
+
+namespace {
+
+std::string& storePath() {
+    static std::string path;
+    return path;
+}
+
+std::unique_ptr<KeyValueStore>& openStore() {
+    static std::unique_ptr<KeyValueStore> store;
+    return store;
+}
+
+const char* const kTrueText = "true";
+const char* const kFalseText = "false";
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance() {
+    static UserDefault instance;
+    return &instance;
+}
+
+void UserDefault::setStorePath(const std::string& path) {
+    if (path != storePath()) openStore().reset();
+    storePath() = path;
+}
+
+const std::string& UserDefault::getStorePath() { return storePath(); }
+
+void UserDefault::closeStore() { openStore().reset(); }
+
+KeyValueStore& UserDefault::store() {
+    auto& store = openStore();
+    if (!store) store = std::make_unique<KeyValueStore>(storePath());
+    return *store;
+}
+
+bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
+    KeyValueStore::Entry entry;
+    if (!store().get(key, entry)) return defaultValue;
+    if (entry.text == kTrueText) return true;
+    if (entry.text == kFalseText) return false;
+    int number = 0;
+    return DecimalText::readInt(entry.text, number) ? number != 0 : defaultValue;
+}
+
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
+    KeyValueStore::Entry entry;
+    int number = 0;
+    if (store().get(key, entry) && DecimalText::readInt(entry.text, number)) return number;
+    return defaultValue;
+}
+
+std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    KeyValueStore::Entry entry;
+    return store().get(key, entry) ? entry.text : defaultValue;
+}
+
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    set(key, Value::Type::BOOL, value ? kTrueText : kFalseText);
+}
+
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    set(key, Value::Type::INTEGER, std::to_string(value));
+}
+
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    set(key, Value::Type::STRING, value);
+}
+
+void UserDefault::set(const std::string& key, Value::Type type, const std::string& text) {
+    const bool durable = store().put(key, {static_cast<int>(type), text});
+    if (durable && observer_ != nullptr) observer_(key, text);
+}
+
+void UserDefault::setValues(const std::vector<std::pair<std::string, Value>>& values) {
+    std::vector<std::pair<std::string, KeyValueStore::Entry>> entries;
+    entries.reserve(values.size());
+    for (const auto& [key, value] : values)
+        entries.push_back({key, {static_cast<int>(value.type), value.text}});
+    if (!store().putAll(entries) || observer_ == nullptr) return;
+    for (const auto& [key, value] : values) observer_(key, value.text);
+}
+
+std::map<std::string, UserDefault::Value> UserDefault::getAll() {
+    std::map<std::string, Value> out;
+    for (const auto& [key, entry] : store().all()) {
+        Value::Type type = Value::Type::STRING;
+        if (entry.type == static_cast<int>(Value::Type::BOOL)) type = Value::Type::BOOL;
+        if (entry.type == static_cast<int>(Value::Type::INTEGER)) type = Value::Type::INTEGER;
+        out[key] = {type, entry.text};
+    }
+    return out;
+}
+
+}  // namespace engine
