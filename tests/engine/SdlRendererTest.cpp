@@ -248,9 +248,14 @@ TEST(SdlRendererTest, PicturesFromFilesAreSizedAtOnceAndDamagedOnesAreRefused) {
         {"pixels that cannot be inflated load by size but draw nothing", resealed, true, false},
         {"noise is refused", std::string(200, 'x'), false, false},
     };
+    const std::vector<uint8_t> black = [&] {
+        std::vector<uint8_t> rgba(picture.size(), 0);
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+        return rgba;
+    }();
     for (const Case& c : cases) {
         const std::string path = dir + "/case.png";
-        std::ofstream(path, std::ios::binary) << c.bytes;
+        writeBytes(path, c.bytes);
         const std::vector<uint8_t> shown = frameOf(kSize, kSize, [&](engine::Renderer& renderer) {
             int width = 0, height = 0;
             void* texture = renderer.loadTexture(path, width, height);
@@ -262,11 +267,6 @@ TEST(SdlRendererTest, PicturesFromFilesAreSizedAtOnceAndDamagedOnesAreRefused) {
                               engine::Renderer::kFullTexture, engine::Color4B(255, 255, 255, 255));
             renderer.destroyTexture(texture);
         });
-        const std::vector<uint8_t> black = [&] {
-            std::vector<uint8_t> rgba(picture.size(), 0);
-            for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-            return rgba;
-        }();
         EXPECT_TRUE(shown == (c.drawsPicture ? picture : black)) << c.what;
     }
 }

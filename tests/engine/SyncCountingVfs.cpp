@@ -37,10 +37,7 @@ int countingRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 off
 int countingWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
     sqlite3_file* real = realOf(file);
     const int rc = real->pMethods->xWrite(real, buffer, amount, offset);
-    if (rc == SQLITE_OK) {
-        ++countsOf(file).writes;
-        ++countsOf(file).unsyncedWrites;
-    }
+    if (rc == SQLITE_OK) ++countsOf(file).unsyncedWrites;
     return rc;
 }
 int countingTruncate(sqlite3_file* file, sqlite3_int64 size) {

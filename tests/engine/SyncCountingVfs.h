@@ -1,5 +1,5 @@
-// A SQLite file layer over the default one that counts each file's writes and syncs, so a test can tell
-// whether what a store wrote reached the disk before the store said it was stored.
+// A SQLite file layer over the default one that counts each file's unsynced writes and syncs, so a test can
+// tell whether what a store wrote reached the disk before the store said it was stored.
 #pragma once
 
 #include <map>
@@ -12,7 +12,6 @@ namespace enginetest {
 class SyncCountingVfs {
 public:
     struct FileCounts {
-        int writes = 0;
         int syncs = 0;
         // Writes made since the file's last sync: not yet on the disk.
         int unsyncedWrites = 0;
@@ -27,9 +26,9 @@ public:
     bool registered() const { return registered_; }
     // Every file opened through the layer so far, by the name SQLite opened it with.
     static const std::map<std::string, FileCounts>& counts();
-    static void resetCounts();
 
 private:
+    static void resetCounts();
     bool registered_ = false;
 };
 

@@ -11,22 +11,19 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "FileBytes.h"
+
 namespace scenario {
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::string quote(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
     }
     return out + "'";
 }
@@ -95,7 +92,7 @@ Result Scenario::run(const std::string& script) {
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
     int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.errorText = readFile(errPath);
+    result.errorText = readBytes(errPath);
 
     std::istringstream lines(output);
     std::string line;

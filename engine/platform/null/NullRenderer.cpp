@@ -33,8 +33,9 @@ void* NullRenderer::loadTexture(const std::string& fullPath, int& width, int& he
     }
     const uint32_t pngWidth = bigEndian32(&header[kPngWidthOffsetBytes]);
     const uint32_t pngHeight = bigEndian32(&header[kPngWidthOffsetBytes + 4]);
-    // SDL_image refuses pictures this large, so the null renderer does too.
-    constexpr uint32_t kLargestSidePixels = 1u << 24;
+    // libpng refuses pictures with a side larger than this, so the window's renderer does, and so does
+    // the null renderer.
+    constexpr uint32_t kLargestSidePixels = 1000000;
     if (pngWidth == 0 || pngHeight == 0 || pngWidth > kLargestSidePixels || pngHeight > kLargestSidePixels)
         return nullptr;
     width = static_cast<int>(pngWidth);

@@ -104,11 +104,13 @@ PngCheck checkPng(const std::string& path, int& width, int& height) {
     constexpr size_t kHeaderBytes = 13;
     constexpr uint32_t kLargestSide = 1000000;  // libpng's own limit on a picture's width and height
     std::ifstream in(path, std::ios::binary);
-    if (!in) return PngCheck::NotPng;
-    const std::vector<unsigned char> file{std::istreambuf_iterator<char>(in),
-                                          std::istreambuf_iterator<char>()};
-    if (file.size() < sizeof kSignature || std::memcmp(file.data(), kSignature, sizeof kSignature) != 0)
+    unsigned char signature[sizeof kSignature];
+    if (!in.read(reinterpret_cast<char*>(signature), sizeof signature) ||
+        std::memcmp(signature, kSignature, sizeof kSignature) != 0)
         return PngCheck::NotPng;
+    // Only a PNG is read whole; other files are left to their decoder.
+    std::vector<unsigned char> file(signature, signature + sizeof signature);
+    file.insert(file.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     size_t at = sizeof kSignature;
     bool header = false, palette = false, data = false;
     unsigned colourType = 0;
