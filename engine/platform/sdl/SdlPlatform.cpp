@@ -32,7 +32,8 @@ Renderer& SdlPlatform::renderer() { return window_->renderer(); }
 
 void SdlPlatform::setTitle(const std::string& title) { window_->setTitle(title); }
 
-void SdlPlatform::keepShownFrames() { window_->renderer().setKeepLastFrame(true); }
+// The frame a window shows stays in the renderer's own pixels: every shown frame can be read back.
+void SdlPlatform::keepShownFrames() {}
 
 TextRasterizer& SdlPlatform::textRasterizer() { return *text_; }
 
