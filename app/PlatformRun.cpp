@@ -7,6 +7,7 @@
 #include "app/AppEnvironment.h"
 #include "app/ArrowKeySwipe.h"
 #include "app/CommandLine.h"
+#include "app/InstalledGames.h"
 #include "app/ScriptDriver.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
@@ -37,6 +38,7 @@ engine::HeadlessClock* installVirtualClock(const CommandLine& options) {
 
 PlatformRun::PlatformRun(engine::Application& app, engine::Platform& platform, const CommandLine& options)
     : platform_(platform), options_(options), session_(app, installVirtualClock(options)) {
+    InstalledGames::install();
     engine::Renderer::setCurrent(&platform_.renderer());
     engine::TextRasterizer::setCurrent(&platform_.textRasterizer());
     std::string soundOff;

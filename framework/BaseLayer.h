@@ -10,7 +10,7 @@
 #include "framework/BaseSprite.h"
 #include "framework/MessageEvent.h"
 #include "framework/MessageHandler.h"
-#include "host/GlobalBaseLayer.h"
+#include "framework/GlobalBaseLayer.h"
 
 namespace engine {
 class Event;
