@@ -23,10 +23,11 @@
 #include "app/AppEnvironment.h"
 #include "app/AppSession.h"
 #include "app/CommandLine.h"
+#include "app/PlatformRun.h"
 #include "app/ScriptDriver.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameLength.h"
-#include "engine/platform/headless/HeadlessClock.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlTextRasterizer.h"
 #include "engine/render/TextRasterizer.h"
@@ -93,6 +94,25 @@ double median(std::vector<double> values) {
     return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
+// The headless platform with the recorder in front of its renderer, so the run sees every quad.
+class RecordingPlatform : public engine::Platform {
+public:
+    explicit RecordingPlatform(QuadRecorder& recorder) : recorder_(recorder) {}
+    engine::Renderer& renderer() override { return recorder_; }
+    bool showsEveryFrame() const override { return false; }
+    void setTitle(const std::string&) override {}
+    void keepShownFrames() override {}
+    engine::TextRasterizer& textRasterizer() override { return text_; }
+    std::unique_ptr<engine::AudioBackend> createAudioBackend(std::string&) override { return nullptr; }
+    void pollEvents(std::vector<engine::InputEvent>&) override {}
+    double now() override { return 0; }
+    void sleep(double) override {}
+
+private:
+    QuadRecorder& recorder_;
+    engine::SdlTextRasterizer text_;
+};
+
 bool parseSize(const std::string& text, int& width, int& height) {
     return std::sscanf(text.c_str(), "%dx%d", &width, &height) == 2 && width > 0 && height > 0;
 }
@@ -126,28 +146,22 @@ int main(int argc, char** argv) {
     options.dataDir =
         (std::filesystem::temp_directory_path() / ("bench-frame-" + std::to_string(getpid()))).string();
     std::string error;
-    if (!AppEnvironment::prepare(options, argv[0], error)) {
+    AppEnvironment environment;
+    if (!environment.prepare(options, argv[0], error)) {
         std::fprintf(stderr, "bench_frame: %s\n", error.c_str());
         return 1;
     }
     std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(width, height);
     QuadRecorder recorder(*renderer);
-    engine::SdlTextRasterizer text;
-    engine::Renderer::setCurrent(&recorder);
-    engine::TextRasterizer::setCurrent(&text);
-    auto clock = std::make_unique<engine::HeadlessClock>(options.epochSeconds);
-    engine::HeadlessClock* virtualClock = clock.get();
-    engine::Clock::install(std::move(clock));
+    RecordingPlatform platform(recorder);
     engine::Director* director = engine::Director::getInstance();
-    director->setWinSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
 
+    // The same run as the headless runner's: the script's frames undrawn.
     AppDelegate app;
-    AppSession session(app, virtualClock);
-    ScriptDriver::Hooks hooks;
-    hooks.runFrame = [&] { session.runFrame(engine::kFrameSeconds, nullptr); };
-    hooks.saveShot = [&](const std::string& path) { return renderer->savePng(path); };
+    PlatformRun run(app, platform, options, environment);
+    AppSession& session = run.session();
     std::ostringstream ignored;
-    ScriptDriver driver(session, hooks, ignored);
+    ScriptDriver driver(session, run.scriptHooks(false), ignored);
     for (const std::string& line : scriptLines(*screen, static_cast<float>(width) / kScriptWidth))
         driver.execute(line);
 
@@ -185,9 +199,6 @@ int main(int argc, char** argv) {
                 median(drawnMs), undrawn * 1000, 100 * undrawn / kFrameBudgetMs, kFrameBudgetMs);
     std::printf("ratio %.2f\n", rawDraw > 0 ? engineDraw / rawDraw : 0.0);
 
-    AppEnvironment::shutdown();
-    engine::TextRasterizer::setCurrent(nullptr);
-    engine::Renderer::setCurrent(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(options.dataDir, ec);
     return 0;

@@ -153,7 +153,8 @@ TEST_F(GameTableTest, TheTestGamesScreensAreHostAwareLikeEveryOther) {
     GlobalPageTransaction::gotoMenuOf(kProbeGame);
     frames(1);
     ASSERT_NE(ScreenHost::get(), nullptr);
-    EXPECT_EQ(ScreenHost::get()->getJniListener(), screen()) << "the incoming screen takes the host's answers";
+    EXPECT_EQ(ScreenHost::get()->getJniListener(), screen())
+        << "the incoming screen takes the host's answers";
     ASSERT_EQ(host.getRequests().size(), before + 1) << "and asks whether the star game may be shown";
     EXPECT_EQ(host.getRequests().back().at("type"), "can_show_other_game");
     host.deliverAnswer(12000, "37");
