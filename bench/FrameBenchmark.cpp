@@ -23,13 +23,12 @@
 #include "app/AppEnvironment.h"
 #include "app/AppSession.h"
 #include "app/CommandLine.h"
+#include "app/PlatformRun.h"
 #include "app/ScriptDriver.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameLength.h"
-#include "engine/platform/headless/HeadlessClock.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlRenderer.h"
-#include "engine/platform/sdl/SdlTextRasterizer.h"
-#include "engine/render/TextRasterizer.h"
 #include "shell/AppDelegate.h"
 
 namespace {
@@ -134,27 +133,25 @@ int main(int argc, char** argv) {
     options.dataDir =
         (std::filesystem::temp_directory_path() / ("bench-frame-" + std::to_string(getpid()))).string();
     std::string error;
-    if (!AppEnvironment::prepare(options, argv[0], error)) {
+    AppEnvironment environment;
+    if (!environment.prepare(options, argv[0], error)) {
         std::fprintf(stderr, "bench_frame: %s\n", error.c_str());
         return 1;
     }
-    std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(width, height);
-    engine::SdlTextRasterizer text;
-    engine::Renderer::setCurrent(renderer.get());
-    engine::TextRasterizer::setCurrent(&text);
-    auto clock = std::make_unique<engine::HeadlessClock>(options.epochSeconds);
-    engine::HeadlessClock* virtualClock = clock.get();
-    engine::Clock::install(std::move(clock));
+    std::unique_ptr<engine::HeadlessPlatform> platform = engine::HeadlessPlatform::create(width, height);
+    if (!platform) {
+        std::fprintf(stderr, "bench_frame: no off-screen surface of %dx%d\n", width, height);
+        return 1;
+    }
+    auto* renderer = static_cast<engine::SdlRenderer*>(&platform->renderer());
     engine::Director* director = engine::Director::getInstance();
-    director->setWinSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
 
+    // The same run as the headless runner's: the script's frames undrawn.
     AppDelegate app;
-    AppSession session(app, virtualClock);
-    ScriptDriver::Hooks hooks;
-    hooks.runFrame = [&] { session.runFrame(engine::kFrameSeconds, nullptr); };
-    hooks.saveShot = [&](const std::string& path) { return renderer->savePng(path); };
+    PlatformRun run(app, *platform, options, environment);
+    AppSession& session = run.session();
     std::ostringstream ignored;
-    ScriptDriver driver(session, hooks, ignored);
+    ScriptDriver driver(session, run.scriptHooks(false), ignored);
     for (const std::string& line : scriptLines(screenName, static_cast<float>(width) / kScriptWidth))
         driver.execute(line);
 
@@ -183,7 +180,7 @@ int main(int argc, char** argv) {
     // The game goes on: frames as a window plays them, then as the headless runner does.
     std::vector<double> drawnMs, undrawnMs;
     for (int i = 0; i < frames; ++i) {
-        drawnMs.push_back(millisOf([&] { session.runFrame(engine::kFrameSeconds, renderer.get()); }));
+        drawnMs.push_back(millisOf([&] { session.runFrame(engine::kFrameSeconds, renderer); }));
     }
     for (int i = 0; i < frames; ++i) {
         undrawnMs.push_back(millisOf([&] { session.runFrame(engine::kFrameSeconds, nullptr); }));
@@ -199,9 +196,6 @@ int main(int argc, char** argv) {
                 screenName.c_str(), engineDraw, percentile(engineMs, 0.95), blend, median(copyMs),
                 blend > 0 ? engineDraw / blend : 0.0, frames);
 
-    AppEnvironment::shutdown();
-    engine::TextRasterizer::setCurrent(nullptr);
-    engine::Renderer::setCurrent(nullptr);
     std::error_code ec;
     std::filesystem::remove_all(options.dataDir, ec);
     return 0;

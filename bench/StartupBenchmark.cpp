@@ -76,14 +76,15 @@ int main(int argc, char** argv) {
     options.dataDir =
         (std::filesystem::temp_directory_path() / ("bench-startup-" + std::to_string(getpid()))).string();
     std::string error;
-    if (!AppEnvironment::prepare(options, argc > 0 ? argv[0] : "", error)) {
+    AppEnvironment environment;
+    if (!environment.prepare(options, argc > 0 ? argv[0] : "", error)) {
         std::fprintf(stderr, "bench_startup: %s\n", error.c_str());
         return 1;
     }
     engine::Director* director = engine::Director::getInstance();
     engine::Scene* launchScene = nullptr;
     double menuMs = -1;
-    DesktopRunner runner(options);
+    DesktopRunner runner(options, environment);
     runner.setFrameObserver([&] {
         engine::Scene* running = director->getRunningScene();
         if (launchScene == nullptr) launchScene = running;
