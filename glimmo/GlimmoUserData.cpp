@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/store/UserDefault.h"
+#include "glimmo/GlimmoData.h"
 
 namespace {
 
@@ -102,6 +103,9 @@ void GlimmoUserData::setMusic(bool on) { store()->setBoolForKey(kMusicSwitchKey,
 bool GlimmoUserData::getShow2048() { return store()->getIntegerForKey(kShow2048Key, 0) < kShow2048HintUses; }
 
 void GlimmoUserData::setShow2048() {
-    int uses = store()->getIntegerForKey(kShow2048Key, 0) + 1;
+    // Counted without overflow, so a count at the top of the range stays past the cap; a negative count
+    // is damaged and counts from none.
+    const int stored = std::max(store()->getIntegerForKey(kShow2048Key, 0), 0);
+    const int uses = GlimmoData::addSaturated(stored, 1);
     store()->setIntegerForKey(kShow2048Key, std::min(uses, kShow2048CounterCap));
 }
