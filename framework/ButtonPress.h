@@ -1,10 +1,10 @@
 // The press-and-release buttons of every screen of the three games: a touch that begins on a button holds
 // it with its pressed look, a touch that ends on a still-held button clicks it. A touch that begins while a
-// button is still held (its touch never ended) first lets that button go, so presses never add up. A click
-// that may end its screen holds every other press until its handler has run; once the screen is really
-// left (a scene change or the end of the app asked for, or the screen taken off the stage) the helper takes
-// no press again, and a new screen has a new helper. A click whose handler turned out to do nothing (a
-// greyed button) leaves every button as it was.
+// button is still held (its touch never ended) first lets that button go, so presses never add up. The
+// first click that really leaves its screen (a scene change or the end of the app asked for, or the screen
+// taken off the stage) wins: a click still waiting for its handler then does nothing, the helper takes no
+// press again, and a new screen has a new helper. A click whose handler turned out to do nothing (a greyed
+// button) leaves every button as it was.
 #pragma once
 
 #include <functional>
@@ -23,8 +23,7 @@ public:
         std::function<void(float)> handler;
         // The handler runs kClickDelaySeconds after the release under this timer key; null: at once.
         const char* timerKey;
-        // This click may take the screen (or overlay) away: no other button is taken while it waits, nor
-        // after it when it did.
+        // This click may take the screen (or overlay) away: when it did, no other button is taken after it.
         bool endsScreen = true;
     };
 
@@ -37,7 +36,7 @@ public:
     // the pressed look. True when one is held.
     bool press(const engine::Point2D& location, std::initializer_list<Button*> buttons) {
         letGo();
-        if (closed_ || waiting_ > 0) return false;
+        if (closed_) return false;
         for (Button* button : buttons) {
             if (button != nullptr && button->getBoundingBox().containsPoint(location)) slot_ = button;
         }
@@ -67,32 +66,23 @@ public:
     }
 
     // Runs a clicked button's handler, at once without a timer key, otherwise delaySeconds later by a
-    // one-shot timer of timerOwner. A click that may end the screen waits with every other press held off;
-    // when its screen is already being left by then (another way out was taken meanwhile) it does nothing,
-    // so a leaving screen never asks for a second scene change.
+    // one-shot timer of timerOwner. A click that may end the screen does nothing when its screen is already
+    // being left by then (an earlier click or the back key took another way out), so a leaving screen never
+    // asks for a second scene change; once its handler has really left the screen, no press is taken.
     void click(engine::Node* timerOwner, const std::function<void(float)>& handler, const char* timerKey,
                bool endsScreen, float delaySeconds = kClickDelaySeconds) {
-        if (!endsScreen) {
-            if (timerKey != nullptr) {
-                timerOwner->scheduleOnce(handler, delaySeconds, timerKey);
-            } else {
-                handler(0.0f);
-            }
-            return;
+        std::function<void(float)> run = handler;
+        if (endsScreen) {
+            run = [this, timerOwner, handler](float dt) {
+                if (closed_ || isLeft(timerOwner)) {
+                    close();
+                    return;
+                }
+                handler(dt);
+                if (isLeft(timerOwner)) close();
+            };
         }
-        ++waiting_;
-        auto run = [this, timerOwner, handler](float dt) {
-            --waiting_;
-            if (closed_ || isLeft(timerOwner)) {
-                close();
-                return;
-            }
-            handler(dt);
-            if (isLeft(timerOwner)) close();
-        };
         if (timerKey != nullptr) {
-            // A second click under the same key replaces the first one's timer, which then never runs.
-            if (timerOwner->isScheduled(timerKey)) --waiting_;
             timerOwner->scheduleOnce(run, delaySeconds, timerKey);
         } else {
             run(0.0f);
@@ -111,6 +101,4 @@ private:
 
     Button*& slot_;
     bool closed_ = false;
-    // Clicks that may end the screen and whose handlers have not run yet.
-    int waiting_ = 0;
 };
