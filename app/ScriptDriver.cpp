@@ -42,7 +42,8 @@ bool ScriptDriver::execute(const std::string& line) {
     if (ScriptParser::parse(line, command, error)) {
         perform(command);
     } else {
-        out_ << error << '\n';
+        // Out of the dumps' way; the line reads as it always has.
+        std::cerr << error << '\n';
     }
     const bool ended = session_.isEnded();
     if (ended) out_ << kLoopEndedLine << '\n';

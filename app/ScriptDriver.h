@@ -1,5 +1,6 @@
-// Plays a runner script against a session: each line one command, errors reported and skipped, output
-// flushed after every command so another program can drive the game line by line.
+// Plays a runner script against a session: each line one command, output flushed after every command so
+// another program can drive the game line by line. A line that cannot be read is said on the error stream
+// (standard error), apart from the dumps, and skipped.
 #pragma once
 
 #include <functional>

@@ -1,14 +1,17 @@
 // The press-and-release buttons of every screen of the three games: a touch that begins on a button holds
 // it with its pressed look, a touch that ends on a still-held button clicks it. A touch that begins while a
 // button is still held (its touch never ended) first lets that button go, so presses never add up. The
-// first click that ends its screen wins: the helper takes no press after it, and a new screen has a new
-// helper.
+// first click that really leaves its screen (a scene change or the end of the app asked for, or the screen
+// taken off the stage) wins: a click still waiting for its handler then does nothing, the helper takes no
+// press again, and a new screen has a new helper. A click whose handler turned out to do nothing (a greyed
+// button) leaves every button as it was.
 #pragma once
 
 #include <functional>
 #include <initializer_list>
 #include <vector>
 
+#include "engine/core/Director.h"
 #include "engine/core/Geometry.h"
 #include "engine/nodes/Node.h"
 
@@ -20,7 +23,7 @@ public:
         std::function<void(float)> handler;
         // The handler runs kClickDelaySeconds after the release under this timer key; null: at once.
         const char* timerKey;
-        // After this click the screen (or overlay) goes away: no other button is taken.
+        // This click may take the screen (or overlay) away: when it did, no other button is taken after it.
         bool endsScreen = true;
     };
 
@@ -56,21 +59,46 @@ public:
         if (held == nullptr) return nullptr;
         for (const Binding& binding : bindings) {
             if (binding.button != held) continue;
-            if (binding.endsScreen) close();
-            if (binding.timerKey != nullptr) {
-                timerOwner->scheduleOnce(binding.handler, kClickDelaySeconds, binding.timerKey);
-            } else {
-                binding.handler(0.0f);
-            }
+            click(timerOwner, binding.handler, binding.timerKey, binding.endsScreen);
             break;
         }
         return held;
+    }
+
+    // Runs a clicked button's handler, at once without a timer key, otherwise delaySeconds later by a
+    // one-shot timer of timerOwner. A click that may end the screen does nothing when its screen is already
+    // being left by then (an earlier click or the back key took another way out), so a leaving screen never
+    // asks for a second scene change; once its handler has really left the screen, no press is taken.
+    void click(engine::Node* timerOwner, const std::function<void(float)>& handler, const char* timerKey,
+               bool endsScreen, float delaySeconds = kClickDelaySeconds) {
+        std::function<void(float)> run = handler;
+        if (endsScreen) {
+            run = [this, timerOwner, handler](float dt) {
+                if (closed_ || isLeft(timerOwner)) {
+                    close();
+                    return;
+                }
+                handler(dt);
+                if (isLeft(timerOwner)) close();
+            };
+        }
+        if (timerKey != nullptr) {
+            timerOwner->scheduleOnce(run, delaySeconds, timerKey);
+        } else {
+            run(0.0f);
+        }
     }
 
     // From now on no button of this screen is taken.
     void close() { closed_ = true; }
 
 private:
+    // Whether the screen that owns the buttons is gone or going: off the stage, replaced, or the app ends.
+    static bool isLeft(const engine::Node* owner) {
+        engine::Director* director = engine::Director::getInstance();
+        return !owner->isRunning() || director->isSceneChangePending() || director->isEnded();
+    }
+
     Button*& slot_;
     bool closed_ = false;
 };

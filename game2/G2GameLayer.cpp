@@ -350,7 +350,10 @@ void G2GameLayer::onMessageHandler(G2MessageEvent* event) {
         case G2MSG_PAUSE_REPLAY:
             hideGameResultLayer();
             hideGamePauseLayer();
-            if (G2DataStorage::getInstance()->getChanceCount() > 0) {
+            if (G2DataStorage::getInstance()->getCurrentLevel() > G2GameLevelUILayoutManager::kLastLevel) {
+                // Past the last level there is nothing to replay: no chance is spent, the end stays shown.
+                showGameFinishedLayer();
+            } else if (G2DataStorage::getInstance()->getChanceCount() > 0) {
                 useOnceChance();
                 startReplayGame();
             }

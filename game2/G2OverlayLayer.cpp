@@ -34,8 +34,8 @@ G2BaseSprite* G2OverlayLayer::buttonAt(const engine::Point2D& point) {
 void G2OverlayLayer::onButtonReleased(G2BaseSprite* sprite) {
     for (const Button& button : buttons()) {
         if (button.sprite == sprite && button.action) {
-            if (button.endsOverlay) buttonPress.close();
-            scheduleOnce(button.action, clickDelaySeconds(), button.timerKey);
+            buttonPress.click(this, button.action, button.timerKey.c_str(), button.endsOverlay,
+                              clickDelaySeconds());
             return;
         }
     }

@@ -255,6 +255,8 @@ void G3GameLayer::addScore() {
 
 bool G3GameLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     const engine::Point2D location = touch->getLocation();
+    // A button still held by a touch that never ended is let go first: only its own release clicks it.
+    buttonPress.letGo();
     touchBeganOnButton = newGameButton->getBoundingBox().containsPoint(location);
     if (touchBeganOnButton) {
         // Once a new game is on its way the button no longer presses, but its touch is never a swipe.

@@ -1,6 +1,8 @@
 // The 2048 top score, kept under "topscore" in the engine's key-value store.
 #include "game3/G3Score.h"
 
+#include <algorithm>
+
 #include "engine/store/UserDefault.h"
 
 namespace {
@@ -14,7 +16,8 @@ G3Score* G3Score::getInstance() {
 
 int G3Score::getTopScore() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    const int topScore = store->getIntegerForKey(kTopScoreKey, 0);
+    // No score is below 0: a negative top score is damaged and reads as none (and is stored as 0).
+    const int topScore = std::max(store->getIntegerForKey(kTopScoreKey, 0), 0);
     if (topScore == 0) {
         store->setIntegerForKey(kTopScoreKey, 0);
     }

@@ -176,6 +176,8 @@ void GameMainLayerPresenter::winGame() { startNewLevel(); }
 void GameMainLayerPresenter::failedGame() {
     // The lost game's board must not come back through the menu's continue.
     GlimmoData::getInstance()->setLastStars("");
+    // The game is over: a pause opened during the bonus has nothing left to pause.
+    closePauseLayer();
     tips.showGameOver([this] {
         if (!leaving) showGameOverLayer();
     });
@@ -198,6 +200,7 @@ void GameMainLayerPresenter::startNewGame() {
 void GameMainLayerPresenter::restoreGame() { startLevelIntroduce(); }
 
 void GameMainLayerPresenter::restartNewGame() {
+    closePauseLayer();
     board->clearSprites();
     gameOverLayer = nullptr;
     startNewGame();
@@ -238,6 +241,11 @@ void GameMainLayerPresenter::showPauseLayer() {
     if (hasOverlay()) return;
     pauseLayer = GamePauseLayer::create();
     if (pauseLayer != nullptr) layer->addChild(pauseLayer, kOverlayZ, kPauseTag);
+}
+
+void GameMainLayerPresenter::closePauseLayer() {
+    layer->removeChildByTag(kPauseTag, true);
+    pauseLayer = nullptr;
 }
 
 void GameMainLayerPresenter::showGameOverLayer() {

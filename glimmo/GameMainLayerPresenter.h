@@ -61,6 +61,8 @@ public:
     void startLayoutStar();
 
     void showPauseLayer();
+    // Takes the pause overlay away, if it is open.
+    void closePauseLayer();
     void showGameOverLayer();
 
     void resetStarSelectedStat();

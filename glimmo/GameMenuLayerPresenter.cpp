@@ -10,6 +10,7 @@
 #include "framework/ShowChineseUtil.h"
 #include "framework/VisibleRect.h"
 #include "glimmo/GameMenuLayer.h"
+#include "glimmo/GlimmoData.h"
 #include "glimmo/GlimmoUserData.h"
 #include "shell/GlobalPageTransaction.h"
 #include "shell/GlobalUserData.h"
@@ -75,7 +76,7 @@ void GameMenuLayerPresenter::initTitleLayout() {
 void GameMenuLayerPresenter::initMenuItemButton() {
     engine::Size screen = VisibleRect::getScreenSize();
     makeButton(startButton, kStartPicture);
-    bool saved = !GlimmoUserData::getInstance()->getLastStars().empty();
+    bool saved = GlimmoData::getInstance()->hasSavedBoard();
     makeButton(restoreButton, saved ? kRestorePicture : kRestoreGreyPicture);
     makeButton(quitButton, kQuitPicture);
 
@@ -158,8 +159,7 @@ void GameMenuLayerPresenter::onTouchEnded(engine::Touch* /*touch*/, engine::Even
 void GameMenuLayerPresenter::onStartGameClicked(float /*dt*/) { PageNavigationUtil::NavigateToGameLayer(); }
 
 void GameMenuLayerPresenter::onReStoreGameClicked(float /*dt*/) {
-    if (!GlimmoUserData::getInstance()->getLastStars().empty())
-        PageNavigationUtil::NavigateToRestoreGameLayer();
+    if (GlimmoData::getInstance()->hasSavedBoard()) PageNavigationUtil::NavigateToRestoreGameLayer();
 }
 
 void GameMenuLayerPresenter::onQuitGameClicked(float /*dt*/) { engine::Director::getInstance()->end(); }

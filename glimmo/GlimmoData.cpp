@@ -62,6 +62,8 @@ void GlimmoData::setLastStars(std::string stars) { GlimmoUserData::getInstance()
 
 std::string GlimmoData::getLastStars() { return GlimmoUserData::getInstance()->getLastStars(); }
 
+bool GlimmoData::hasSavedBoard() { return StarBoardRules::isSavedString(getLastStars()); }
+
 StarType GlimmoData::getStarType(std::string code) { return StarBoardRules::colourOfCode(code); }
 
 std::string GlimmoData::getStarType(StarType type) { return StarBoardRules::codeOfColour(type); }

@@ -22,6 +22,9 @@ public:
 
     void setLastStars(std::string stars);
     std::string getLastStars();
+    // Whether "last_stars" holds a board that can be continued: exactly the saved-board format. An empty,
+    // over-long, short or unreadable value is no saved board.
+    bool hasSavedBoard();
 
     // "0".."5" to a colour; anything else is None.
     StarType getStarType(std::string code);

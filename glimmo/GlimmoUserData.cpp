@@ -1,6 +1,8 @@
 // The star game's stored keys, each read or written in the key-value store when it is asked for.
 #include "glimmo/GlimmoUserData.h"
 
+#include <algorithm>
+
 #include "engine/store/UserDefault.h"
 #include "shell/GlobalUserData.h"
 
@@ -70,10 +72,12 @@ void GlimmoUserData::writeInteger(const char* key, int value) {
 int GlimmoUserData::getLevelTarget() { return readInteger(kLevelTargetKey, 0); }
 void GlimmoUserData::setLevelTarget(int target) { writeInteger(kLevelTargetKey, target); }
 
-int GlimmoUserData::getLastLevel() { return readInteger(kLevelIndexKey, 1); }
+// Levels count from 1: a stored level below it is damaged and reads as none.
+int GlimmoUserData::getLastLevel() { return std::max(readInteger(kLevelIndexKey, 1), 1); }
 void GlimmoUserData::setLastLevel(int level) { writeInteger(kLevelIndexKey, level); }
 
-int GlimmoUserData::getMaxScore() { return readInteger(kMaxScoreKey, 0); }
+// No score is below 0, so no best is either: a negative one is damaged and reads as none.
+int GlimmoUserData::getMaxScore() { return std::max(readInteger(kMaxScoreKey, 0), 0); }
 void GlimmoUserData::setMaxScore(int score) { writeInteger(kMaxScoreKey, score); }
 
 int GlimmoUserData::getGameScore() { return readInteger(kGameScoreKey, 0); }

@@ -125,10 +125,13 @@ std::vector<StarType> StarBoardRules::parseSavedString(const std::string& text) 
 }
 
 bool StarBoardRules::isSavedString(const std::string& text) {
-    std::vector<std::string> fields = StringUtil::split(text, kFieldSeparator);
-    if (fields.size() != static_cast<size_t>(kCells)) return false;
-    for (const std::string& field : fields) {
-        if (field != "0" && colourOfCode(field) == StarType::None) return false;
+    // Character by character, so that an empty field, a separator at either end, a space or a code of two
+    // characters cannot pass as a board.
+    if (text.size() != static_cast<size_t>(2 * kCells - 1)) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool ok = i % 2 == 1 ? c == kFieldSeparator[0] : c >= '0' && c <= '5';
+        if (!ok) return false;
     }
     return true;
 }

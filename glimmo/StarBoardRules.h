@@ -56,7 +56,8 @@ public:
     // The colours of the 100 cells in the same order. Missing fields, extra fields and fields that are
     // not a colour code leave their cells empty.
     static std::vector<StarType> parseSavedString(const std::string& text);
-    // Exactly 100 fields, each a colour code or "0": a board as the game writes it, empty ones included.
+    // Exactly 100 one-character fields, each a colour code or "0", joined by 99 ";" and nothing else: a
+    // board as the game writes it, empty ones included. Anything else is a damaged value.
     static bool isSavedString(const std::string& text);
     // "0".."5" to a colour; anything else is None.
     static StarType colourOfCode(const std::string& code);

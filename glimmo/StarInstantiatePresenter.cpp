@@ -116,12 +116,9 @@ void StarInstantiatePresenter::starLayoutStar(std::string savedStars) {
 }
 
 std::vector<StarModel*> StarInstantiatePresenter::instantiateStars(std::string savedStars) {
-    if (!savedStars.empty()) {
-        std::vector<StarModel*> restored = instantiateStar(savedStars);
-        // A damaged string without a single readable star would leave an empty, finished board; a board
-        // saved empty (cleared by the last pop) goes on to its bonus.
-        if (!restored.empty() || StarBoardRules::isSavedString(savedStars)) return restored;
-    }
+    // Only a board exactly as the game writes it is played (a board saved empty, cleared by the last pop,
+    // goes on to its bonus); anything else is no saved board, and the level is dealt afresh.
+    if (StarBoardRules::isSavedString(savedStars)) return instantiateStar(savedStars);
     return instantiateStar(0);
 }
 

@@ -47,6 +47,9 @@ bool GlobalUserData::getShow2048() {
 
 void GlobalUserData::setShow2048() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
-    const int uses = store->getIntegerForKey(kShow2048Key, 0) + 1;
+    // Counted without overflow: a count at the top of the range stays at the cap, and a negative count
+    // is damaged and counts from none.
+    const int stored = store->getIntegerForKey(kShow2048Key, 0);
+    const int uses = std::min(std::max(stored, 0), kShow2048CounterCap - 1) + 1;
     store->setIntegerForKey(kShow2048Key, std::min(uses, kShow2048CounterCap));
 }

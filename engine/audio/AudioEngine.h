@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ private:
     ~AudioEngine();
     std::unique_ptr<AudioBackend> backend_;
     std::vector<PlayRequest> requests_;
+    // The sound files already looked at for damage.
+    std::set<std::string> checked_;
     int nextId_ = 0;
 };
 

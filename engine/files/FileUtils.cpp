@@ -8,6 +8,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/files/DamagedFiles.h"
+
 namespace engine {
 
 namespace {
@@ -137,24 +139,51 @@ std::string FileUtils::getStringFromFile(const std::string& file) const {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-ValueMap FileUtils::getValueMapFromFile(const std::string& file) const {
-    return parsePropertyList(getStringFromFile(file));
-}
+namespace {
 
-ValueMap FileUtils::parsePropertyList(const std::string& xml) {
-    ValueMap out;
-    if (xml.empty()) return out;
+// Reads the dictionary of a property list into out; false with the reason when the text is not one.
+bool readPropertyList(const std::string& xml, ValueMap& out, std::string& problem) {
+    if (xml.empty()) {
+        problem = "empty, not a property list";
+        return false;
+    }
     XML_Parser parser = XML_ParserCreate("UTF-8");
-    if (parser == nullptr) return out;
+    if (parser == nullptr) {
+        problem = "no memory to read it";
+        return false;
+    }
     PropertyListReader reader(out);
     XML_SetUserData(parser, &reader);
     XML_SetElementHandler(parser, PropertyListReader::start, PropertyListReader::end);
     XML_SetCharacterDataHandler(parser, PropertyListReader::text);
     const bool parsed =
         XML_Parse(parser, xml.data(), static_cast<int>(xml.size()), XML_TRUE) == XML_STATUS_OK;
+    if (!parsed) {
+        problem = "not a well-formed property list (line " +
+                  std::to_string(XML_GetCurrentLineNumber(parser)) + ": " +
+                  XML_ErrorString(XML_GetErrorCode(parser)) + ")";
+    }
     XML_ParserFree(parser);
     // A file that is not well-formed gives nothing, not the entries read before the fault.
     if (!parsed) out.clear();
+    return parsed;
+}
+
+}  // namespace
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& file) const {
+    ValueMap out;
+    const std::string path = fullPathForFilename(file);
+    if (path.empty()) return out;
+    std::string problem;
+    if (!readPropertyList(getStringFromFile(file), out, problem)) DamagedFiles::report(path, problem);
+    return out;
+}
+
+ValueMap FileUtils::parsePropertyList(const std::string& xml) {
+    ValueMap out;
+    std::string problem;
+    readPropertyList(xml, out, problem);
     return out;
 }
 

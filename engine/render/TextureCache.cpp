@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "engine/files/DamagedFiles.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -25,7 +26,11 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (!fullPath.empty()) {
         int width = 0, height = 0;
         void* handle = renderer->loadTexture(fullPath, width, height);
-        if (handle != nullptr) texture = new (std::nothrow) Texture2D(handle, width, height, path);
+        if (handle != nullptr) {
+            texture = new (std::nothrow) Texture2D(handle, width, height, path);
+        } else {
+            DamagedFiles::report(fullPath, "not a picture that can be read (cut short or damaged)");
+        }
     }
     textures_[path] = texture;
     return texture;

@@ -64,16 +64,30 @@ TEST(RunnerTest, TheDumpCarriesTheVirtualTimeOfWholeFrames) {
     EXPECT_FALSE(result.dumps[1]["scene"].is_null());
 }
 
-TEST(RunnerTest, BadLinesAreReportedAndTheRunGoesOn) {
+// The lines of a text, without the empty last one.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+TEST(RunnerTest, BadLinesAreReportedOnStandardErrorAndTheRunGoesOn) {
     Scenario s;
     auto result = s.run("jump 1 2\nwait soon\nwait 0.2\nstore-set int level ten\ndump\n");
     EXPECT_EQ(result.exitCode, 0);
     ASSERT_EQ(result.dumps.size(), 1u);
-    const auto others = result.otherLines();
-    ASSERT_EQ(others.size(), 3u);
-    EXPECT_NE(others[0].find("jump"), std::string::npos) << others[0];
-    EXPECT_NE(others[1].find("wait"), std::string::npos) << others[1];
-    EXPECT_NE(others[2].find("store-set"), std::string::npos) << others[2];
+    // Standard output keeps the dumps alone, so a reader of dumps never meets an error line.
+    EXPECT_TRUE(result.otherLines().empty()) << result.otherLines().front();
+    std::vector<std::string> errors;
+    for (const std::string& line : linesOf(result.errorText)) {
+        if (line.rfind("error: ", 0) == 0) errors.push_back(line);
+    }
+    ASSERT_EQ(errors.size(), 3u) << result.errorText;
+    EXPECT_NE(errors[0].find("jump"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("wait"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[2].find("store-set"), std::string::npos) << errors[2];
     EXPECT_FALSE(result.dumps[0]["store"].contains("level"));
 }
 
@@ -241,8 +255,8 @@ TEST(RunnerTest, AScriptsOptionLinesSetUpTheRunAndTheCommandLineWins) {
     Scenario late;
     auto afterCommands = late.run("wait 0.2\noption --size 240x400\ndump\n");
     EXPECT_EQ(afterCommands.lastDump()["scene"]["width"], 480);
-    ASSERT_EQ(afterCommands.otherLines().size(), 1u);
-    EXPECT_NE(afterCommands.otherLines()[0].find("option"), std::string::npos);
+    EXPECT_TRUE(afterCommands.otherLines().empty());
+    EXPECT_NE(afterCommands.errorText.find("error: option"), std::string::npos) << afterCommands.errorText;
 
     Scenario foreign;
     auto refused = foreign.run("option --data-dir /tmp\nwait 0.2\ndump\n");

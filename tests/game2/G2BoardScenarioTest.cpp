@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <regex>
 #include <string>
 #include <vector>
@@ -512,4 +513,90 @@ TEST(G2BoardScenarioTest, ReplayFromPauseAfterAWinPlaysTheNextLevelAndSpendsACha
     const json* end = scenario::findByPicture(sceneOf(board), "game2/game/end.png");
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(scenario::labelTextOf(*end), "4");
+}
+
+// Past the last level there is nothing to replay: the pause overlay's replay, pressed any number of times,
+// spends no chance, and the all-levels-finished overlay stays the screen's end.
+TEST(G2BoardScenarioTest, ReplayPastTheLastLevelSpendsNothing) {
+    const std::string finished = "store-set int level 12\n" + kOpenBoard;
+    const std::string paused = finished + "key back\nwait 2\ndump\n";
+    const scenario::Result pause = runFresh(paused);
+    ASSERT_EQ(pause.dumps.size(), 1u);
+    ASSERT_EQ(countOf(pause.dumps[0], "G2GameFinishedLayer"), 1u);
+    ASSERT_EQ(countOf(pause.dumps[0], "G2GamePauseLayer"), 1u);
+    const std::string replay = tapOn(pause.dumps[0], "game2/pause/replay.png") + "wait 1\n";
+    std::string script = paused;
+    for (int times = 1; times <= 3; ++times) {
+        SCOPED_TRACE(std::to_string(times) + " replays");
+        script += replay + "dump\n";
+        const scenario::Result result = runFresh(script);
+        ASSERT_EQ(result.dumps.size(), static_cast<size_t>(times + 1));
+        const json& after = result.dumps.back();
+        EXPECT_EQ(scenario::storedInt(after, "chance_count", 2000), 2000);
+        EXPECT_EQ(countOf(after, "G2GamePauseLayer"), 0u);
+        EXPECT_EQ(countOf(after, "G2GameFinishedLayer"), 1u);
+        EXPECT_EQ(gridTileCount(after), 0u);
+        EXPECT_EQ(scenario::storedInt(after, "level", kNeverStored), 12);
+        if (times < 3) script += "key back\nwait 2\n";
+    }
+    // Its go-back button still leads to the menu.
+    const scenario::Result back =
+        runFresh(script + tapOn(pause.dumps[0], "game2/result/goback.png") + "wait 1.5\ndump\n");
+    EXPECT_EQ(scenario::screenClass(back.lastDump()), "G2MenuLayer");
+}
+
+// Every damaged form of the number-path game's stored values has a clear, safe outcome: a value that is no
+// number reads as absent (level 1, 2000 chances), a level below the first plays the first, one past the
+// last shows the all-levels-finished overlay, and no chance left shows the out-of-chances overlay.
+TEST(G2BoardScenarioTest, DamagedStoredValuesHaveAClearOutcome) {
+    const std::string top = std::to_string(std::numeric_limits<int>::max());
+    enum class Outcome { LevelOne, Finished, NoChances };
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* key;
+        std::string value;
+        Outcome outcome;
+        int chancesAfterReplay;  // after one replay from the pause overlay (level one only)
+    } cases[] = {
+        {"a level that is a word", "string", "level", "ten", Outcome::LevelOne, 1999},
+        {"a level too long for a number", "string", "level", "123456789012345678901234567890",
+         Outcome::LevelOne, 1999},
+        {"an empty level", "string", "level", "", Outcome::LevelOne, 1999},
+        {"level 0", "int", "level", "0", Outcome::LevelOne, 1999},
+        {"a negative level", "int", "level", "-3", Outcome::LevelOne, 1999},
+        {"the level after the last", "int", "level", "12", Outcome::Finished, 0},
+        {"the top of the int range", "int", "level", top, Outcome::Finished, 0},
+        {"chances that are a word", "string", "chance_count", "many", Outcome::LevelOne, 1999},
+        {"chances that are a fraction", "string", "chance_count", "2.5", Outcome::LevelOne, 1999},
+        {"no chances", "int", "chance_count", "0", Outcome::NoChances, 0},
+        {"negative chances", "int", "chance_count", "-5", Outcome::NoChances, 0},
+        {"chances at the top of the int range", "int", "chance_count", top, Outcome::LevelOne,
+         std::numeric_limits<int>::max() - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string open =
+            std::string("store-set ") + c.type + " " + c.key + " " + c.value + "\n" + kOpenBoard + "dump\n";
+        const scenario::Result shown = runFresh(open);
+        ASSERT_EQ(shown.dumps.size(), 1u);
+        const json& board = shown.dumps[0];
+        ASSERT_EQ(scenario::screenClass(board), "G2GameLayer");
+        EXPECT_EQ(countOf(board, "G2GameFinishedLayer"), c.outcome == Outcome::Finished ? 1u : 0u);
+        EXPECT_EQ(countOf(board, "G2GameChanceUseUpLayer"), c.outcome == Outcome::NoChances ? 1u : 0u);
+        if (c.outcome != Outcome::LevelOne) {
+            EXPECT_EQ(gridTileCount(board), 0u);
+            continue;
+        }
+        EXPECT_EQ(gridTileCount(board), 16u);
+        EXPECT_EQ(stepText(board), "16/16");
+        EXPECT_EQ(valueText(board), "2");
+        // A replay spends one chance from what was read.
+        const scenario::Result paused = runFresh(open + "key back\nwait 2\ndump\n");
+        const scenario::Result replayed =
+            runFresh(open + "key back\nwait 2\n" + tapOn(paused.lastDump(), "game2/pause/replay.png") +
+                     "wait 1\ndump\n");
+        EXPECT_EQ(scenario::storedInt(replayed.lastDump(), "chance_count", kNeverStored),
+                  c.chancesAfterReplay);
+    }
 }

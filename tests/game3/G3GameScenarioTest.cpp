@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -336,6 +337,102 @@ TEST_F(G3GameScenarioTest, ASwipeAroundTheNewGameChangeLeavesTheFreshBoardWithTw
             for (unsigned int value : row) {
                 EXPECT_TRUE(value == 0 || value == 2) << showBoard(board);
             }
+        }
+    }
+}
+
+// New Game and then the back key within the button's 0.1 s delay: one scene change, to the menu the back
+// key asked for; the 2048 screen being left starts no second one.
+TEST_F(G3GameScenarioTest, TheBackKeyWithinNewGamesDelayLeavesOnceForTheMenu) {
+    const std::string open = openFrom(kStarMenuStart);
+    const json start = run(open + "dump\nquit\n").lastDump();
+    const json* button = scenario::findByPicture(start.at("scene"), "menubg.png");
+    ASSERT_NE(button, nullptr);
+    for (int framesBetween = 0; framesBetween <= 4; ++framesBetween) {
+        SCOPED_TRACE("back " + std::to_string(framesBetween) + " frames after the release");
+        const scenario::Result result =
+            run(open + tapLine(*button) + "\nframes " + std::to_string(framesBetween) +
+                "\nkey back\nwait 0.5\ndump\nwait 1\ndump\nwait 2\ndump\nquit\n");
+        ASSERT_EQ(result.dumps.size(), 3u);
+        EXPECT_EQ(scenario::screenClass(result.dumps[0]), "GameMenuLayer");
+        EXPECT_EQ(scenario::screenClass(result.dumps[1]), "GameMenuLayer");
+        EXPECT_FALSE(result.dumps[1].at("transition").get<bool>());
+        EXPECT_EQ(scenario::screenClass(result.dumps[2]), "GameMenuLayer") << "no second scene change";
+        EXPECT_FALSE(result.dumps[2].at("transition").get<bool>());
+        EXPECT_EQ(requestCount(result.dumps[2], "baidu_page_start"), 1) << "one 2048 screen was opened";
+    }
+}
+
+// A held New Game is let go by the next touch: that touch's release, wherever it is, starts no new game.
+TEST_F(G3GameScenarioTest, ANewTouchLetsAHeldNewGameGo) {
+    const std::string open = openFrom(kStarMenuStart);
+    const json start = run(open + "dump\nquit\n").lastDump();
+    const json* button = scenario::findByPicture(start.at("scene"), "menubg.png");
+    ASSERT_NE(button, nullptr);
+    const auto [bx, by] = scenario::centreOf(*button);
+    const Layout layout;
+    const auto [x, y] = layout.middle();
+    struct Case {
+        const char* name;
+        float upX, upY;
+        bool sameBoard;  // false: the second touch is a swipe, which plays on
+    } cases[] = {
+        {"the second touch lifts where it began, on the board", x, y, true},
+        {"the second touch swipes from the board onto the button", bx, by, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream touches;
+        touches << "down " << bx << " " << by << "\nframes 1\ndown " << x << " " << y << "\nframes 1\nup "
+                << c.upX << " " << c.upY << "\nwait 1.5\ndump\nquit\n";
+        const json dump = run(open + touches.str()).lastDump();
+        EXPECT_EQ(scenario::screenClass(dump), "G3GameLayer");
+        EXPECT_FALSE(dump.at("transition").get<bool>());
+        EXPECT_EQ(requestCount(dump, "baidu_page_start"), 1) << "the game in progress is kept";
+        if (c.sameBoard) {
+            EXPECT_EQ(showBoard(boardOf(dump)), showBoard(boardOf(start)));
+        }
+        EXPECT_GE(tileCount(boardOf(dump)), 2);
+        const json* after = scenario::findByPicture(dump.at("scene"), "menubg.png");
+        ASSERT_NE(after, nullptr);
+        EXPECT_FLOAT_EQ(after->at("scale_x").get<float>(), button->at("scale_x").get<float>())
+            << "the button is let go";
+    }
+}
+
+// A damaged "topscore" reads as none: the best box shows 0, the store holds 0 from then on, and a game
+// that scores beats it as usual. A value that is a number keeps being shown.
+TEST_F(G3GameScenarioTest, ADamagedTopScoreReadsAsNone) {
+    const std::string top = std::to_string(std::numeric_limits<int>::max());
+    struct Case {
+        const char* name;
+        const char* type;
+        std::string value;
+        const char* shown;
+    } cases[] = {
+        {"a word", "string", "best", "0"},
+        {"a fraction", "string", "12.5", "0"},
+        {"too long for a number", "string", "99999999999999999999", "0"},
+        {"empty", "string", "", "0"},
+        {"negative", "int", "-40", "0"},
+        {"the top of the int range", "int", top, "2147483647"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scenario::Scenario fresh;
+        const std::string seedLine = std::string("store-set ") + c.type + " topscore " + c.value + "\n";
+        const scenario::Result menu = fresh.run(seedLine + kStarMenuStart + "dump\nquit\n");
+        const json* link = scenario::findByPicture(menu.lastDump().at("scene"), "glimmo/zinq.png");
+        ASSERT_NE(link, nullptr);
+        scenario::Scenario player;
+        const scenario::Result result =
+            player.run(seedLine + kStarMenuStart + tapLine(*link) + "\n" + kAfterNavigation + "dump\nquit\n");
+        ASSERT_FALSE(result.dumps.empty()) << result.errorText;
+        const json& dump = result.lastDump();
+        ASSERT_EQ(scenario::screenClass(dump), "G3GameLayer");
+        EXPECT_EQ(bestScoreText(dump), c.shown);
+        if (std::string(c.shown) == "0") {
+            EXPECT_EQ(storeValue(dump, "topscore"), "0");
         }
     }
 }

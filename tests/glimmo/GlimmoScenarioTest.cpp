@@ -789,3 +789,210 @@ TEST(StarGame, LevelTargetAndScoreNearTheTopOfTheIntRangeStopThere) {
 }
 
 }  // namespace
+
+namespace {
+
+// The greyed Continue does nothing, and every other button of the menu still does what it says after it.
+TEST(StarMenu, AfterTheGreyedContinueEveryOtherButtonStillWorks) {
+    const json menu = runFresh(std::string(kToMenu) + "dump\n").lastDump();
+    const std::string greyed = tapNode(pictureNode(menu, "glimmo/menu_restore_game_black.png"));
+    struct Case {
+        const char* picture;
+        const char* screen;  // the screen the button opens; empty: the app ends
+    } cases[] = {
+        {"glimmo/menu_start.png", "GameMainLayer"},
+        {"glimmo/zinq.png", "G3GameLayer"},
+        {"glimmo/zinq2.png", "G2MenuLayer"},
+        {"glimmo/menu_quit.png", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        const std::string press = tapNode(pictureNode(menu, c.picture));
+        // Pressed once straight after the greyed Continue, and again once its click delay is long past.
+        for (const char* between : {"", "wait 1\n"}) {
+            scenario::Result run =
+                runFresh(std::string(kToMenu) + greyed + between + press + "wait 1.5\ndump\n");
+            if (*c.screen == '\0') {
+                ASSERT_FALSE(run.lines.empty());
+                EXPECT_EQ(run.lines.back(), "main loop ended") << "waited '" << between << "'";
+            } else {
+                EXPECT_EQ(scenario::screenClass(run.lastDump()), c.screen) << "waited '" << between << "'";
+            }
+        }
+    }
+}
+
+// A pause opened while a losing level's bonus counts does not outlive the game: the game-over overlay is
+// alone on the screen, and the restarted game has no pause over it.
+TEST(StarGame, APauseOpenedDuringALosingBonusClosesWhenTheGameIsOver) {
+    std::string paused = loseThenBack("");
+    const json during = runFresh(paused + "dump\n").lastDump();
+    ASSERT_EQ(countClass(during, "GamePauseLayer"), 1u) << "the back key pauses the bonus count";
+
+    const json over = runFresh(paused + "wait 8\ndump\n").lastDump();
+    ASSERT_EQ(countClass(over, "GameOverLayer"), 1u);
+    EXPECT_EQ(countClass(over, "GamePauseLayer"), 0u);
+
+    const json restarted = runFresh(paused + "wait 8\n" +
+                                    tapNode(pictureNode(over, "glimmo/restart_game.png")) + "wait 6\ndump\n")
+                               .lastDump();
+    EXPECT_EQ(countClass(restarted, "GameOverLayer"), 0u);
+    EXPECT_EQ(countClass(restarted, "GamePauseLayer"), 0u);
+    EXPECT_EQ(stars(restarted).size(), 100u);
+    // The new game can be paused as usual.
+    const json pausedAgain =
+        runFresh(paused + "wait 8\n" + tapNode(pictureNode(over, "glimmo/restart_game.png")) +
+                 "wait 6\nkey back\nwait 0.3\ndump\n")
+            .lastDump();
+    EXPECT_EQ(countClass(pausedAgain, "GamePauseLayer"), 1u);
+}
+
+// The 2048 link's use counter stops at its cap from any stored value, also the top of the int range, and
+// the hint stays hidden once the link was used twice.
+TEST(StarMenu, The2048LinkCounterNeverWraps) {
+    const std::string top = std::to_string(std::numeric_limits<int>::max());
+    struct Case {
+        std::string stored;
+        int after;
+    } cases[] = {{"0", 1}, {"2", 3}, {"3", 3}, {top, 3}, {"-5", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const std::string seeds = seed("int", "is_show_2048", c.stored);
+        Scenario player;
+        const json first =
+            player.run(seeds + kToMenu + menuTap("glimmo/zinq.png", seeds) + "wait 1.5\ndump\n").lastDump();
+        EXPECT_EQ(scenario::storedInt(first, "is_show_2048", kGameDefault), c.after);
+        // The next launch opens the star menu again: the hint shows only below two uses.
+        const json menu = player.run(std::string(kToMenu) + "dump\n").lastDump();
+        ASSERT_EQ(scenario::screenClass(menu), "GameMenuLayer");
+        std::vector<const json*> labels = scenario::findByClass(menu["scene"], "Label");
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ((*labels[0])["visible"].get<bool>(), c.after < 2);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers of the game's heads-up display in drawing order: level, best score, target.
+std::vector<std::string> hudNumbers(const json& dump) {
+    std::vector<std::string> numbers;
+    for (const json* label : scenario::findByClass(dump["scene"], "Label")) {
+        const std::string text = label->value("text", "");
+        if (!text.empty() && text.find_first_not_of("0123456789-") == std::string::npos)
+            numbers.push_back(text);
+        if (numbers.size() == 3) break;
+    }
+    return numbers;
+}
+
+// A saved board of 100 fields with a red pair at the bottom left: valid, so the damaged forms are its
+// variations.
+std::string validBoard() { return savedBoard({"RRBGY"}); }
+
+// Every damaged form of every stored star-game value has a clear, safe outcome: it reads as absent.
+TEST(StarGame, DamagedStoredValuesReadAsAbsent) {
+    const std::string board = validBoard();
+    const std::string top = std::to_string(std::numeric_limits<int>::max());
+    std::vector<std::string> allNines(100, "9");
+    std::vector<std::string> ninetyNine(99, "1");
+    std::vector<std::string> withSix(100, "1");
+    withSix[37] = "6";
+    std::vector<std::string> withTen(100, "1");
+    withTen[0] = "10";
+    std::vector<std::string> withSpace(100, "1");
+    withSpace[5] = " 1";
+    std::string fiftyMore;
+    for (int i = 0; i < 50; ++i) fiftyMore += ";4";
+
+    // Saved boards that are not exactly the saved-board format: no saved board, a greyed Continue that
+    // does nothing, and Start deals a full new board.
+    struct Board {
+        const char* name;
+        std::string type;
+        std::string value;
+    } boards[] = {
+        {"101 fields", "string", board + ";4"},
+        {"150 fields", "string", board + fiftyMore},
+        {"a separator at the end", "string", board + ";"},
+        {"a separator at the start", "string", ";" + board},
+        {"99 fields", "string", joinCells(ninetyNine)},
+        {"every code unknown", "string", joinCells(allNines)},
+        {"one code 6", "string", joinCells(withSix)},
+        {"a code of two characters", "string", joinCells(withTen)},
+        {"a code with a space", "string", joinCells(withSpace)},
+        {"commas for separators", "string", std::string(board).replace(1, 1, ",")},
+        {"empty fields only", "string", std::string(99, ';')},
+        {"a number, not a board", "int", "5"},
+        {"a very long text", "string", std::string(100000, '4')},
+    };
+    for (const Board& c : boards) {
+        SCOPED_TRACE(c.name);
+        const std::string seeds = seed(c.type, "last_stars", c.value);
+        const json menu = runFresh(seeds + kToMenu + "dump\n").lastDump();
+        ASSERT_EQ(scenario::screenClass(menu), "GameMenuLayer");
+        const json* greyed = pictureNode(menu, "glimmo/menu_restore_game_black.png");
+        ASSERT_NE(greyed, nullptr) << "the damaged board counts as none";
+        const json stayed = runFresh(seeds + kToMenu + tapNode(greyed) + "wait 1.5\ndump\n").lastDump();
+        EXPECT_EQ(scenario::screenClass(stayed), "GameMenuLayer");
+        const json game = runFresh(seeds + kToMenu + tapNode(greyed) +
+                                   tapNode(pictureNode(menu, "glimmo/menu_start.png")) + kIntoPlay + "dump\n")
+                              .lastDump();
+        EXPECT_EQ(scenario::screenClass(game), "GameMainLayer");
+        EXPECT_EQ(stars(game).size(), 100u);
+    }
+
+    // The board itself, and a board saved empty by the pop that cleared it, can be continued.
+    for (const std::string& kept : {board, joinCells(std::vector<std::string>(100, "0"))}) {
+        const json menu = runFresh(seed("string", "last_stars", kept) + kToMenu + "dump\n").lastDump();
+        EXPECT_NE(pictureNode(menu, "glimmo/menu_restore_game.png"), nullptr) << kept;
+    }
+
+    // Numbers: the new game's display shows the default of a damaged value, and the game plays on.
+    struct Number {
+        const char* name;
+        std::string type;
+        const char* key;
+        std::string value;
+        std::vector<std::string> hud;  // level, best, target after Continue on the valid board
+    } numbers[] = {
+        {"a best that is a word", "string", "max_score", "best", {"1", "0", "0"}},
+        {"a best too long for a number", "string", "max_score", "99999999999999999999", {"1", "0", "0"}},
+        {"a negative best", "int", "max_score", "-50", {"1", "0", "0"}},
+        {"a level that is a word", "string", "level_index", "ten", {"1", "0", "0"}},
+        {"level 0", "int", "level_index", "0", {"1", "0", "0"}},
+        {"a negative level", "int", "level_index", "-7", {"1", "0", "0"}},
+        {"a level past the int range", "string", "level_index", top + "0", {"1", "0", "0"}},
+        {"a target that is a fraction", "string", "level_target", "1.5", {"1", "0", "0"}},
+    };
+    for (const Number& c : numbers) {
+        SCOPED_TRACE(c.name);
+        const std::string seeds = seed("string", "last_stars", board) + seed(c.type, c.key, c.value);
+        const json game = runFresh(continueBoard(seeds) + "dump\n").lastDump();
+        ASSERT_EQ(scenario::screenClass(game), "GameMainLayer");
+        EXPECT_EQ(hudNumbers(game), c.hud);
+        EXPECT_EQ(stars(game).size(), 5u) << "the saved board is played";
+        // Popping the pair scores as on an undamaged store.
+        const json popped =
+            runFresh(continueBoard(seeds) + tapCell(0, 0) + tapCell(0, 1) + "dump\n").lastDump();
+        EXPECT_EQ(scenario::storedInt(popped, "game_score", kGameDefault), 20);
+    }
+
+    // The sound switch and the link counter: a value of the wrong type is the default (sound on, hint
+    // shown).
+    const json music = runFresh(continueBoard(seed("string", "last_stars", board) +
+                                              seed("string", "music_switch", "maybe")) +
+                                tapCell(0, 0) + tapCell(0, 1) + "dump\n")
+                           .lastDump();
+    EXPECT_NE(pictureNode(music, "glimmo/button_music.png"), nullptr);
+    EXPECT_EQ(soundCount(music, kPopSound), 1);
+    for (const char* counter : {"lots", "", "1e3"}) {
+        const json menu = runFresh(seed("string", "is_show_2048", counter) + kToMenu + "dump\n").lastDump();
+        std::vector<const json*> labels = scenario::findByClass(menu["scene"], "Label");
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_TRUE((*labels[0])["visible"].get<bool>()) << "'" << counter << "'";
+    }
+}
+
+}  // namespace

@@ -278,7 +278,26 @@ std::vector<std::string> soundnessProblems(const ScriptRun& run) {
     for (const char* word : kSanitizerWords) {
         if (r.errorText.find(word) != std::string::npos) problems.push_back("standard error: " + r.errorText);
     }
+    // The runner's own refusals start their line with "error: " (a library's message may hold the word).
+    if (r.errorText.rfind("error: ", 0) == 0 || r.errorText.find("\nerror: ") != std::string::npos)
+        problems.push_back("refused: " + r.errorText);
     return problems;
+}
+
+// The files a run said were damaged, one entry per line of standard error that says so, as asset names
+// relative to the assets folder.
+std::vector<std::string> reportedDamage(const scenario::Result& result, const fs::path& assets) {
+    std::vector<std::string> files;
+    std::istringstream lines(result.errorText);
+    std::string line;
+    const std::string prefix = "glimmospecial: " + assets.string() + "/";
+    while (std::getline(lines, line)) {
+        if (line.rfind(prefix, 0) != 0) continue;
+        const size_t end = line.find(": ", prefix.size());
+        files.push_back(
+            line.substr(prefix.size(), end == std::string::npos ? std::string::npos : end - prefix.size()));
+    }
+    return files;
 }
 
 // Where a run ended: the screen, the overlays showing and the stored values.
@@ -324,6 +343,10 @@ TEST(DamagedAssetsTest, ScreenScriptsWalkEveryScreenOnTheCommittedAssets) {
         for (const auto& screen : arrivalOf(run).showing) reached.insert(screen);
     }
     for (const auto& screen : DumpChecker::allScreenNames()) EXPECT_EQ(reached.count(screen), 1u) << screen;
+    // The committed assets are all sound: nothing is said about them.
+    for (const auto& [name, run] : undamagedRuns("")) {
+        EXPECT_EQ(reportedDamage(run.result, kCommittedAssets), std::vector<std::string>{}) << name;
+    }
 }
 
 void PrintTo(const DamageCase& damage, std::ostream* out) { *out << damage.name; }
@@ -349,10 +372,21 @@ TEST_P(DamagedAssets, EveryScreenScriptRunsAndReachesItsScreen) {
     std::vector<ScriptRun> runs(scripts.size());
     inParallel(scripts.size(), [&](size_t i) { runs[i] = play(scripts[i], assets, damage.lang); });
 
+    // The damaged files still there (a removed one is missing, not damaged).
+    std::set<std::string> damagedNames;
+    if (damage.files) {
+        for (const fs::path& file : filesWhere(assets, damage.files))
+            damagedNames.insert(assetName(assets, file));
+    }
     for (size_t i = 0; i < scripts.size(); ++i) {
         SCOPED_TRACE(scripts[i].name);
         const ScriptRun& run = runs[i];
         EXPECT_EQ(soundnessProblems(run), std::vector<std::string>{});
+        // What is said names damaged files only, each once.
+        const std::vector<std::string> said = reportedDamage(run.result, assets);
+        EXPECT_EQ(std::set<std::string>(said.begin(), said.end()).size(), said.size())
+            << run.result.errorText;
+        for (const std::string& file : said) EXPECT_EQ(damagedNames.count(file), 1u) << file;
         const bool ended = !run.result.lines.empty() && run.result.lines.back() == kLoopEnded;
         // Without its buttons the taps stay on the menu, where the back key rightly ends the program.
         if (!damage.tappedKept && ended && scripts[i].text.find("key back") != std::string::npos) continue;
@@ -368,5 +402,52 @@ TEST_P(DamagedAssets, EveryScreenScriptRunsAndReachesItsScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedAssets, testing::ValuesIn(kCases), testcase::CaseName());
+
+void emptyFile(const fs::path& file) { writeBytes(file, ""); }
+
+// A damaged file that a screen loads, maybe many times (a font at several sizes, a sound on every pop), is
+// said in exactly one line that names it and what is wrong, and play goes on to the same screen.
+TEST(DamagedAssetsTest, EachDamagedFileIsSaidOnceWithWhatIsWrong) {
+    struct Case {
+        const char* name;
+        const char* file;
+        Harm harm;
+        const char* script;
+        const char* problem;  // a word of what the line says is wrong
+    } cases[] = {
+        {"a picture cut short", "glimmo/title_glimmo.png", cutShort, "star-menu", "picture"},
+        {"a picture of noise", "game2/result/win.png", fillWithNoise, "g2-win", "picture"},
+        {"a zero-byte font", "glimmo/minijz.ttf", emptyFile, "star-praise", "font"},
+        {"a font cut short", "fonts/ClearSans-Bold.ttf", cutShort, "g3-game", "font"},
+        {"a sound of noise after its header", "glimmo/audio/broken.mp3", noiseAfterHeader, "star-praise",
+         "MP3"},
+        {"a zero-byte sound", "glimmo/audio/select.mp3", emptyFile, "star-select", "sound"},
+        {"a sound cut short", "glimmo/audio/broken.mp3", cutShort, "star-praise", "ID3"},
+        {"a string table cut off", kGlimmoTable, malformXml, "star-level-intro", "property list"},
+        {"a string table of noise", kGame2Table, fillWithNoise, "g2-announcement", "property list"},
+    };
+    const auto& undamaged = undamagedRuns("");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir temp;
+        ASSERT_FALSE(temp.path().empty());
+        const fs::path assets = temp.path() / "assets";
+        fs::copy(kCommittedAssets, assets, fs::copy_options::recursive);
+        c.harm(assets / c.file);
+        const auto script = std::find_if(screenScripts().begin(), screenScripts().end(),
+                                         [&](const ScreenScript& s) { return s.name == c.script; });
+        ASSERT_NE(script, screenScripts().end());
+        const ScriptRun run = play(*script, assets, "");
+        EXPECT_EQ(soundnessProblems(run), std::vector<std::string>{});
+        EXPECT_EQ(reportedDamage(run.result, assets), std::vector<std::string>{c.file})
+            << run.result.errorText;
+        const std::string line = "glimmospecial: " + (assets / c.file).string() + ": ";
+        const size_t at = run.result.errorText.find(line);
+        ASSERT_NE(at, std::string::npos);
+        const std::string said = run.result.errorText.substr(at, run.result.errorText.find('\n', at) - at);
+        EXPECT_NE(said.find(c.problem), std::string::npos) << said;
+        EXPECT_EQ(arrivalOf(run).screen, arrivalOf(undamaged.at(c.script)).screen) << "play goes on";
+    }
+}
 
 }  // namespace

@@ -141,3 +141,38 @@ TEST(LaunchScenarioTest, TheBackgroundStopsTheFrameLoopAndTheForegroundResumesIt
 }
 
 }  // namespace
+
+namespace {
+
+// The shell's stored values in every damaged form read as absent: the launch routes as on a first launch
+// (the number-path menu while the host is silent, the star menu once it unlocks) and stores a known index.
+TEST(LaunchScenarioTest, DamagedShellValuesRouteAsAFirstLaunch) {
+    struct Case {
+        const char* name;
+        const char* seeds;
+        const char* host;
+        const char* screen;
+    } cases[] = {
+        {"an index that is a word", "store-set string playing_game_index star\n", "silent", "G2MenuLayer"},
+        {"an index that is a fraction", "store-set string playing_game_index 1.0\n", "silent", "G2MenuLayer"},
+        {"an index too long for a number", "store-set string playing_game_index 99999999999999999999\n",
+         "unlocked", "GameMenuLayer"},
+        {"an empty index", "store-set string playing_game_index \n", "silent", "G2MenuLayer"},
+        {"a switch that is a word", "store-set string can_show_glimmo_game maybe\n", "silent", "G2MenuLayer"},
+        {"a switch that is a word, host unlocking", "store-set string can_show_glimmo_game maybe\n",
+         "unlocked", "GameMenuLayer"},
+        {"points that are a word", "store-set string global_wall_score lots\n", "silent", "G2MenuLayer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scenario::Result result = runLaunch(c.host, std::string(c.seeds) + "wait 3\ndump\n");
+        ASSERT_EQ(result.dumps.size(), 1u);
+        const json& dump = result.dumps[0];
+        EXPECT_EQ(scenario::screenClass(dump), c.screen);
+        EXPECT_FALSE(dump.at("transition").get<bool>());
+        const int index = scenario::storedInt(dump, "playing_game_index", -1);
+        EXPECT_EQ(index, std::string(c.screen) == "G2MenuLayer" ? 0 : 1);
+    }
+}
+
+}  // namespace

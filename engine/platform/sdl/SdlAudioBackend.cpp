@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/files/DamagedFiles.h"
+
 namespace engine {
 
 namespace {
@@ -70,7 +72,13 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 void SdlAudioBackend::play(const std::string& fullPath, bool loop, float volume) {
     auto it = chunks_.find(fullPath);
-    if (it == chunks_.end()) it = chunks_.emplace(fullPath, Mix_LoadWAV(fullPath.c_str())).first;
+    if (it == chunks_.end()) {
+        Mix_Chunk* loaded = Mix_LoadWAV(fullPath.c_str());
+        if (loaded == nullptr)
+            DamagedFiles::report(fullPath,
+                                 std::string("not a sound that can be played (") + Mix_GetError() + ")");
+        it = chunks_.emplace(fullPath, loaded).first;
+    }
     Mix_Chunk* chunk = it->second;
     if (chunk == nullptr) return;
     const float clamped = std::clamp(volume, 0.0f, 1.0f);

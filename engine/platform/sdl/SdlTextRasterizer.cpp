@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/files/DamagedFiles.h"
+
 namespace engine {
 
 namespace {
@@ -45,6 +47,8 @@ TTF_Font* SdlTextRasterizer::font(const std::string& fontPath, float fontSize) {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     TTF_Font* opened = TTF_OpenFont(fontPath.c_str(), pixelSize);
+    if (opened == nullptr)
+        DamagedFiles::report(fontPath, std::string("not a font that can be read (") + TTF_GetError() + ")");
     fonts_[key] = opened;
     return opened;
 }

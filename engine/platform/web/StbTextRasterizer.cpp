@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/files/DamagedFiles.h"
 #include "engine/nodes/Label.h"
 #include "stb_truetype.h"
 
@@ -87,8 +88,11 @@ StbTextRasterizer::Font* StbTextRasterizer::font(const std::string& fontPath) {
         loaded->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         const int offset = stbtt_GetFontOffsetForIndex(loaded->bytes.data(), 0);
         if (loaded->bytes.empty() || offset < 0 ||
-            !stbtt_InitFont(&loaded->info, loaded->bytes.data(), offset))
+            !stbtt_InitFont(&loaded->info, loaded->bytes.data(), offset)) {
+            DamagedFiles::report(fontPath,
+                                 loaded->bytes.empty() ? "empty, not a font" : "not a font that can be read");
             loaded.reset();
+        }
     }
     Font* result = loaded.get();
     fonts_[fontPath] = std::move(loaded);
