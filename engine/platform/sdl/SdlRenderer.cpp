@@ -13,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <system_error>
 
 #include "engine/platform/sdl/PixelRows.h"
 #include "engine/platform/sdl/SdlLoadedLibraries.h"
@@ -141,7 +143,7 @@ PngCheck checkPng(const std::string& path, int& width, int& height) {
 // Decodes a PNG file into R, G, B, A bytes with libpng itself, as SDL_image would (no gamma applied):
 // grey and palette pictures expanded, 16-bit channels cut to 8, a transparent colour made alpha, an
 // opaque picture given alpha 255. False when the file cannot be read or decoded.
-bool decodePng(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height) {
+bool decodePng(const std::string& path, std::vector<uint32_t>& rgba, int& width, int& height) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarning);
@@ -164,10 +166,10 @@ bool decodePng(const std::string& path, std::vector<uint8_t>& rgba, int& width, 
         png_set_interlace_handling(png);
         png_read_update_info(png, info);
         if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * kBytesPerPixel) png_longjmp(png, 1);
-        rgba.resize(static_cast<size_t>(w) * h * kBytesPerPixel);
+        rgba.resize(static_cast<size_t>(w) * h);
         rows.resize(h);
         for (png_uint_32 y = 0; y < h; ++y)
-            rows[y] = rgba.data() + static_cast<size_t>(y) * w * kBytesPerPixel;
+            rows[y] = reinterpret_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * w);
         png_read_image(png, rows.data());
         png_read_end(png, nullptr);
         width = static_cast<int>(w);
@@ -178,6 +180,25 @@ bool decodePng(const std::string& path, std::vector<uint8_t>& rgba, int& width, 
     png_destroy_read_struct(png != nullptr ? &png : nullptr, info != nullptr ? &info : nullptr, nullptr);
     std::fclose(file);
     return ok;
+}
+
+// A PNG file's pixels, decoded when first drawn or, in a window, on a thread of its own from the moment
+// the file is loaded, so that the pictures a new screen loads decode side by side while it is built.
+struct DecodedPng {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    bool ok = false;
+    bool opaque = false;
+};
+
+DecodedPng decodePngFile(const std::string& path) {
+    DecodedPng decoded;
+    decoded.ok = decodePng(path, decoded.pixels, decoded.width, decoded.height);
+    if (decoded.ok)
+        decoded.opaque =
+            pixels::allOpaque(decoded.pixels.data(), decoded.width, decoded.height, decoded.width);
+    return decoded;
 }
 
 // Decodes a picture of another format into RGBA pixels through SDL_image; none when it cannot be read.
@@ -229,6 +250,7 @@ struct SdlRenderer::Canvas {
 struct SdlRenderer::Picture {
     std::string path;
     bool decoded = true;
+    std::future<DecodedPng> decoding;  // the file's pixels on their way, when decoded ahead
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
@@ -350,6 +372,13 @@ void* SdlRenderer::loadTexture(const std::string& fullPath, int& width, int& hei
             picture->decoded = false;
             picture->width = width;
             picture->height = height;
+            if (window_ != nullptr) {
+                try {
+                    picture->decoding = std::async(std::launch::async, decodePngFile, fullPath);
+                } catch (const std::system_error&) {
+                    // No thread to spare: the picture decodes when first drawn.
+                }
+            }
             break;
         case PngCheck::NotPng: {
             // Other formats are decoded at once: their size is only known from their pixels.
@@ -373,12 +402,11 @@ SdlRenderer::Picture* SdlRenderer::pictureOf(void* handle) {
     Picture& picture = *found->second;
     if (!picture.decoded) {
         picture.decoded = true;
-        std::vector<uint8_t> rgba;
-        int width = 0, height = 0;
+        DecodedPng decoded = picture.decoding.valid() ? picture.decoding.get() : decodePngFile(picture.path);
         // A file that changed size since it was first read is drawn at the size the scene was told.
-        if (decodePng(picture.path, rgba, width, height) && width == picture.width &&
-            height == picture.height) {
-            picture.setPixels(rgba.data(), width, height, width * kBytesPerPixel);
+        if (decoded.ok && decoded.width == picture.width && decoded.height == picture.height) {
+            picture.pixels = std::move(decoded.pixels);
+            picture.opaque = decoded.opaque;
         } else {
             picture.width = picture.height = 0;
         }
