@@ -24,7 +24,13 @@ constexpr int kMixingChannels = 16;
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::create() {
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
-    backend->opening_ = std::thread([raw = backend.get()] { raw->open(); });
+    backend->opening_ = SDL_CreateThread(
+        [](void* self) {
+            static_cast<SdlAudioBackend*>(self)->open();
+            return 0;
+        },
+        "sound device", backend.get());
+    if (backend->opening_ == nullptr) backend->open();  // no thread to spare: open it here
     return backend;
 }
 
@@ -58,7 +64,8 @@ void SdlAudioBackend::open() {
 }
 
 bool SdlAudioBackend::waitUntilOpen() {
-    if (opening_.joinable()) opening_.join();
+    if (opening_ != nullptr) SDL_WaitThread(opening_, nullptr);
+    opening_ = nullptr;
     return state_.load(std::memory_order_acquire) == kOpen;
 }
 

@@ -5,11 +5,11 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
+struct SDL_Thread;
 
 namespace engine {
 
@@ -39,7 +39,8 @@ private:
 
     std::atomic<int> state_{kOpening};
     const MixerLibrary* mixer_ = nullptr;  // set by the opening thread before the state says open
-    std::thread opening_;
+    // SDL's own thread, so that SDL frees what it keeps for the thread (its error text) when it ends.
+    SDL_Thread* opening_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;
 };
 
