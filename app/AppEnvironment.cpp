@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/InProcessHost.h"
 #include "engine/core/Director.h"
+#include "engine/core/ErrorLines.h"
 #include "engine/core/Random.h"
 #include "engine/files/FileUtils.h"
 #include "engine/nodes/Label.h"
@@ -44,7 +45,8 @@ void reportSet(const std::string& key, const std::string& value) {
         if (n <= 0) {
             static bool told = false;
             if (!told)
-                std::cerr << "glimmospecial: --report-sets: cannot write to descriptor " << reportFd << "\n";
+                engine::writeErrorLine("glimmospecial: --report-sets: cannot write to descriptor " +
+                                       std::to_string(reportFd));
             told = true;
             return;
         }
@@ -89,8 +91,8 @@ bool AppEnvironment::prepare(const CommandLine& options, const std::string& prog
     if (std::none_of(std::begin(kAssetFolders), std::end(kAssetFolders),
                      [&](const char* folder) { return fs::is_directory(fs::path(assets) / folder, ec); })) {
         // The run goes on, so that a script still plays to its end, but the screens stay empty.
-        std::cerr << "glimmospecial: the assets folder " << assets
-                  << " holds none of the game's files; the screens will be empty (use --assets DIR)\n";
+        engine::writeErrorLine("glimmospecial: the assets folder " + assets +
+                               " holds none of the game's files; the screens will be empty (use --assets DIR)");
     }
     if (options.reportSetsFd >= 0 && !isWritableDescriptor(options.reportSetsFd)) {
         error =

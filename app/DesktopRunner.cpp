@@ -12,6 +12,7 @@
 #include "app/PlatformRun.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptRecorder.h"
+#include "engine/core/ErrorLines.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/store/UserDefault.h"
 
@@ -29,7 +30,7 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         recorder = std::make_unique<ScriptRecorder>(options_.recordFile);
         recorder->start(options_.recordedArgs(), engine::UserDefault::getInstance()->getAll());
         if (!recorder->isWriting()) {
-            std::cerr << "glimmospecial: cannot write the recording to " << options_.recordFile << "\n";
+            engine::writeErrorLine("glimmospecial: cannot write the recording to " + options_.recordFile);
             return AppEnvironment::kFailedExitCode;
         }
     }
@@ -39,13 +40,13 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         kWindowTitle, options_.width, options_.height, options_.zoom, opening);
     if (!platform) {
         if (opening.noDisplay)
-            std::cerr << "glimmospecial: no display to open a window on (" << opening.error
-                      << "); run with --headless to play from a script\n";
+            engine::writeErrorLine("glimmospecial: no display to open a window on (" + opening.error +
+                                   "); run with --headless to play from a script");
         else
-            std::cerr << "glimmospecial: " << opening.error << "\n";
+            engine::writeErrorLine("glimmospecial: " + opening.error);
         return AppEnvironment::kFailedExitCode;
     }
-    if (!opening.notice.empty()) std::cerr << "glimmospecial: " << opening.notice << "\n";
+    if (!opening.notice.empty()) engine::writeErrorLine("glimmospecial: " + opening.notice);
     PlatformRun run(app, *platform, options_, environment_);
     if (scripted) return run.playScript(*script, firstCommand, std::cout);
 
@@ -78,8 +79,8 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         else
             std::cout << JsonDump::line(session.elapsedSeconds()) << std::endl;
         if (!recorder->isWriting()) {
-            std::cerr << "glimmospecial: the recording " << options_.recordFile
-                      << " could not be written to its end\n";
+            engine::writeErrorLine("glimmospecial: the recording " + options_.recordFile +
+                                   " could not be written to its end");
             code = AppEnvironment::kFailedExitCode;
         }
     }

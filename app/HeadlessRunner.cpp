@@ -7,6 +7,7 @@
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
 #include "app/PlatformRun.h"
+#include "engine/core/ErrorLines.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 
 int HeadlessRunner::run(engine::Application& app, std::istream& script, const std::string& firstCommand,
@@ -14,8 +15,8 @@ int HeadlessRunner::run(engine::Application& app, std::istream& script, const st
     std::unique_ptr<engine::HeadlessPlatform> platform =
         engine::HeadlessPlatform::create(options_.width, options_.height);
     if (!platform) {
-        std::cerr << "glimmospecial: cannot make an off-screen picture of " << options_.width << "x"
-                  << options_.height << "\n";
+        engine::writeErrorLine("glimmospecial: cannot make an off-screen picture of " +
+                               std::to_string(options_.width) + "x" + std::to_string(options_.height));
         return AppEnvironment::kFailedExitCode;
     }
     PlatformRun run(app, *platform, options_, environment_);

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/core/ErrorLines.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameLength.h"
 #include "engine/core/FramePacer.h"
@@ -50,7 +51,7 @@ PlatformRun::PlatformRun(engine::Application& app, engine::Platform& platform, c
     engine::TextRasterizer::setCurrent(&platform_.textRasterizer());
     std::string soundOff;
     std::unique_ptr<engine::AudioBackend> audio = platform_.createAudioBackend(soundOff);
-    if (!audio && !soundOff.empty()) std::cerr << "glimmospecial: sound is off (" << soundOff << ")\n";
+    if (!audio && !soundOff.empty()) engine::writeErrorLine("glimmospecial: sound is off (" + soundOff + ")");
     engine::AudioEngine::getInstance()->setBackend(std::move(audio));
     engine::Director::getInstance()->setWinSize(
         engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));

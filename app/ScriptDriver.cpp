@@ -11,6 +11,7 @@
 #include "app/InProcessHost.h"
 #include "app/JsonDump.h"
 #include "app/ScriptParser.h"
+#include "engine/core/ErrorLines.h"
 #include "engine/core/FrameLength.h"
 #include "engine/store/UserDefault.h"
 
@@ -30,7 +31,7 @@ int ScriptDriver::run(std::istream& in, const std::string& firstLine) {
     std::string line;
     while (going && std::getline(in, line)) going = execute(line);
     if (in.bad()) {
-        std::cerr << "glimmospecial: the script could not be read to its end\n";
+        engine::writeErrorLine("glimmospecial: the script could not be read to its end");
         failed_ = true;
     }
     return failed_ ? AppEnvironment::kFailedExitCode : 0;
@@ -43,7 +44,7 @@ bool ScriptDriver::execute(const std::string& line) {
         perform(command);
     } else {
         // Out of the dumps' way; the line reads as it always has.
-        std::cerr << error << '\n';
+        engine::writeErrorLine(error);
     }
     const bool ended = session_.isEnded();
     if (ended) out_ << kLoopEndedLine << '\n';
@@ -111,7 +112,7 @@ void ScriptDriver::perform(const ScriptCommand& c) {
         }
         case Kind::Shot:
             if (!hooks_.saveShot(c.text)) {
-                std::cerr << "glimmospecial: shot: cannot write '" << c.text << "'\n";
+                engine::writeErrorLine("glimmospecial: shot: cannot write '" + c.text + "'");
                 failed_ = true;
             }
             break;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/ScriptHeader.h"
+#include "engine/core/ErrorLines.h"
 #include "engine/core/FrameLength.h"
 
 namespace {
@@ -36,8 +37,8 @@ void ScriptRecorder::start(const std::vector<std::string>& optionArgs,
         // A script line cannot hold a line break, nor a key with spaces.
         if (value.text.find_first_of("\r\n") != std::string::npos ||
             key.find_first_of(" \t\r\n") != std::string::npos) {
-            std::cerr << "glimmospecial: the stored value of '" << key
-                      << "' cannot be written to a script; the replay starts without it\n";
+            engine::writeErrorLine("glimmospecial: the stored value of '" + key +
+                                   "' cannot be written to a script; the replay starts without it");
             continue;
         }
         const char* type = value.type == Type::BOOL ? "bool" : value.type == Type::INTEGER ? "int" : "string";

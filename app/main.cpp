@@ -14,6 +14,7 @@
 #include "app/DesktopRunner.h"
 #include "app/HeadlessRunner.h"
 #include "app/ScriptHeader.h"
+#include "engine/core/ErrorLines.h"
 #include "shell/AppDelegate.h"
 
 namespace {
@@ -21,7 +22,7 @@ namespace {
 constexpr int kUsageExitCode = 2;
 
 int fail(const std::string& error, int code = AppEnvironment::kFailedExitCode) {
-    std::cerr << "glimmospecial: " << error << "\n";
+    engine::writeErrorLine("glimmospecial: " + error);
     return code;
 }
 
@@ -30,7 +31,8 @@ int fail(const std::string& error, int code = AppEnvironment::kFailedExitCode) {
 void chooseSeedAndEpoch(CommandLine& options) {
     if (!options.isGiven("--seed")) options.seed = std::random_device()();
     if (!options.isGiven("--epoch")) options.epochSeconds = static_cast<int64_t>(std::time(nullptr));
-    std::cerr << "seed " << options.seed << " epoch " << options.epochSeconds << "\n";
+    engine::writeErrorLine("seed " + std::to_string(options.seed) + " epoch " +
+                           std::to_string(options.epochSeconds));
 }
 
 }  // namespace
@@ -73,8 +75,8 @@ int main(int argc, char** argv) {
     }
 
     if (!options.recordFile.empty() && script != nullptr)
-        std::cerr
-            << "glimmospecial: --record records a window played by hand; this scripted run is not recorded\n";
+        engine::writeErrorLine(
+            "glimmospecial: --record records a window played by hand; this scripted run is not recorded");
     // Shut down by the run, or here on any path that ends before the run has a platform.
     AppEnvironment environment;
     if (!environment.prepare(options, argv[0], error)) return fail(error);

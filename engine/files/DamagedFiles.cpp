@@ -1,9 +1,10 @@
 // One line per damaged file, the first time it is met.
 #include "engine/files/DamagedFiles.h"
 
-#include <cstdio>
 #include <mutex>
 #include <set>
+
+#include "engine/core/ErrorLines.h"
 
 namespace engine {
 
@@ -12,8 +13,7 @@ bool DamagedFiles::report(const std::string& file, const std::string& problem) {
     static std::set<std::string> reported;
     std::lock_guard<std::mutex> lock(guard);
     if (!reported.insert(file).second) return false;
-    std::fprintf(stderr, "glimmospecial: %s: %s\n", file.c_str(), problem.c_str());
-    std::fflush(stderr);
+    writeErrorLine("glimmospecial: " + file + ": " + problem);
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/ErrorLines.h"
+
 namespace engine {
 
 namespace {
@@ -267,7 +269,7 @@ void KeyValueStore::reportUnwritable() {
 void KeyValueStore::reportOnce(const std::string& message, bool& reported) {
     if (reported) return;
     reported = true;
-    std::fprintf(stderr, "glimmospecial: %s\n", message.c_str());
+    writeErrorLine("glimmospecial: " + message);
 }
 
 }  // namespace engine

@@ -1,15 +1,16 @@
-// SDL_mixer sound effects: open the device once, cache decoded chunks, play each on a free channel.
+// SDL_mixer sound effects: open the device once (off the main thread), cache decoded chunks, play each on
+// a free channel.
 #include "engine/platform/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ErrorLines.h"
 #include "engine/files/DamagedFiles.h"
+#include "engine/platform/sdl/SdlLoadedLibraries.h"
 
 namespace engine {
 
@@ -20,70 +21,81 @@ constexpr int kChannels = 2;
 constexpr int kChunkSamples = 1024;
 constexpr int kMixingChannels = 16;
 
-// Points standard error at /dev/null while it lives: the audio drivers print lines of their own for
-// every device they probe and do not find.
-class StandardErrorSilenced {
-public:
-    StandardErrorSilenced() : saved_(::dup(STDERR_FILENO)) {
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-        if (null >= 0) ::close(null);
-    }
-    ~StandardErrorSilenced() {
-        if (saved_ < 0) return;
-        ::dup2(saved_, STDERR_FILENO);
-        ::close(saved_);
-    }
-    StandardErrorSilenced(const StandardErrorSilenced&) = delete;
-    StandardErrorSilenced& operator=(const StandardErrorSilenced&) = delete;
-
-private:
-    int saved_;
-};
-
 }  // namespace
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::create(std::string& why) {
-    StandardErrorSilenced quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = SDL_GetError();
-        return nullptr;
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::create() {
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
+    backend->opening_ = SDL_CreateThread(
+        [](void* self) {
+            static_cast<SdlAudioBackend*>(self)->open();
+            return 0;
+        },
+        "sound device", backend.get());
+    if (backend->opening_ == nullptr) backend->open();  // no thread to spare: open it here
+    return backend;
+}
+
+void SdlAudioBackend::open() {
+    std::string why;
+    {
+        StandardErrorSilenced quiet;
+        const MixerLibrary* mix = mixerLibrary(why);
+        if (mix != nullptr && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = SDL_GetError();
+            mix = nullptr;
+        } else if (mix != nullptr) {
+            mix->init(MIX_INIT_MP3);
+            if (mix->openAudio(kSampleRateHz, MIX_DEFAULT_FORMAT, kChannels, kChunkSamples) != 0) {
+                why = SDL_GetError();
+                mix->quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                mix = nullptr;
+            } else {
+                mix->allocateChannels(kMixingChannels);
+            }
+        }
+        mixer_ = mix;
     }
-    Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(kSampleRateHz, MIX_DEFAULT_FORMAT, kChannels, kChunkSamples) != 0) {
-        why = Mix_GetError();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+    if (mixer_ == nullptr) {
+        state_.store(kSilent, std::memory_order_release);
+        writeErrorLine("glimmospecial: sound is off (" + why + ")");
+        return;
     }
-    Mix_AllocateChannels(kMixingChannels);
-    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend());
+    state_.store(kOpen, std::memory_order_release);
+}
+
+bool SdlAudioBackend::waitUntilOpen() {
+    if (opening_ != nullptr) SDL_WaitThread(opening_, nullptr);
+    opening_ = nullptr;
+    return state_.load(std::memory_order_acquire) == kOpen;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
-    Mix_HaltChannel(-1);
+    if (!waitUntilOpen()) return;
+    mixer_->haltChannel(-1);
     for (auto& entry : chunks_) {
-        if (entry.second != nullptr) Mix_FreeChunk(entry.second);
+        if (entry.second != nullptr) mixer_->freeChunk(entry.second);
     }
-    Mix_CloseAudio();
-    Mix_Quit();
+    mixer_->closeAudio();
+    mixer_->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioBackend::play(const std::string& fullPath, bool loop, float volume) {
+    if (state_.load(std::memory_order_acquire) != kOpen) return;
     auto it = chunks_.find(fullPath);
     if (it == chunks_.end()) {
-        Mix_Chunk* loaded = Mix_LoadWAV(fullPath.c_str());
+        Mix_Chunk* loaded = mixer_->loadWavRw(SDL_RWFromFile(fullPath.c_str(), "rb"), 1);
         if (loaded == nullptr)
             DamagedFiles::report(fullPath,
-                                 std::string("not a sound that can be played (") + Mix_GetError() + ")");
+                                 std::string("not a sound that can be played (") + SDL_GetError() + ")");
         it = chunks_.emplace(fullPath, loaded).first;
     }
     Mix_Chunk* chunk = it->second;
     if (chunk == nullptr) return;
     const float clamped = std::clamp(volume, 0.0f, 1.0f);
-    Mix_VolumeChunk(chunk, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
-    Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    mixer_->volumeChunk(chunk, static_cast<int>(std::lround(clamped * MIX_MAX_VOLUME)));
+    mixer_->playChannelTimed(-1, chunk, loop ? -1 : 0, -1);
 }
 
 }  // namespace engine

@@ -29,8 +29,9 @@ void SdlPlatform::keepShownFrames() {}
 
 TextRasterizer& SdlPlatform::textRasterizer() { return *text_; }
 
-std::unique_ptr<AudioBackend> SdlPlatform::createAudioBackend(std::string& why) {
-    return SdlAudioBackend::create(why);
+// The device opens on a thread of its own; a device that cannot be opened is reported from there.
+std::unique_ptr<AudioBackend> SdlPlatform::createAudioBackend(std::string&) {
+    return SdlAudioBackend::create();
 }
 
 void SdlPlatform::pollEvents(std::vector<InputEvent>& out) { window_->pollEvents(out); }

@@ -3,7 +3,6 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -14,9 +13,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <system_error>
 
 #include "engine/platform/sdl/PixelRows.h"
+#include "engine/platform/sdl/SdlLoadedLibraries.h"
 
 namespace engine {
 
@@ -138,9 +140,70 @@ PngCheck checkPng(const std::string& path, int& width, int& height) {
     return PngCheck::Damaged;
 }
 
-// Decodes a picture into RGBA pixels; none when it cannot be read.
+// Decodes a PNG file into R, G, B, A bytes with libpng itself, as SDL_image would (no gamma applied):
+// grey and palette pictures expanded, 16-bit channels cut to 8, a transparent colour made alpha, an
+// opaque picture given alpha 255. False when the file cannot be read or decoded.
+bool decodePng(const std::string& path, std::vector<uint32_t>& rgba, int& width, int& height) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngFailed, pngWarning);
+    png_infop info = png == nullptr ? nullptr : png_create_info_struct(png);
+    bool ok = info != nullptr;
+    std::vector<png_bytep> rows;
+    if (ok && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_read_info(png, info);
+        const png_uint_32 w = png_get_image_width(png, info);
+        const png_uint_32 h = png_get_image_height(png, info);
+        const int colour = png_get_color_type(png, info);
+        if (png_get_bit_depth(png, info) == 16) png_set_strip_16(png);
+        if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+        if (colour == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8)
+            png_set_expand_gray_1_2_4_to_8(png);
+        if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+        if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+        png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+        png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * kBytesPerPixel) png_longjmp(png, 1);
+        rgba.resize(static_cast<size_t>(w) * h);
+        rows.resize(h);
+        for (png_uint_32 y = 0; y < h; ++y)
+            rows[y] = reinterpret_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * w);
+        png_read_image(png, rows.data());
+        png_read_end(png, nullptr);
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+    } else {
+        ok = false;
+    }
+    png_destroy_read_struct(png != nullptr ? &png : nullptr, info != nullptr ? &info : nullptr, nullptr);
+    std::fclose(file);
+    return ok;
+}
+
+// A PNG file's pixels, decoded when first drawn or, in a window, on a thread of its own from the moment
+// the file is loaded, so that the pictures a new screen loads decode side by side while it is built.
+struct DecodedPng {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    bool ok = false;
+    bool opaque = false;
+};
+
+DecodedPng decodePngFile(const std::string& path) {
+    DecodedPng decoded;
+    decoded.ok = decodePng(path, decoded.pixels, decoded.width, decoded.height);
+    if (decoded.ok)
+        decoded.opaque =
+            pixels::allOpaque(decoded.pixels.data(), decoded.width, decoded.height, decoded.width);
+    return decoded;
+}
+
+// Decodes a picture of another format into RGBA pixels through SDL_image; none when it cannot be read.
 SDL_Surface* decodeRgba(const std::string& path) {
-    SDL_Surface* rgba = IMG_Load(path.c_str());
+    SDL_Surface* rgba = loadPictureFile(path.c_str());
     if (rgba == nullptr) return nullptr;
     // Pictures with an alpha channel decode as RGBA already; only the others need converting.
     if (rgba->format->format != kPixelFormat) {
@@ -187,6 +250,7 @@ struct SdlRenderer::Canvas {
 struct SdlRenderer::Picture {
     std::string path;
     bool decoded = true;
+    std::future<DecodedPng> decoding;  // the file's pixels on their way, when decoded ahead
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
@@ -308,6 +372,13 @@ void* SdlRenderer::loadTexture(const std::string& fullPath, int& width, int& hei
             picture->decoded = false;
             picture->width = width;
             picture->height = height;
+            if (window_ != nullptr) {
+                try {
+                    picture->decoding = std::async(std::launch::async, decodePngFile, fullPath);
+                } catch (const std::system_error&) {
+                    // No thread to spare: the picture decodes when first drawn.
+                }
+            }
             break;
         case PngCheck::NotPng: {
             // Other formats are decoded at once: their size is only known from their pixels.
@@ -331,14 +402,14 @@ SdlRenderer::Picture* SdlRenderer::pictureOf(void* handle) {
     Picture& picture = *found->second;
     if (!picture.decoded) {
         picture.decoded = true;
-        SDL_Surface* rgba = decodeRgba(picture.path);
+        DecodedPng decoded = picture.decoding.valid() ? picture.decoding.get() : decodePngFile(picture.path);
         // A file that changed size since it was first read is drawn at the size the scene was told.
-        if (rgba != nullptr && rgba->w == picture.width && rgba->h == picture.height) {
-            picture.setPixels(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+        if (decoded.ok && decoded.width == picture.width && decoded.height == picture.height) {
+            picture.pixels = std::move(decoded.pixels);
+            picture.opaque = decoded.opaque;
         } else {
             picture.width = picture.height = 0;
         }
-        if (rgba != nullptr) SDL_FreeSurface(rgba);
     }
     if (picture.width <= 0 || picture.height <= 0) return nullptr;
     return &picture;
