@@ -6,10 +6,11 @@
   'use strict';
 
   const DESIGN_WIDTH = 480;
-  // The heights (at the design width) every screen's layout is checked at: 480x800 up to the shape of a
-  // 390x844 phone. Taller screens get bars above and below, shorter ones at the sides.
+  // The heights (at the design width) every screen's texts are checked to fit at (tests/assets/TextFit):
+  // 800 up to 984. At 987 and more 2048's English tip line runs off the screen, so a 390x844 phone (1039)
+  // plays at 984 with bars of 5 % above and below; shorter screens get bars at the sides.
   const MIN_DESIGN_HEIGHT = 800;
-  const MAX_DESIGN_HEIGHT = 1040;
+  const MAX_DESIGN_HEIGHT = 984;
   const MAX_SIDE_PIXELS = 8192;
   const BACK_KEY = 6;
   // How long a note stays up unless the player taps it away.

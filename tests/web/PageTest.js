@@ -255,9 +255,9 @@ const CASES = [
     const page = await openPage(cdp);
     const phones = [
       { width: 360, height: 640, ratio: 3, size: '480x853' },
-      { width: 390, height: 844, ratio: 3, size: '480x1039' },
-      { width: 412, height: 915, ratio: 2.625, size: '480x1040' },
-      { width: 360, height: 800, ratio: 3, size: '480x1040' },
+      { width: 390, height: 844, ratio: 3, size: '480x984' },
+      { width: 412, height: 915, ratio: 2.625, size: '480x984' },
+      { width: 360, height: 800, ratio: 3, size: '480x984' },
       { width: 768, height: 1024, ratio: 2, size: '480x800' },
       { width: 1280, height: 720, ratio: 1, mobile: false, size: '480x800' },
     ];
