@@ -25,6 +25,7 @@
       busy: '游戏已在另一个标签页中打开。',
       playHere: '在这里玩',
       elsewhere: '游戏已保存，现在在另一个标签页中进行。',
+      taken: '游戏现在在另一个标签页中进行。',
       unavailable: '这个浏览器不让游戏保存进度：进度只保留到关闭页面为止。',
       quota: '浏览器的存储空间已满，无法保存进度：进度暂时只保留在内存中，一有空间就会保存。',
       failed: '进度暂时无法保存：游戏会继续尝试，进度保留到关闭页面为止。',
@@ -39,6 +40,7 @@
       busy: 'The game is open in another tab.',
       playHere: 'Play here',
       elsewhere: 'The game was saved and is now playing in another tab.',
+      taken: 'The game is now playing in another tab.',
       unavailable: 'This browser does not let the game save: your progress is kept only until the page is closed.',
       quota: 'The browser has no room left to save the game: your progress is kept in memory and saved as soon as there is room.',
       failed: 'Your progress cannot be saved just now: the game keeps trying, and keeps it until the page is closed.',
@@ -220,10 +222,12 @@
         stopped = true;
         options.stopFrames();
       },
-      stopped: function () {
+      // why: 'elsewhere' (this tab saved and let go) or 'taken' (the other tab took the store while this
+      // one could not answer).
+      stopped: function (why) {
         turn.hidden = true;
         options.canvas.hidden = true;
-        elsewhere.show(words.elsewhere, words.playHere, function () {
+        elsewhere.show(why === 'taken' ? words.taken : words.elsewhere, words.playHere, function () {
           try { sessionStorage.setItem(TAKE_OVER_FLAG, '1'); } catch (e) { /* then it asks again */ }
           location.reload();
         });

@@ -24,6 +24,9 @@
   // A tab that asked to play here waits this long for the other tab to save and let go before it takes
   // the store anyway (the other tab may be frozen in the background).
   const STEAL_AFTER_MS = 4000;
+  // The tab that has the store writes its token here (outside the data folder's keys); a write finding
+  // another tab's token there is given up: the lock went elsewhere while this tab was frozen.
+  const OWNER_KEY = 'glimmospecial-owner';
   const DAMAGED_FILE = /\.damaged-\d+$/;
   const KEPT_ASIDE = /\.kept-\d+-\d+$/;
 
@@ -55,6 +58,8 @@
     const dir = options.dir;
     const dbName = options.dbName || dir;
     let db = null;
+    // at: when this tab got the store; a token older than that is a closed tab's.
+    const token = { id: Math.random().toString(36).slice(2), at: Date.now() };
     // The database has been opened once in this page: a later open that has to create it means it was
     // deleted in between.
     let opened = false;
@@ -239,10 +244,22 @@
             known.add(file.name);
           }
           owned = true;
+          claim(database);
           if (unreadable.size > 0) notify('reset', Array.from(unreadable));
           done();
         }
       });
+    }
+
+    // This tab's token, so that a tab that lost the store without knowing writes no more.
+    function claim(database) {
+      try {
+        const tx = database.transaction(STORE, 'readwrite');
+        tx.objectStore(STORE).put(token, OWNER_KEY);
+        tx.onerror = function (event) { event.preventDefault(); };
+      } catch (e) {
+        // The first write puts it.
+      }
     }
 
     // A store the game found damaged is moved aside by it as "<name>.damaged-<n>": the player is told.
@@ -308,6 +325,10 @@
       if (stopped || !holding) return;
       syncing = true;
       again = false;
+      write(reopened);
+    }
+
+    function write(reopened) {
       withDb(function (error, database) {
         if (error) {
           finish(error, true);
@@ -320,7 +341,7 @@
           if (db === database) db = null;
           // The connection was closed under the page: open it again once before calling it a failure.
           if (!reopened && errorName(e) === 'InvalidStateError') {
-            run(true);
+            write(true);
             return;
           }
           finish(e, false);
@@ -330,12 +351,22 @@
         tx.onabort = function () { finish(tx.error || new Error('writing IndexedDB was aborted'), false); };
         tx.onerror = function (event) { event.preventDefault(); };
         try {
-          if (owned && unreadable.size === 0) {
-            writeFiles(tx, new Set());
-          } else {
-            const keys = tx.objectStore(STORE).getAllKeys();
-            keys.onsuccess = function () { writeFiles(tx, new Set(keys.result.map(String))); };
-          }
+          const owner = tx.objectStore(STORE).get(OWNER_KEY);
+          owner.onsuccess = function () {
+            const other = owner.result;
+            if (other && typeof other === 'object' && other.id !== token.id && other.at >= token.at) {
+              takenFrom = true;
+              tx.abort();
+              return;
+            }
+            tx.objectStore(STORE).put(token, OWNER_KEY);
+            if (owned && unreadable.size === 0) {
+              writeFiles(tx, new Set());
+            } else {
+              const keys = tx.objectStore(STORE).getAllKeys();
+              keys.onsuccess = function () { writeFiles(tx, new Set(keys.result.map(String))); };
+            }
+          };
         } catch (e) {
           try { tx.abort(); } catch (ignored) { /* already finished */ }
           finish(e, false);
@@ -344,9 +375,18 @@
     }
 
     let finished = null;
+    // The last write found another tab's token.
+    let takenFrom = false;
     function finish(error, opening) {
       if (!syncing) return;
       syncing = false;
+      if (takenFrom) {
+        const left = waiters;
+        waiters = [];
+        left.forEach(function (waiter) { waiter.reject(new Error('another tab has the store')); });
+        lost();
+        return;
+      }
       if (!error) {
         owned = true;
         unreadable.clear();
@@ -409,6 +449,7 @@
     // --- One tab at a time. ---
     function hold(granted) {
       holding = true;
+      token.at = Date.now();
       granted();
       return new Promise(function (resolve) { releaseLock = resolve; });
     }

@@ -180,6 +180,15 @@ async function setPhone(page, phone) {
 
 const url = (query = '') => baseUrl + '?seed=1' + (query ? '&' + query : '');
 
+// Waits for the game in a page that is loading already (after a button of the page's views).
+async function started(page, timeoutMs = 30000) {
+  await untilTrue('the game started', () => page.evaluate('typeof window.glimmoLoadMilliseconds === "number"')
+    .catch(() => false), timeoutMs);
+  page.box = await page.evaluate('(() => { const b = document.getElementById("canvas").getBoundingClientRect();' +
+                                 ' return { left: b.left, top: b.top, width: b.width, height: b.height }; })()');
+  page.size = await page.evaluate('window.glimmoDesignSize');
+}
+
 // Taps a page element (a button of the page's own views) with a real touch.
 async function tapElement(page, selector) {
   const box = await page.evaluate(`(() => { const b = document.querySelector(${JSON.stringify(selector)}).getBoundingClientRect();
@@ -403,7 +412,7 @@ const CASES = [
     await tapElement(second, '#elsewhere button');
     await untilTrue('the first tab stopped', () => visible(first, '#elsewhere'), 10000);
     check((await textOf(first, '#elsewhere p')) === '游戏已保存，现在在另一个标签页中进行。', 'the first tab says ' + await textOf(first, '#elsewhere p'));
-    await second.load(url());
+    await started(second);
     const taken = await second.waitFor('the first tab\'s progress', (d) => d.store.game_score !== undefined, 3);
     check(equalJson(progress(taken.store), progress(last.store)),
           'the second tab read ' + JSON.stringify(progress(taken.store)) + ', the first left ' + JSON.stringify(progress(last.store)));
@@ -417,6 +426,36 @@ const CASES = [
     const reread = await second.dump();
     check(reread.store.game_score === last.store.game_score && reread.store.max_score === 123456,
           'read back ' + JSON.stringify(progress(reread.store)));
+  }],
+  ['a tab that hangs with a write to do loses the store to the tab that asked, and never writes over it', async (cdp) => {
+    const first = await openPage(cdp);
+    await first.load(url());
+    await starMenu(first);
+    await saved(first);
+    // The first tab's next write fails and waits for its retry; then the tab hangs (a long task) while the
+    // other asks, waits for an answer that does not come, and takes the store.
+    await first.evaluate(`(() => { const transaction = IDBDatabase.prototype.transaction; window.refuseWrites = true;
+      IDBDatabase.prototype.transaction = function (names, mode) {
+        if (window.refuseWrites && mode === 'readwrite') throw new DOMException('refused', 'UnknownError');
+        return transaction.apply(this, arguments); }; })()`);
+    await first.command('store-set int max_score 1');
+    check((await first.evaluate('glimmoStorage.state().dirty')) === true, 'the refused write is not waiting for its retry');
+    const second = await openPage(cdp);
+    check((await first.evaluate('glimmoStorage.state().dirty')) === true, 'the refused write is not waiting for its retry');
+    const hung = first.evaluate('(() => { window.refuseWrites = false; const until = Date.now() + 12000; while (Date.now() < until) {} })()');
+    await second.send('Page.navigate', { url: url() });
+    await untilTrue('the second tab\'s offer', () => visible(second, '#elsewhere').catch(() => false), 30000);
+    await tapElement(second, '#elsewhere button');
+    await started(second);
+    await second.command('store-set int max_score 654321');
+    await saved(second);
+    await hung;
+    await untilTrue('the first tab stopped', () => visible(first, '#elsewhere'), 10000);
+    const said = await textOf(first, '#elsewhere p');
+    check(said === '游戏现在在另一个标签页中进行。', 'the first tab says ' + said);
+    await first.command('store-set int max_score 2');
+    await first.evaluate('new Promise((ok) => setTimeout(ok, 4000))');
+    check((await onDisk(second)).same, 'the store on disk is not the playing tab\'s');
   }],
 ];
 
