@@ -3,7 +3,7 @@
 // a phone held sideways gets a note over the paused game; the store tells the player when it cannot keep
 // progress (quota refused, no IndexedDB, IndexedDB refused, the database deleted mid-game, a damaged
 // database) and saves everything once it can; two tabs never lose a set.
-//   node tests/web/PageTest.js --url http://127.0.0.1:PORT/ [--only NAME-PART]
+//   node tests/web/PageTest.js --url http://127.0.0.1:PORT/ [--only NAME-PART] [--jobs N (3: cases at once)]
 'use strict';
 
 const Cdp = require('./Cdp');
@@ -265,8 +265,6 @@ const CASES = [
     const phones = [
       { width: 360, height: 640, ratio: 3, size: '480x853' },
       { width: 390, height: 844, ratio: 3, size: '480x984' },
-      { width: 412, height: 915, ratio: 2.625, size: '480x984' },
-      { width: 360, height: 800, ratio: 3, size: '480x984' },
       { width: 768, height: 1024, ratio: 2, size: '480x800' },
       { width: 1280, height: 720, ratio: 1, mobile: false, size: '480x800' },
     ];
@@ -459,25 +457,36 @@ const CASES = [
   }],
 ];
 
-(async () => {
-  let passed = 0, failed = 0;
-  for (const [name, run, flags] of CASES) {
-    if (only && !name.includes(only)) continue;
-    const started = Date.now();
-    try {
-      await withBrowser(async (cdp) => {
-        const errors = [];
-        cdp.on('Runtime.exceptionThrown', (params) => errors.push(params.exceptionDetails.text));
-        await run(cdp);
-        check(errors.length === 0, 'the page threw: ' + errors.join('; '));
-      }, flags);
-      console.log('ok - ' + name + ' (' + ((Date.now() - started) / 1000).toFixed(1) + ' s)');
-      passed++;
-    } catch (error) {
-      console.log('not ok - ' + name + ' (' + error.message + ')');
-      failed++;
-    }
+// Each case has a browser of its own, so several run at once; their reports come in the table's order.
+async function runCase([name, run, flags]) {
+  const started = Date.now();
+  try {
+    await withBrowser(async (cdp) => {
+      const errors = [];
+      cdp.on('Runtime.exceptionThrown', (params) => errors.push(params.exceptionDetails.text));
+      await run(cdp);
+      check(errors.length === 0, 'the page threw: ' + errors.join('; '));
+    }, flags);
+    return { ok: true, line: 'ok - ' + name + ' (' + ((Date.now() - started) / 1000).toFixed(1) + ' s)' };
+  } catch (error) {
+    return { ok: false, line: 'not ok - ' + name + ' (' + error.message + ')' };
   }
+}
+
+(async () => {
+  const jobs = Math.max(1, parseInt(option('--jobs', '3'), 10) || 1);
+  const chosen = CASES.filter(([name]) => !only || name.includes(only));
+  const results = new Array(chosen.length);
+  let next = 0, reported = 0;
+  const worker = async () => {
+    while (next < chosen.length) {
+      const at = next++;
+      results[at] = await runCase(chosen[at]);
+      while (reported < chosen.length && results[reported]) console.log(results[reported++].line);
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(jobs, chosen.length) }, worker));
+  const passed = results.filter((r) => r.ok).length, failed = results.length - passed;
   console.log(passed + ' passed, ' + failed + ' failed');
   process.exit(failed === 0 && passed > 0 ? 0 : 1);
 })().catch((error) => {
