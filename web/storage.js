@@ -191,12 +191,16 @@
     // --- Reading, before the game starts. ---
     function load(done) {
       openDb(function (error, database) {
-        if (error) {
-          console.warn('store: IndexedDB cannot be opened', error);
-          failure = failureKind(error, true);
+        // The game starts on an empty store in memory; nothing is written before it writes.
+        const failed = function (what, why) {
+          console.warn('store: ' + what, why);
+          failure = failureKind(why, true);
           notify(failure);
           scheduleRetry();
           done();
+        };
+        if (error) {
+          failed('IndexedDB cannot be opened', error);
           return;
         }
         adopt(database);
@@ -226,11 +230,7 @@
 
         function finishLoad(readError, read) {
           if (readError) {
-            console.warn('store: reading IndexedDB failed', readError);
-            failure = failureKind(readError, true);
-            notify(failure);
-            scheduleRetry();
-            done();
+            failed('reading IndexedDB failed', readError);
             return;
           }
           const FS = fs();
@@ -296,18 +296,16 @@
         while (existingKeys.has(key + '.kept-' + stamp + '-' + n)) ++n;
         store.put(value, key + '.kept-' + stamp + '-' + n);
       };
-      const puts = function (keep) {
+      const puts = function () {
         for (const name of names) {
-          const key = path(name);
-          if (keep.has(key)) continue;
-          store.put({ timestamp: new Date(stamp), mode: FILE_MODE, contents: FS.readFile(path(name)) }, key);
+          store.put({ timestamp: new Date(stamp), mode: FILE_MODE, contents: FS.readFile(path(name)) }, path(name));
         }
       };
       const collide = names.map(path).filter(function (key) {
         return existingKeys.has(key) && (!owned || unreadable.has(key));
       });
       if (collide.length === 0) {
-        puts(new Set());
+        puts();
         return;
       }
       // Each record about to be written over is copied aside first, in the same transaction.
@@ -316,7 +314,7 @@
         const get = store.get(key);
         get.onsuccess = function () {
           keepAside(key, get.result);
-          if (--left === 0) puts(new Set());
+          if (--left === 0) puts();
         };
       }
     }

@@ -429,21 +429,12 @@ TEST_P(TextFitOtherShape, EveryTextFitsOnTheScreenAndClearOfTheOthers) {
     checkTexts(dump, walk.size, kToleranceAt480Px);
 }
 
-std::vector<Walk> allWalks() {
+// Every screen script in both languages at each of the sizes.
+template <size_t N>
+std::vector<Walk> walksAt(const Size (&sizes)[N]) {
     std::vector<Walk> walks;
     for (const std::string& script : screenScripts()) {
-        for (const Size& size : kSizes) {
-            walks.push_back({script, false, size});
-            walks.push_back({script, true, size});
-        }
-    }
-    return walks;
-}
-
-std::vector<Walk> otherShapeWalks() {
-    std::vector<Walk> walks;
-    for (const std::string& script : screenScripts()) {
-        for (const Size& size : kOtherShapes) {
+        for (const Size& size : sizes) {
             walks.push_back({script, false, size});
             walks.push_back({script, true, size});
         }
@@ -458,15 +449,7 @@ std::string walkName(const testing::TestParamInfo<Walk>& param) {
            std::to_string(param.param.size.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, TextFitOtherShape, testing::ValuesIn(otherShapeWalks()), walkName);
-
-INSTANTIATE_TEST_SUITE_P(Screens, TextFit, testing::ValuesIn(allWalks()),
-                         [](const testing::TestParamInfo<Walk>& param) {
-                             std::string name = param.param.script.substr(0, param.param.script.find('.'));
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name + (param.param.english ? "_en_" : "_zh_") +
-                                    std::to_string(param.param.size.width) + "x" +
-                                    std::to_string(param.param.size.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, TextFit, testing::ValuesIn(walksAt(kSizes)), walkName);
+INSTANTIATE_TEST_SUITE_P(Shapes, TextFitOtherShape, testing::ValuesIn(walksAt(kOtherShapes)), walkName);
 
 }  // namespace
