@@ -29,5 +29,5 @@ emcmake cmake -S app/web -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$out/cmake" -j "$jobs"
 
 cp "$out/cmake/glimmospecial.js" "$out/cmake/glimmospecial.wasm" "$out/cmake/glimmospecial.data" "$out/"
-cp web/index.html web/page.js web/page.css "$out/"
+cp web/index.html web/page.js web/page.css web/storage.js web/app-shell.js web/app-shell.css "$out/"
 echo "web-build: $(du -h "$out/glimmospecial.wasm" | cut -f1) wasm, $(du -h "$out/glimmospecial.data" | cut -f1) data in $out"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser version, serves it on 127.0.0.1 and plays it in headless Chromium at two phone
-# sizes (tests/web/WebTest.js); the picture check compares with the headless runner of build-ci/.
+# sizes (tests/web/WebTest.js), then the page as a phone app (tests/web/PageTest.js: back, quitting, sound,
+# the screen's shape, storage failures, two tabs); the picture check compares with the headless runner of build-ci/.
 #   tools/web-test.sh [--port N] [--bench]   (--bench also prints the page's frame times)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,8 +31,11 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-node tests/web/WebTest.js --url "http://127.0.0.1:$port/" --program "$program"
+status=0
+node tests/web/WebTest.js --url "http://127.0.0.1:$port/" --program "$program" || status=1
+node tests/web/PageTest.js --url "http://127.0.0.1:$port/" || status=1
 echo "web-test: the browser tests took $(($(date +%s) - built)) s"
 if [ "$bench" = 1 ]; then
   node tests/web/WebBench.js --url "http://127.0.0.1:$port/"
 fi
+exit "$status"

@@ -4,9 +4,6 @@
 (function () {
   'use strict';
 
-  // The game's size in device pixels; the canvas shows it letterboxed at this aspect.
-  const GAME_WIDTH = 480;
-  const GAME_HEIGHT = 800;
   const DATA_DIR = '/data';
   const ASSETS_DIR = '/assets';
   const TOUCH_DOWN = 0, TOUCH_MOVE = 1, TOUCH_UP = 2;
@@ -23,6 +20,11 @@
   const message = document.getElementById('message');
   const params = new URLSearchParams(location.search);
   const startedAt = performance.now();
+  // The game's size in device pixels (app-shell.js); the canvas shows it letterboxed at this aspect.
+  const GAME_SIZE = GlimmoShell.designSize(params, window.innerWidth, window.innerHeight);
+  const GAME_WIDTH = GAME_SIZE.width;
+  const GAME_HEIGHT = GAME_SIZE.height;
+  window.glimmoDesignSize = GAME_SIZE;
 
   function showMessage(text) {
     loading.hidden = true;
@@ -66,29 +68,28 @@
   fitCanvas();
   window.addEventListener('resize', fitCanvas);
 
-  // --- The store: IndexedDB behind the data folder, copied there after every durable write. ---
-  let syncing = false, syncAgain = false, syncWaiters = [];
-  function syncStore() {
-    if (syncing) {
-      syncAgain = true;
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, function (error) {
-      syncing = false;
-      if (error) console.warn('store: copying to IndexedDB failed', error);
-      if (syncAgain) {
-        syncAgain = false;
-        syncStore();
-        return;
-      }
-      const waiters = syncWaiters;
-      syncWaiters = [];
-      waiters.forEach(function (resolve) { resolve(); });
-    });
-  }
+  // --- The page around the game (app-shell.js) and the store on IndexedDB, one tab at a time
+  // (storage.js). ---
+  let framesStopped = false;
+  const shell = GlimmoShell.create({
+    canvas: canvas,
+    params: params,
+    sendKey: function (code) { Module._glimmoKey(code); },
+    setBackground: function (hidden) { Module._glimmoVisibility(hidden ? 1 : 0); },
+    stopFrames: function () { framesStopped = true; },
+  });
+  const storage = GlimmoStorage.create({
+    dir: DATA_DIR,
+    fs: function () { return FS; },
+    notify: shell.notify,
+    busy: shell.busy,
+    stopping: shell.stopping,
+    stopped: shell.stopped,
+  });
+  function syncStore() { storage.sync(); }
 
-  // --- Sound: Web Audio, unlocked by the first touch, click or key. ---
+  // --- Sound: Web Audio, unlocked by the first touch's end, click or key (a touch's start is not a
+  // gesture that may start sound). ---
   const audio = {
     context: null,
     buffers: new Map(),
@@ -175,12 +176,16 @@
     for (let i = 0; i < list.length; ++i) if (list[i].identifier === id) return list[i];
     return null;
   }
+  // Touches on the page's own views and notes are theirs, not the game's.
+  function onPage(event) {
+    return !!(event.target && event.target.closest && event.target.closest('.page-ui'));
+  }
   function listenInput() {
     const options = { passive: false };
     document.addEventListener('touchstart', function (event) {
+      if (onPage(event)) return;
       event.preventDefault();
-      audio.unlock();
-      if (finger !== null) return;
+      if (finger !== null || shell.inputBlocked()) return;
       const touch = event.changedTouches[0];
       finger = touch.identifier;
       sendTouch(TOUCH_DOWN, touch.clientX, touch.clientY);
@@ -191,6 +196,8 @@
       if (touch) sendTouch(TOUCH_MOVE, touch.clientX, touch.clientY);
     }, options);
     const touchEnd = function (event) {
+      if (event.type === 'touchend') audio.unlock();
+      if (finger === null) return;
       event.preventDefault();
       const touch = findTouch(event.changedTouches, finger);
       if (!touch) return;
@@ -199,9 +206,9 @@
     };
     document.addEventListener('touchend', touchEnd, options);
     document.addEventListener('touchcancel', touchEnd, options);
+    document.addEventListener('click', function () { audio.unlock(); });
     document.addEventListener('mousedown', function (event) {
-      audio.unlock();
-      if (finger !== null || event.button !== 0) return;
+      if (onPage(event) || finger !== null || event.button !== 0 || shell.inputBlocked()) return;
       finger = 'mouse';
       sendTouch(TOUCH_DOWN, event.clientX, event.clientY);
     });
@@ -218,12 +225,12 @@
     document.addEventListener('keydown', function (event) {
       audio.unlock();
       const code = KEYS[event.key];
-      if (code === undefined) return;
+      if (code === undefined || shell.inputBlocked()) return;
       event.preventDefault();
       if (!event.repeat) Module._glimmoKey(code);
     });
     document.addEventListener('visibilitychange', function () {
-      Module._glimmoVisibility(document.hidden ? 1 : 0);
+      shell.pause('hidden', document.hidden);
       if (document.hidden) syncStore();
     });
   }
@@ -236,13 +243,14 @@
   }
   let lastFrame = null;
   function frame(now) {
+    if (framesStopped) return;
     if (lastFrame !== null) keep(frameStats.intervals, now - lastFrame);
     lastFrame = now;
     const before = performance.now();
     const running = Module._glimmoFrame(now);
     keep(frameStats.work, performance.now() - before);
     if (!running) {
-      showMessage('The game has ended. Reload the page to play again.');
+      shell.ended();
       return;
     }
     requestAnimationFrame(frame);
@@ -259,12 +267,11 @@
     arguments: args,
     preRun: [function () {
       FS.mkdir(DATA_DIR);
-      FS.mount(IDBFS, {}, DATA_DIR);
       Module.addRunDependency('store');
-      FS.syncfs(true, function (error) {
-        if (error) console.warn('store: reading IndexedDB failed', error);
+      storage.start(function () {
+        shell.waitingDone();
         Module.removeRunDependency('store');
-      });
+      }, shell.takeOverAtOnce());
     }],
     setStatus: function (text) {
       const parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
@@ -282,6 +289,8 @@
       progressBar.style.width = '100%';
       loading.hidden = true;
       window.glimmoLoadMilliseconds = performance.now() - startedAt;
+      storage.checkDamaged();
+      shell.started();
       listenInput();
       requestAnimationFrame(frame);
     },
@@ -295,11 +304,9 @@
   window.glimmoCommand = function (line) {
     return Module.ccall('glimmoRunCommand', 'string', ['string'], [String(line)]);
   };
-  // Resolves once every durable write so far is on IndexedDB.
-  window.glimmoStoreSynced = function () {
-    if (!syncing) return Promise.resolve();
-    return new Promise(function (resolve) { syncWaiters.push(resolve); });
-  };
+  // Resolves once every durable write so far is on IndexedDB; rejects when they could not be written.
+  window.glimmoStoreSynced = storage.synced;
+  window.glimmoStorage = storage;
   window.glimmoFrameStats = frameStats;
 
   const script = document.createElement('script');

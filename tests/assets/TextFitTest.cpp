@@ -1,11 +1,19 @@
-// Plays every screen script of the contact sheet in both languages and at both sheet sizes, and checks
-// from the dump's label bounds that every text shown fits where it is drawn: no text runs off the screen,
-// and no two texts overlap unless the later one sits on something drawn to cover the earlier (an overlay
-// above the screen, a tile over a tile).
+// Plays every screen script of the contact sheet in both languages, at both sheet sizes and at the shapes
+// of the phones the page sizes itself to (360x640 and 390x844 at 480 wide), and checks from the dump's
+// label bounds that every text shown fits where it is drawn: no text runs off the screen, and no two texts
+// overlap unless the later one sits on something drawn to cover the earlier (an overlay above the screen,
+// a tile over a tile).
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +36,11 @@ struct Size {
 };
 
 const Size kSizes[] = {{480, 800}, {720, 1280}};
+// Screens of another shape than the scripts': their touches are moved onto what the script touches at
+// 480x800 (the same picture or text, at the same place within it).
+// 480x1039 (a 390x844 phone) is not among them: at 987 and more, 2048's English tip line runs off the
+// screen's right edge, so the page caps the height at 984 (web/app-shell.js).
+const Size kOtherShapes[] = {{480, 853}, {480, 984}};
 
 struct Box {
     float x, y, w, h;
@@ -132,25 +145,13 @@ void PrintTo(const Walk& walk, std::ostream* out) {
 
 class TextFit : public testing::TestWithParam<Walk> {};
 
-TEST_P(TextFit, EveryTextFitsOnTheScreenAndClearOfTheOthers) {
-    const Walk& walk = GetParam();
-    const std::string source = readBytes(std::string(GS_SOURCE_DIR) + "/tools/assets/screens/" + walk.script);
-    ASSERT_FALSE(source.empty()) << walk.script;
-    const float factor = static_cast<float>(walk.size.width) / kScriptWidthPx;
-    const float tolerance = kToleranceAt480Px * factor;
-
-    scenario::Scenario run;
-    run.option("--size", std::to_string(walk.size.width) + "x" + std::to_string(walk.size.height));
-    if (walk.english) run.option("--lang", "en");
-    const scenario::Result result = run.run(scaledScript(source, factor) + "dump\nquit\n");
-    ASSERT_EQ(result.exitCode, 0) << result.errorText;
-    ASSERT_FALSE(result.dumps.empty()) << result.errorText;
-
+// Every text of the dumped screen on the screen and clear of the others.
+void checkTexts(const json& dump, const Size& size, float tolerance) {
     std::vector<Drawn> drawn;
     std::vector<size_t> labels;
-    collect(result.lastDump().at("scene"), {}, drawn, labels);
-    ASSERT_FALSE(labels.empty()) << walk.script << " shows no text";
-    const Box screen{0, 0, static_cast<float>(walk.size.width), static_cast<float>(walk.size.height)};
+    collect(dump.at("scene"), {}, drawn, labels);
+    ASSERT_FALSE(labels.empty()) << "the screen shows no text";
+    const Box screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
 
     // Texts wholly beyond an edge (an announcement parked after it flew out) are not drawn at all.
     std::vector<size_t> onScreen;
@@ -188,10 +189,252 @@ TEST_P(TextFit, EveryTextFitsOnTheScreenAndClearOfTheOthers) {
     }
 }
 
-std::vector<Walk> allWalks() {
+TEST_P(TextFit, EveryTextFitsOnTheScreenAndClearOfTheOthers) {
+    const Walk& walk = GetParam();
+    const std::string source = readBytes(std::string(GS_SOURCE_DIR) + "/tools/assets/screens/" + walk.script);
+    ASSERT_FALSE(source.empty()) << walk.script;
+    const float factor = static_cast<float>(walk.size.width) / kScriptWidthPx;
+    const float tolerance = kToleranceAt480Px * factor;
+
+    scenario::Scenario run;
+    run.option("--size", std::to_string(walk.size.width) + "x" + std::to_string(walk.size.height));
+    if (walk.english) run.option("--lang", "en");
+    const scenario::Result result = run.run(scaledScript(source, factor) + "dump\nquit\n");
+    ASSERT_EQ(result.exitCode, 0) << result.errorText;
+    ASSERT_FALSE(result.dumps.empty()) << result.errorText;
+
+    checkTexts(result.lastDump(), walk.size, tolerance);
+}
+
+// The program headless, fed one command at a time, so a walk can look at the screen before each touch.
+class LiveRun {
+public:
+    LiveRun(const std::vector<std::string>& options, const std::string& dataDir) {
+        // A program that stops early must fail the walk, not kill the test with a broken pipe.
+        signal(SIGPIPE, SIG_IGN);
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            std::freopen("/dev/null", "w", stderr);
+            close(in[1]);
+            close(out[0]);
+            std::vector<std::string> args{scenario::Scenario::programPath(),
+                                          "--headless",
+                                          "--data-dir",
+                                          dataDir,
+                                          "--seed",
+                                          "1",
+                                          "--epoch",
+                                          "1750000000"};
+            args.insert(args.end(), options.begin(), options.end());
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = fdopen(in[1], "w");
+        from_ = fdopen(out[0], "r");
+    }
+    ~LiveRun() {
+        if (to_ != nullptr) std::fclose(to_);
+        if (from_ != nullptr) std::fclose(from_);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    LiveRun(const LiveRun&) = delete;
+    LiveRun& operator=(const LiveRun&) = delete;
+
+    void send(const std::string& line) {
+        if (to_ == nullptr) return;
+        std::fputs((line + "\n").c_str(), to_);
+        std::fflush(to_);
+    }
+    // The screen now; null when the program has stopped answering.
+    json dump() {
+        send("dump");
+        std::string line;
+        int c;
+        while (from_ != nullptr && (c = std::fgetc(from_)) != EOF) {
+            if (c != '\n') {
+                line += static_cast<char>(c);
+                continue;
+            }
+            if (!line.empty() && line[0] == '{') return json::parse(line, nullptr, false);
+            line.clear();
+        }
+        return nullptr;
+    }
+
+private:
+    pid_t pid_ = -1;
+    FILE* to_ = nullptr;
+    FILE* from_ = nullptr;
+};
+
+// What a touch lands on: the topmost shown picture or text containing the point, named by what it shows
+// and by how many nodes showing the same came before it in drawing order.
+struct Target {
+    std::string what;
+    int occurrence = -1;
+    Box box{0, 0, 0, 0};
+};
+
+std::vector<std::pair<std::string, Box>> shownThings(const json& dump) {
+    std::vector<Drawn> drawn;
+    std::vector<size_t> labels;
+    collect(dump.at("scene"), {}, drawn, labels);
+    std::vector<std::pair<std::string, Box>> out;
+    for (const Drawn& d : drawn) {
+        const json& node = *d.node;
+        std::string what;
+        if (node.contains("picture"))
+            what = "picture " + node.value("picture", "");
+        else if (isShownLabel(node))
+            what = "text " + node.value("text", "");
+        else
+            continue;
+        const Box box = Box::of(node);
+        if (box.w > 0 && box.h > 0) out.emplace_back(what, box);
+    }
+    return out;
+}
+
+// Between pictures (the gap between two tiles), the nearest one.
+Target targetAt(const json& dump, float x, float y) {
+    Target found;
+    float nearest = 0;
+    std::map<std::string, int> seen;
+    for (const auto& [what, box] : shownThings(dump)) {
+        const int occurrence = seen[what]++;
+        const float dx = std::max({box.x - x, 0.0f, x - box.x - box.w});
+        const float dy = std::max({box.y - y, 0.0f, y - box.y - box.h});
+        const float distance = std::hypot(dx, dy);
+        // Drawn later is on top: among things under the point, the last wins.
+        if (found.what.empty() || distance < nearest || (distance == 0 && nearest == 0)) {
+            found = {what, occurrence, box};
+            nearest = distance;
+        }
+    }
+    return found;
+}
+
+bool findTarget(const json& dump, Target& target) {
+    int occurrence = 0;
+    for (const auto& [what, box] : shownThings(dump)) {
+        if (what != target.what) continue;
+        if (occurrence++ == target.occurrence) {
+            target.box = box;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The screen's layers, first to last: which screen and overlays a walk has reached.
+std::vector<std::string> layersOf(const json& dump) {
+    std::vector<std::string> out;
+    for (const json* node : scenario::allNodes(dump.at("scene"))) {
+        const std::string name = node->value("class", "");
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, "Layer") == 0) out.push_back(name);
+    }
+    return out;
+}
+
+class TextFitOtherShape : public testing::TestWithParam<Walk> {};
+
+// The script plays at 480x800 beside the other shape; before each touch both screens are read, and the
+// touch goes to the same picture or text on the other shape, at the same place within it (a swipe keeps
+// its direction, scaled as that picture is). Both walks must reach the same screen.
+TEST_P(TextFitOtherShape, EveryTextFitsOnTheScreenAndClearOfTheOthers) {
+    const Walk& walk = GetParam();
+    const std::string source = readBytes(std::string(GS_SOURCE_DIR) + "/tools/assets/screens/" + walk.script);
+    ASSERT_FALSE(source.empty()) << walk.script;
+    scenario::Scenario reference, shaped;
+    std::vector<std::string> language;
+    if (walk.english) language = {"--lang", "en"};
+    std::vector<std::string> referenceOptions{"--size", "480x800"},
+        shapedOptions{"--size", std::to_string(walk.size.width) + "x" + std::to_string(walk.size.height)};
+    referenceOptions.insert(referenceOptions.end(), language.begin(), language.end());
+    shapedOptions.insert(shapedOptions.end(), language.begin(), language.end());
+    LiveRun at480(referenceOptions, reference.dataDir());
+    LiveRun other(shapedOptions, shaped.dataDir());
+
+    std::istringstream lines(source);
+    std::string line;
+    // What the finger went down on (its 480x800 box) and that thing's box on the other shape, for the
+    // moves and the lift that follow.
+    Target anchor;
+    Box otherBox{0, 0, 0, 0};
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string command;
+        words >> command;
+        const bool touch = command == "tap" || command == "down" || command == "move" || command == "up" ||
+                           command == "swipe";
+        if (!touch) {
+            at480.send(line);
+            other.send(line);
+            continue;
+        }
+        float x = 0, y = 0;
+        words >> x >> y;
+        if (command != "move" && command != "up") {
+            const json before = at480.dump();
+            const json beforeOther = other.dump();
+            ASSERT_FALSE(before.is_null() || beforeOther.is_null())
+                << walk.script << ": the program stopped at " << line;
+            anchor = targetAt(before, x, y);
+            ASSERT_FALSE(anchor.what.empty()) << walk.script << ": nothing shown at " << line;
+            Target there = anchor;
+            ASSERT_TRUE(findTarget(beforeOther, there))
+                << walk.script << ": no " << anchor.what << " for " << line;
+            otherBox = there.box;
+        }
+        const auto map = [&](float px, float py) {
+            return std::make_pair(otherBox.x + (px - anchor.box.x) * otherBox.w / anchor.box.w,
+                                  otherBox.y + (py - anchor.box.y) * otherBox.h / anchor.box.h);
+        };
+        std::ostringstream moved;
+        const auto [mx, my] = map(x, y);
+        moved << command << ' ' << static_cast<int>(mx) << ' ' << static_cast<int>(my);
+        if (command == "swipe") {
+            float x2 = 0, y2 = 0;
+            words >> x2 >> y2;
+            const float scale = otherBox.w / anchor.box.w;
+            moved << ' ' << static_cast<int>(mx + (x2 - x) * scale) << ' '
+                  << static_cast<int>(my + (y2 - y) * scale);
+        }
+        std::string rest;
+        std::getline(words, rest);
+        at480.send(line);
+        other.send(moved.str() + rest);
+    }
+    // GS_SHAPE_SHOTS=DIR keeps a picture of each walk's last screen, to look at.
+    if (const char* shots = std::getenv("GS_SHAPE_SHOTS")) {
+        other.send(std::string("shot ") + shots + "/" + walk.script.substr(0, walk.script.find('.')) +
+                   (walk.english ? "-en-" : "-zh-") + std::to_string(walk.size.height) + ".png");
+    }
+    const json reached = at480.dump();
+    const json dump = other.dump();
+    ASSERT_FALSE(reached.is_null() || dump.is_null()) << walk.script << ": the program stopped";
+    ASSERT_EQ(layersOf(dump), layersOf(reached)) << walk.script << " reaches another screen at this shape";
+    checkTexts(dump, walk.size, kToleranceAt480Px);
+}
+
+// Every screen script in both languages at each of the sizes.
+template <size_t N>
+std::vector<Walk> walksAt(const Size (&sizes)[N]) {
     std::vector<Walk> walks;
     for (const std::string& script : screenScripts()) {
-        for (const Size& size : kSizes) {
+        for (const Size& size : sizes) {
             walks.push_back({script, false, size});
             walks.push_back({script, true, size});
         }
@@ -199,13 +442,14 @@ std::vector<Walk> allWalks() {
     return walks;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TextFit, testing::ValuesIn(allWalks()),
-                         [](const testing::TestParamInfo<Walk>& param) {
-                             std::string name = param.param.script.substr(0, param.param.script.find('.'));
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name + (param.param.english ? "_en_" : "_zh_") +
-                                    std::to_string(param.param.size.width) + "x" +
-                                    std::to_string(param.param.size.height);
-                         });
+std::string walkName(const testing::TestParamInfo<Walk>& param) {
+    std::string name = param.param.script.substr(0, param.param.script.find('.'));
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name + (param.param.english ? "_en_" : "_zh_") + std::to_string(param.param.size.width) + "x" +
+           std::to_string(param.param.size.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TextFit, testing::ValuesIn(walksAt(kSizes)), walkName);
+INSTANTIATE_TEST_SUITE_P(Shapes, TextFitOtherShape, testing::ValuesIn(walksAt(kOtherShapes)), walkName);
 
 }  // namespace

@@ -22,10 +22,10 @@ const CHROMIUM_FLAGS = [
 ];
 
 class Cdp {
-  // Starts Chromium; resolves once the pipe answers.
+  // Starts Chromium (options.flags: more command-line flags); resolves once the pipe answers.
   static async launch(options = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmo-chromium-'));
-    const flags = CHROMIUM_FLAGS.concat(['--user-data-dir=' + profile]);
+    const flags = CHROMIUM_FLAGS.concat(['--user-data-dir=' + profile], options.flags || []);
     if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
     const browser = spawn(options.binary || 'chromium', flags.concat(['about:blank']), {
       stdio: ['ignore', 'ignore', options.verbose ? 'inherit' : 'ignore', 'pipe', 'pipe'],

@@ -59,6 +59,8 @@ class PhonePage {
       if (loaded >= 0) {
         this.box = await this.evaluate('(() => { const b = document.getElementById("canvas").getBoundingClientRect();' +
                                        ' return { left: b.left, top: b.top, width: b.width, height: b.height }; })()');
+        // The design size the page chose (from the screen's shape, or ?size=).
+        this.size = await this.evaluate('window.glimmoDesignSize || { width: 480, height: 800 }');
         return loaded;
       }
       const message = await this.evaluate('document.getElementById("message") && !document.getElementById("message").hidden ?' +
@@ -86,8 +88,9 @@ class PhonePage {
 
   // CSS pixels of the page for a point of the game (device pixels, y upwards).
   toPage(x, y) {
-    return { x: this.box.left + x / GAME_WIDTH * this.box.width,
-             y: this.box.top + (1 - y / GAME_HEIGHT) * this.box.height };
+    const size = this.size || { width: GAME_WIDTH, height: GAME_HEIGHT };
+    return { x: this.box.left + x / size.width * this.box.width,
+             y: this.box.top + (1 - y / size.height) * this.box.height };
   }
 
   async touch(type, x, y) {
@@ -139,7 +142,7 @@ class PhonePage {
     const { data } = await this.send('Page.captureScreenshot', {
       format: 'png',
       clip: { x: this.box.left, y: this.box.top, width: this.box.width, height: this.box.height,
-              scale: GAME_WIDTH / (this.box.width * this.phone.ratio) },
+              scale: (this.size || { width: GAME_WIDTH }).width / (this.box.width * this.phone.ratio) },
     });
     return Buffer.from(data, 'base64');
   }

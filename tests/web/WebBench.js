@@ -32,7 +32,7 @@ const mib = (file) => (fs.statSync(path.join(buildDir, file)).size / 1048576).to
   const cdp = await Cdp.launch();
   try {
     const page = await PhonePage.open(cdp, PHONE);
-    const loadMs = await page.load(baseUrl + '?seed=1');
+    const loadMs = await page.load(baseUrl + '?seed=1&size=480x800');
     const navigation = await page.evaluate('JSON.stringify(performance.getEntriesByType("navigation")[0])');
     const menu = await page.waitFor('the star menu', (d) => !d.transition && D.findByPicture(d, 'glimmo/menu_start.png'));
     const start = D.centreOf(D.findByPicture(menu, 'glimmo/menu_start.png'));
