@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameLength.h"
+#include "engine/files/FileGroups.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/headless/HeadlessClock.h"
 #include "engine/render/GLView.h"
@@ -43,8 +44,9 @@ void AppSession::dispatch(const engine::InputEvent& event) {
     engine::Director* director = engine::Director::getInstance();
     engine::EventDispatcher& dispatcher = director->getEventDispatcher();
     if (observer_) observer_(event, frames_);
-    if (director->isTransitionRunning()) {
-        // No screen takes input while scenes change; a touch begun before it is forgotten.
+    if (director->isTransitionRunning() || engine::FileGroups::getInstance()->isWaiting()) {
+        // No screen takes input while scenes change, or while the next screen's files are on their way;
+        // a touch begun before it is forgotten.
         dispatcher.dropTouches();
         return;
     }

@@ -6,8 +6,12 @@
 #include "game2/G2MenuLayer.h"
 #include "shell/SceneChange.h"
 
-void G2PageNavigationUtil::NavigateToMenuPage() { SceneChange::show(G2MenuLayer::create()); }
+void G2PageNavigationUtil::NavigateToMenuPage() {
+    SceneChange::showWhenAvailable(SceneChange::kNumberPathFiles, [] { return G2MenuLayer::create(); });
+}
 
-void G2PageNavigationUtil::NavigateToGamePage() { SceneChange::show(G2GameLayer::create()); }
+void G2PageNavigationUtil::NavigateToGamePage() {
+    SceneChange::showWhenAvailable(SceneChange::kNumberPathFiles, [] { return G2GameLayer::create(); });
+}
 
 void G2PageNavigationUtil::NavigateToQuit() { engine::Director::getInstance()->end(); }

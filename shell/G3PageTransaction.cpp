@@ -4,14 +4,18 @@
 #include "game3/G3GameLayer.h"
 #include "shell/SceneChange.h"
 
-void G3PageTransaction::NavigateTo2048() { SceneChange::show(G3GameLayer::create()); }
+void G3PageTransaction::NavigateTo2048() {
+    SceneChange::showWhenAvailable(SceneChange::k2048Files, [] { return G3GameLayer::create(); });
+}
 
 void G3PageTransaction::NavigateTo2048(int entry) {
-    G3GameLayer* layer = G3GameLayer::create();
-    if (layer != nullptr) {
-        layer->setGameIndex(entry);
-    }
-    SceneChange::show(layer);
+    SceneChange::showWhenAvailable(SceneChange::k2048Files, [entry]() -> engine::Layer* {
+        G3GameLayer* layer = G3GameLayer::create();
+        if (layer != nullptr) {
+            layer->setGameIndex(entry);
+        }
+        return layer;
+    });
 }
 
 void G3PageTransaction::ReplayGame() { NavigateTo2048(); }

@@ -8,11 +8,13 @@
 
 namespace {
 void showGameLayer(bool newGame) {
-    GameMainLayer* layer = GameMainLayer::create();
-    if (layer != nullptr) {
-        layer->setNewGame(newGame);
-    }
-    SceneChange::show(layer);
+    SceneChange::showWhenAvailable(SceneChange::kStarGameFiles, [newGame]() -> engine::Layer* {
+        GameMainLayer* layer = GameMainLayer::create();
+        if (layer != nullptr) {
+            layer->setNewGame(newGame);
+        }
+        return layer;
+    });
 }
 }  // namespace
 

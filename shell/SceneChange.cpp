@@ -2,6 +2,7 @@
 #include "shell/SceneChange.h"
 
 #include "engine/core/Director.h"
+#include "engine/files/FileGroups.h"
 #include "engine/nodes/Layer.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/TransitionFadeBL.h"
@@ -19,4 +20,8 @@ void SceneChange::show(engine::Layer* layer) {
     if (transition != nullptr) {
         engine::Director::getInstance()->replaceScene(transition);
     }
+}
+
+void SceneChange::showWhenAvailable(const char* files, const std::function<engine::Layer*()>& create) {
+    engine::FileGroups::getInstance()->whenAvailable(files, [create] { show(create()); });
 }
