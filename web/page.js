@@ -4,9 +4,12 @@
 (function () {
   'use strict';
 
-  // The game's size in device pixels; the canvas shows it letterboxed at this aspect.
-  const GAME_WIDTH = 480;
-  const GAME_HEIGHT = 800;
+  const params = new URLSearchParams(location.search);
+  // The game's size in device pixels (?size=WxH fixes it, as --size does); the canvas shows it
+  // letterboxed at this aspect.
+  const askedSize = /^(\d{3,4})x(\d{3,4})$/.exec(params.get('size') || '');
+  const GAME_WIDTH = askedSize ? Number(askedSize[1]) : 480;
+  const GAME_HEIGHT = askedSize ? Number(askedSize[2]) : 800;
   const DATA_DIR = '/data';
   const ASSETS_DIR = '/assets';
   const TOUCH_DOWN = 0, TOUCH_MOVE = 1, TOUCH_UP = 2;
@@ -21,7 +24,6 @@
   const progressBar = document.getElementById('progress-bar');
   const statusLine = document.getElementById('status');
   const message = document.getElementById('message');
-  const params = new URLSearchParams(location.search);
   const startedAt = performance.now();
 
   function showMessage(text) {
@@ -252,7 +254,9 @@
   const args = ['--data-dir', DATA_DIR, '--assets', ASSETS_DIR, '--size', GAME_WIDTH + 'x' + GAME_HEIGHT];
   const seed = params.get('seed');
   args.push('--seed', /^\d+$/.test(seed || '') ? seed : String(Math.floor(Math.random() * 4294967295)));
-  if (/^[a-z]{2}$/.test(params.get('lang') || '')) args.push('--lang', params.get('lang'));
+  if (window.glimmoLoader.language === 'en') args.push('--lang', 'en');
+  // ?epoch=SECONDS starts the game's clock there, as --epoch does.
+  if (/^\d{1,13}$/.test(params.get('epoch') || '')) args.push('--epoch', params.get('epoch'));
 
   window.Module = {
     canvas: canvas,
@@ -287,6 +291,8 @@
     },
     glimmoHostRequest: function (request) { window.glimmoHost.request(request); },
     glimmoSyncStore: syncStore,
+    // ?clock=script: only runner commands (glimmoCommand) move the game on, as in the headless runner.
+    glimmoScriptClock: params.get('clock') === 'script',
     glimmoAudio: audio,
   };
 
@@ -302,8 +308,5 @@
   };
   window.glimmoFrameStats = frameStats;
 
-  const script = document.createElement('script');
-  script.src = 'glimmospecial.js';
-  script.onerror = function () { showMessage('The game could not be loaded. Check the connection and reload the page.'); };
-  document.body.appendChild(script);
+  window.glimmoLoader.start(window.Module, showMessage);
 })();

@@ -49,18 +49,20 @@ ScriptDriver::Hooks commandHooks(PlatformRun& run, engine::Renderer& renderer) {
 
 }  // namespace
 
-std::unique_ptr<WebRunner> WebRunner::start(engine::Application& app, const CommandLine& options) {
+std::unique_ptr<WebRunner> WebRunner::start(engine::Application& app, const CommandLine& options,
+                                            Clock clock) {
     std::unique_ptr<engine::WebPlatform> platform =
         engine::WebPlatform::create(kCanvasSelector, options.width, options.height);
     if (!platform) return nullptr;
-    return std::unique_ptr<WebRunner>(new WebRunner(app, std::move(platform), options));
+    return std::unique_ptr<WebRunner>(new WebRunner(app, std::move(platform), options, clock));
 }
 
 WebRunner::WebRunner(engine::Application& app, std::unique_ptr<engine::WebPlatform> platform,
-                     const CommandLine& options)
+                     const CommandLine& options, Clock clock)
     : platform_(std::move(platform)),
       run_(app, *platform_, options),
-      driver_(run_.session(), commandHooks(run_, platform_->renderer()), output_) {
+      driver_(run_.session(), commandHooks(run_, platform_->renderer()), output_),
+      clock_(clock) {
     engine::UserDefault::getInstance()->setObserver(syncAfterSet);
     // The page is the host: requests go to it, and it answers through glimmoHostAnswer.
     InProcessHost& host = InProcessHost::getInstance();
@@ -69,7 +71,7 @@ WebRunner::WebRunner(engine::Application& app, std::unique_ptr<engine::WebPlatfo
         gs_web_host_request(nlohmann::json(request).dump().c_str());
     });
     run_.setEventHandler([this](const engine::InputEvent& event) { run_.addPlayerInput(event); });
-    run_.launch();
+    if (clock_ == Clock::AnimationFrames) run_.launch();
 }
 
 WebRunner::~WebRunner() = default;
@@ -78,6 +80,10 @@ void WebRunner::run() {
     AppSession& session = run_.session();
     platform_->runLoop(engine::kFrameSeconds, [this, &session](bool shown) {
         if (session.isEnded()) return false;
+        if (clock_ == Clock::Script) {
+            if (shown) engine::Director::getInstance()->drawScene(platform_->renderer());
+            return true;
+        }
         run_.runFrame(shown);
         return !session.isEnded();
     });
