@@ -314,5 +314,6 @@
       if (gameStarted) Module.ccall('glimmoFilesArrived', null, ['string'], [name]);
     }),
     loaded: () => Array.from(loaded),
+    packs: () => (build ? Object.keys(build.packs) : []),
   };
 })();

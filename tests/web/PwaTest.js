@@ -8,7 +8,9 @@
 'use strict';
 
 const { spawn } = require('child_process');
+const fs = require('fs');
 const http = require('http');
+const os = require('os');
 const path = require('path');
 const Cdp = require('./Cdp');
 const PhonePage = require('./PhonePage');
@@ -33,9 +35,20 @@ const url = 'http://127.0.0.1:' + port + '/';
 
 function check(condition, message) { if (!condition) throw new Error(message); }
 
-// One server of a build folder; stop() ends it and waits until the port is closed.
+// The server's folder is a link to a build, so a new build is served over the old one by moving the
+// link, as a site is updated, without closing the browser's connections.
+const served = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'glimmo-served-')), 'site');
+function publish(dir) {
+  const next = served + '.next';
+  fs.rmSync(next, { force: true });
+  fs.symlinkSync(path.resolve(dir), next);
+  fs.renameSync(next, served);
+}
+
+// One server of the published build; stop() ends it and waits until the port is closed.
 async function serve(dir) {
-  const child = spawn('/usr/bin/python3', [SERVE, '--dir', dir, '--port', String(port)], { stdio: 'ignore' });
+  publish(dir);
+  const child = spawn('/usr/bin/python3', [SERVE, '--dir', served, '--port', String(port)], { stdio: ['ignore', 'ignore', process.env.GS_SERVE_LOG ? 'inherit' : 'ignore'] });
   for (let i = 0; i < 100; ++i) {
     const up = await new Promise((resolve) => http.get(url + 'sw.js', (r) => { r.resume(); resolve(r.statusCode === 200); })
       .on('error', () => resolve(false)));
@@ -97,7 +110,7 @@ const tests = [
     const page = await PhonePage.open(cdp, PHONE);
     await page.send('Network.enable');
     const wire = countWire(cdp, page);
-    await page.load(url + '?lang=zh');
+    await page.load(url + '?lang=zh', undefined, { preload: false });
     await menuOf(page);
     const loaded = await page.evaluate('glimmoLoader.loaded()');
     check(JSON.stringify(loaded) === '["menu"]', 'packs loaded for the first menu: ' + loaded);
@@ -127,9 +140,10 @@ async function waitScreen(page, screen) {
   };
   const run = async (name, body) => {
     const cdp = await Cdp.launch();
+    const began = Date.now();
     try {
       const detail = await body(cdp);
-      report(true, name, detail);
+      report(true, name, [detail, ((Date.now() - began) / 1000).toFixed(1) + ' s'].filter(Boolean).join(', '));
     } catch (error) {
       report(false, name, error.message);
     } finally {
@@ -142,7 +156,7 @@ async function waitScreen(page, screen) {
     for (const [name, body] of tests) await run(name, body);
     await run('opening each game for the first time fetches its pack, and the game then plays', async (cdp) => {
       const page = await PhonePage.open(cdp, PHONE);
-      await page.load(url + '?lang=en&seed=1');
+      await page.load(url + '?lang=en&seed=1', undefined, { preload: false });
       let menu = await menuOf(page);
       const zinq = D.centreOf(D.findByPicture(menu, 'glimmo/zinq.png'));
       await page.tap(zinq.x, zinq.y);
@@ -221,13 +235,16 @@ async function waitScreen(page, screen) {
         await newGameDeals100(page, await menuOf(page));
         await page.command('wait 2');
         const board = D.starBoard(await page.dump());
-        await server.stop();
-        server = await serve(updateDir);
-        // The browser looks for a new worker; it installs beside the old one and waits.
+        publish(updateDir);
+        // Another page of the game opened meanwhile makes the browser look for a new worker; it installs
+        // beside the old one and waits, and that page too runs the old build.
+        const other = await PhonePage.open(cdp, PHONE);
+        await other.load(url + '?seed=6', undefined, { preload: false });
+        check(await other.evaluate('glimmoLoader.build') === oldBuild, 'a second page of the old build mixed builds');
         const waiting = await page.evaluate(`(async () => {
           const registration = await navigator.serviceWorker.getRegistration();
-          await registration.update();
-          for (let i = 0; i < 400 && !registration.waiting; ++i) await new Promise((r) => setTimeout(r, 50));
+          // Chromium starts the check a while after the page opened (about a minute here).
+          for (let i = 0; i < 3000 && !registration.waiting; ++i) await new Promise((r) => setTimeout(r, 50));
           return !!registration.waiting;
         })()`);
         check(waiting, 'the new build\'s worker is not waiting');
@@ -240,6 +257,7 @@ async function waitScreen(page, screen) {
         await page.load(url + '?seed=5');
         check(await page.evaluate('glimmoLoader.build') === oldBuild, 'a reload with the old page open mixed builds');
         // The next launch: every page of the old build closed, then the game opened again.
+        await other.send('Page.close').catch(() => {});
         await page.send('Page.close').catch(() => {});
         await new Promise((resolve) => setTimeout(resolve, 500));
         const next = await PhonePage.open(cdp, PHONE);

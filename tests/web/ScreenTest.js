@@ -151,7 +151,7 @@ async function freshPage(page, cdp, url) {
   await page.send('Page.navigate', { url: 'about:blank' });
   const origin = new URL(url).origin;
   await page.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb,local_storage' });
-  await page.load(url);
+  await page.load(url, undefined, { preload: false });
 }
 
 (async () => {

@@ -26,7 +26,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
     def log_message(self, *args):
-        pass
+        if os.environ.get("GS_SERVE_LOG"):
+            import time
+            sys.stderr.write("%.3f %s\n" % (time.time() % 1000, args[0] % args[1:]))
 
     def do_HEAD(self):
         self.answer(send_body=False)
