@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the game for the browser into build-web/: index.html, the service worker and manifest, and
-# under content-hashed names the .wasm with its JavaScript, the page's files, the icons and the asset
-# packs (tools/web/package.py), each with a gzip copy for the server. Needs Debian's emscripten,
-# python3-fonttools and python3-pil, and the sources tools/install-deps.sh puts in web/node_modules;
-# downloads nothing.
+# Builds the game for the browser into build-web/: index.html (the page's scripts and styles written
+# in), the service worker and manifest, and under content-hashed names the .wasm with its JavaScript,
+# the icons and the asset packs (tools/web/package.py), each with brotli and gzip copies for the
+# server. Needs Debian's emscripten, python3-fonttools, python3-brotli and python3-pil, and the sources
+# tools/install-deps.sh puts in web/node_modules; downloads nothing.
 #   tools/web-build.sh [--package-only] [--label TEXT] [--out DIR]
 # --package-only packages the program compiled last time again (after a change to the page or the
 # assets); --label is folded into the build's id; --out writes the packaged page elsewhere.

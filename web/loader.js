@@ -250,6 +250,12 @@
       if (!response.body || !response.body.tee || !WebAssembly.compileStreaming) {
         return readAll(response, wasmPart, firstBytes).then((bytes) => WebAssembly.compile(bytes));
       }
+      // From the service worker's cache there is nothing to wait for, and the response itself lets the
+      // browser keep the compiled code for the next launch.
+      if (navigator.serviceWorker && navigator.serviceWorker.controller) {
+        wasmPart.got = wasmPart.size;
+        return WebAssembly.compileStreaming(response);
+      }
       const [compiled, counted] = response.body.tee();
       readAll(new Response(counted), wasmPart, firstBytes).catch(() => {});
       return WebAssembly.compileStreaming(new Response(compiled, { headers: { 'Content-Type': 'application/wasm' } }));

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Packages the browser build: the assets in packs (each file once, fonts subset), the program and the
-page under content-hashed names, the icons and manifest, the service worker, and a gzip copy of every
-file that compresses, for the server to send as it is.
+"""Packages the browser build: the assets in packs (each file once, fonts subset), the program under
+content-hashed names, the page with its scripts and styles written in, the icons and manifest, the
+service worker, and brotli and gzip copies of every file that compresses, for the server to send as
+they are.
 
     tools/web/package.py --program DIR --out build-web [--label TEXT]
 
@@ -10,6 +11,7 @@ packagings of the same files can be told apart (the update test serves one over 
 """
 import argparse
 import gzip
+import brotli
 import hashlib
 import json
 import os
@@ -28,9 +30,11 @@ DEFAULT_LANGUAGE = "zh"
 FIRST_PACK = "menu"
 NOT_PACKED = "-"
 HASH_LENGTH = 12
-# Kinds of file worth a gzip copy; a copy is kept only when it saves this share of the bytes.
+# Kinds of file worth compressed copies (brotli and gzip); a copy is kept only when it saves this share
+# of the bytes.
 COMPRESSIBLE = (".js", ".wasm", ".css", ".html", ".webmanifest", ".pack", ".json")
-WORTH_COMPRESSING = 0.05
+WORTH_COMPRESSING = 0.02
+BROTLI_QUALITY = 11
 ICON_SIZES = [192, 512]
 NAME = "GlimmoSpecial"
 SHORT_NAME = "Glimmo"
@@ -197,14 +201,18 @@ def compress(out, only=None):
             continue
         with open(path, "rb") as f:
             data = f.read()
-        packed = gzip.compress(data, compresslevel=9, mtime=0)
-        if len(packed) <= len(data) * (1 - WORTH_COMPRESSING):
-            write(out, name + ".gz", packed)
+        for suffix, packed in ((".gz", gzip.compress(data, compresslevel=9, mtime=0)),
+                               (".br", brotli.compress(data, quality=BROTLI_QUALITY))):
+            if len(packed) <= len(data) * (1 - WORTH_COMPRESSING):
+                write(out, name + suffix, packed)
 
 
 def wire_bytes(out, name):
-    gz = os.path.join(out, name + ".gz")
-    return os.path.getsize(gz if os.path.exists(gz) else os.path.join(out, name))
+    """What a browser that takes brotli receives."""
+    for suffix in (".br", ".gz", ""):
+        if os.path.exists(os.path.join(out, name + suffix)):
+            return os.path.getsize(os.path.join(out, name + suffix))
+    return 0
 
 
 def main():
@@ -234,8 +242,8 @@ def main():
             shutil.copy(os.path.join(args.assets, path), os.path.join(out, "licences", os.path.basename(path)))
 
     names = {}
-    for name, folder in [(n, args.web) for n in PAGE_FILES] + [(n, args.program) for n in PROGRAM_FILES]:
-        with open(os.path.join(folder, name), "rb") as f:
+    for name in PROGRAM_FILES:
+        with open(os.path.join(args.program, name), "rb") as f:
             data = f.read()
         names[name] = hashed_name(name, data)
         write(out, names[name], data)
@@ -265,8 +273,18 @@ def main():
 
     with open(os.path.join(args.web, "index.html"), encoding="utf-8") as f:
         page = f.read()
+    # The page's own scripts and styles are small: written into the page, they cost no round trip.
     for name in PAGE_FILES:
-        page = page.replace(f'"{name}"', f'"{names[name]}"')
+        with open(os.path.join(args.web, name), encoding="utf-8") as f:
+            text = f.read()
+        if "</script" in text or "</style" in text:
+            sys.exit(f"package: web/{name} holds a closing tag and cannot be written into the page")
+        if name.endswith(".css"):
+            page = page.replace(f'<link rel="stylesheet" href="{name}">', f"<style>\n{text}</style>")
+        else:
+            page = page.replace(f'<script src="{name}"></script>', f"<script>\n{text}</script>")
+        if f'"{name}"' in page:
+            sys.exit(f"package: web/index.html names {name} in a way the packaging does not write in")
     head = (f'<meta name="theme-color" content="{theme}">\n'
             f'<link rel="manifest" href="manifest.webmanifest">\n'
             f'<link rel="icon" type="image/png" sizes="192x192" href="{icons[192]}">\n'

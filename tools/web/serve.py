@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Serves a packaged browser build: each file's gzip copy when the browser takes gzip, content-hashed
+"""Serves a packaged browser build: each file's brotli or gzip copy when the browser takes it, content-hashed
 names cached for a year, the rest (the page, the service worker, the manifest) checked on every load.
 
     tools/web/serve.py --dir build-web [--port 8080] [--bind 127.0.0.1]
@@ -16,6 +16,8 @@ TYPES = {
     ".wasm": "application/wasm", ".webmanifest": "application/manifest+json", ".json": "application/json",
     ".png": "image/png", ".pack": "application/octet-stream", ".txt": "text/plain; charset=utf-8",
 }
+# The precompressed copies, best first.
+ENCODINGS = [("br", ".br"), ("gzip", ".gz")]
 FOREVER = "public, max-age=31536000, immutable"
 EVERY_TIME = "no-cache"
 
@@ -45,11 +47,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if not full.startswith(os.path.realpath(self.root) + os.sep) or not os.path.isfile(full):
             self.send_error(404)
             return
-        encoding = None
-        accepted = self.headers.get("Accept-Encoding", "")
-        if "gzip" in [part.split(";")[0].strip() for part in accepted.split(",")] and os.path.isfile(full + ".gz"):
-            encoding = "gzip"
-        with open(full + ".gz" if encoding else full, "rb") as f:
+        accepted = [part.split(";")[0].strip() for part in self.headers.get("Accept-Encoding", "").split(",")]
+        encoding, suffix = next(((e, s) for e, s in ENCODINGS if e in accepted and os.path.isfile(full + s)),
+                                (None, ""))
+        with open(full + suffix, "rb") as f:
             body = f.read()
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(os.path.splitext(name)[1], "application/octet-stream"))
