@@ -159,8 +159,20 @@ async function waitScreen(page, screen) {
       await page.load(url + '?lang=en&seed=1', undefined, { preload: false });
       let menu = await menuOf(page);
       const zinq = D.centreOf(D.findByPicture(menu, 'glimmo/zinq.png'));
+      const start = D.centreOf(D.findByPicture(menu, 'glimmo/menu_start.png'));
+      // A slow network: while the 2048 pack is on its way the menu takes no touch, so the start button
+      // tapped meanwhile opens nothing.
+      await page.send('Network.enable');
+      await page.send('Network.emulateNetworkConditions', { offline: false, latency: 400, downloadThroughput: 20000, uploadThroughput: 20000 });
       await page.tap(zinq.x, zinq.y);
+      await page.command('wait 0.2');
+      check(await page.evaluate('document.getElementById("pack-wait") !== null'), 'no sign of the pack loading');
+      await page.tap(start.x, start.y);
       const board = await waitScreen(page, 'G3GameLayer');
+      await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      await page.command('wait 2');
+      check(D.screenClass(await page.dump()) === 'G3GameLayer', 'a tap during the wait opened another screen');
+      check(!(await page.evaluate('glimmoLoader.loaded()')).includes('glimmo'), 'the start button tapped during the wait acted');
       check((await page.evaluate('glimmoLoader.loaded()')).includes('game3'), 'the 2048 pack was not fetched');
       const before = D.board2048(board).board;
       const direction = ['left', 'right', 'up', 'down'].find((d) => JSON.stringify(D.slideBoard(before, d)) !== JSON.stringify(before));
