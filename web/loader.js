@@ -8,9 +8,11 @@
   const ASSETS_DIR = '/assets';
   // A game's pack that takes longer than this shows its progress over the canvas.
   const SHOW_WAIT_MS = 300;
-  // A pack that cannot be fetched is tried this many times in all, this long apart.
+  // A pack the server refuses is tried this many times in all; one that the network cannot bring is tried
+  // until it can (a game's screen waits for it), each try at most RETRY_MAX_MS after the last.
   const PACK_TRIES = 3;
   const RETRY_MS = 1500;
+  const RETRY_MAX_MS = 5000;
   // The time left is guessed once this much of the load has passed.
   const ESTIMATE_AFTER_MS = 1000;
   const NOTICE_MS = 4000;
@@ -25,7 +27,8 @@
       starting: '正在启动…',
       game: '正在加载游戏',
       failed: '无法下载游戏。请检查网络后重新加载页面。',
-      packFailed: '游戏文件下载失败。请检查网络后再试。',
+      packFailed: '游戏文件下载失败。请重新加载页面。',
+      offline: '没有网络：网络恢复后游戏将自动打开。',
     },
     en: {
       title: 'GlimmoSpecial',
@@ -36,7 +39,8 @@
       starting: 'Starting…',
       game: 'Loading the game',
       failed: 'The game could not be downloaded. Check the connection and reload the page.',
-      packFailed: 'The game\'s files could not be downloaded. Check the connection and try again.',
+      packFailed: 'The game\'s files could not be downloaded. Please reload the page.',
+      offline: 'No network: the game opens as soon as it is back.',
     },
   };
 
@@ -109,7 +113,11 @@
   }
   async function fetchOk(name) {
     const response = await fetch(name);
-    if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
+    if (!response.ok) {
+      const error = new Error(name + ': HTTP ' + response.status);
+      error.refused = true;
+      throw error;
+    }
     return response;
   }
   async function fetchBytes(name, part, onBytes) { return readAll(await fetchOk(name), part, onBytes); }
@@ -153,16 +161,23 @@
     }
   }
   function packOf(name) { return build && build.packs[name] ? build.packs[name][language] : null; }
-  async function fetchPack(name, progress, onBytes) {
+  // onOffline(true) when a try failed for want of a network, onOffline(false) when one goes through.
+  async function fetchPack(name, progress, onBytes, untilOnline = false, onOffline = () => {}) {
     const pack = packOf(name);
     const part = progress.add(pack.file);
+    let delay = RETRY_MS;
     for (let attempt = 1; ; ++attempt) {
       try {
         part.got = 0;
-        return await fetchBytes(pack.file, part, onBytes);
+        const bytes = await fetchBytes(pack.file, part, onBytes);
+        onOffline(false);
+        return bytes;
       } catch (error) {
-        if (attempt >= PACK_TRIES) throw error;
-        await new Promise((resolve) => setTimeout(resolve, RETRY_MS));
+        const waitForNetwork = untilOnline && !error.refused;
+        if (!waitForNetwork && attempt >= PACK_TRIES) throw error;
+        if (waitForNetwork) onOffline(true);
+        await new Promise((resolve) => setTimeout(resolve, delay));
+        delay = Math.min(RETRY_MAX_MS, delay * 2);
       }
     }
   }
@@ -200,7 +215,17 @@
       element.querySelector('.pack-status').textContent = texts.game + ' · ' + now.text;
     };
     const timer = setTimeout(show, SHOW_WAIT_MS);
-    const promise = fetchPack(name, progress, () => { if (!element.hidden) show(); }).then((bytes) => {
+    let offline = false;
+    const onOffline = (now) => {
+      offline = now;
+      if (now) {
+        element.hidden = false;
+        element.querySelector('.pack-bar').hidden = true;
+        element.querySelector('.pack-status').textContent = texts.offline;
+      }
+    };
+    const onBytes = () => { if (!element.hidden && !offline) show(); };
+    const promise = fetchPack(name, progress, onBytes, true, onOffline).then((bytes) => {
       writePack(packOf(name), bytes);
       loaded.add(name);
     }).finally(() => {

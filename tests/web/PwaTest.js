@@ -196,6 +196,34 @@ async function waitScreen(page, screen) {
       check(D.findByClass(dealt, 'GameStarSprite').every((s) => s.width > 0), 'a star without its picture');
       check(page.errors.length === 0, 'the page threw: ' + page.errors.join('; '));
     });
+    await run('with no network a game\'s screen waits for its pack, says so, and opens once the network is back',
+      async (cdp) => {
+        const page = await PhonePage.open(cdp, PHONE);
+        await page.load(url + '?lang=en&seed=1', undefined, { preload: false });
+        const menu = await menuOf(page);
+        await page.send('Network.enable');
+        // The service worker and the browser's cache would have the pack by now: the page goes past
+        // both, to no network.
+        await page.send('Network.setBypassServiceWorker', { bypass: true });
+        await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+        await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+        const zinq = D.centreOf(D.findByPicture(menu, 'glimmo/zinq.png'));
+        await page.tap(zinq.x, zinq.y);
+        let said = '';
+        for (let i = 0; i < 100 && !said; ++i) {
+          await new Promise((resolve) => setTimeout(resolve, 100));
+          said = await page.evaluate('(() => { const w = document.getElementById("pack-wait");' +
+                                     ' return w && !w.hidden ? w.textContent : ""; })()');
+        }
+        check(said.includes('No network'), 'the page does not say it waits for the network: "' + said + '"');
+        await page.command('wait 2');
+        const waiting = await page.dump();
+        check(D.screenClass(waiting) === 'GameMenuLayer' && !waiting.transition, 'the menu left: ' + D.screenClass(waiting));
+        await page.send('Network.emulateNetworkConditions', { offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+        await waitScreen(page, 'G3GameLayer');
+        check(await page.evaluate('document.getElementById("pack-wait").hidden'), 'the notice stays over the game');
+        check(page.errors.length === 0, 'the page threw: ' + page.errors.join('; '));
+      });
     await run('the manifest is valid and Chromium\'s installability check passes', async (cdp) => {
       const page = await PhonePage.open(cdp, PHONE);
       await page.load(url);
