@@ -38,8 +38,10 @@ BROTLI_QUALITY = 11
 ICON_SIZES = [192, 512]
 NAME = "GlimmoSpecial"
 SHORT_NAME = "Glimmo"
-# Files of the page and the program, by their names in the sources and in Emscripten's output.
-PAGE_FILES = ["page.js", "page.css", "loader.js", "loader.css"]
+# The page's scripts and styles: every local one that web/index.html names is written into the page.
+PAGE_SCRIPT = re.compile(r'<script src="([\w.-]+\.js)"></script>')
+PAGE_STYLE = re.compile(r'<link rel="stylesheet" href="([\w.-]+\.css)">')
+# The program's files, by their names in Emscripten's output.
 PROGRAM_FILES = ["glimmospecial.js", "glimmospecial.wasm"]
 
 
@@ -274,17 +276,17 @@ def main():
     with open(os.path.join(args.web, "index.html"), encoding="utf-8") as f:
         page = f.read()
     # The page's own scripts and styles are small: written into the page, they cost no round trip.
-    for name in PAGE_FILES:
-        with open(os.path.join(args.web, name), encoding="utf-8") as f:
-            text = f.read()
-        if "</script" in text or "</style" in text:
-            sys.exit(f"package: web/{name} holds a closing tag and cannot be written into the page")
-        if name.endswith(".css"):
-            page = page.replace(f'<link rel="stylesheet" href="{name}">', f"<style>\n{text}</style>")
-        else:
-            page = page.replace(f'<script src="{name}"></script>', f"<script>\n{text}</script>")
-        if f'"{name}"' in page:
-            sys.exit(f"package: web/index.html names {name} in a way the packaging does not write in")
+    def written_in(tag):
+        def replace(match):
+            with open(os.path.join(args.web, match.group(1)), encoding="utf-8") as f:
+                text = f.read()
+            if "</script" in text or "</style" in text:
+                sys.exit(f"package: web/{match.group(1)} holds a closing tag and cannot be written into the page")
+            return f"<{tag}>\n{text}</{tag}>"
+        return replace
+
+    page = PAGE_SCRIPT.sub(written_in("script"), page)
+    page = PAGE_STYLE.sub(written_in("style"), page)
     head = (f'<meta name="theme-color" content="{theme}">\n'
             f'<link rel="manifest" href="manifest.webmanifest">\n'
             f'<link rel="icon" type="image/png" sizes="192x192" href="{icons[192]}">\n'
