@@ -43,7 +43,7 @@ void AppSession::dispatch(const engine::InputEvent& event) {
     engine::Director* director = engine::Director::getInstance();
     engine::EventDispatcher& dispatcher = director->getEventDispatcher();
     if (observer_) observer_(event, frames_);
-    // While scenes change the dispatcher holds every touch and key back itself.
+    // While scenes change (or wait for their files) the dispatcher holds every touch and key back itself.
     switch (event.kind) {
         case Kind::TouchDown:
             dispatcher.dispatchTouchBegan(kTouchId, event.location);

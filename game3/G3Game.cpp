@@ -11,5 +11,7 @@ GameDescriptor G3Game::descriptor() {
         if (layer != nullptr && entry) layer->setGameIndex(*entry);
         return layer;
     };
+    // The board needs the game's own asset files (the browser's pack of that name).
+    game.screenFiles[GameTable::kBoardScreen] = "game3";
     return game;
 }

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The star game's asset files beyond the first menu's (the browser's pack of that name).
+constexpr const char* kFiles = "glimmo";
+
 engine::Layer* gameScreen(bool newGame) {
     GameMainLayer* layer = GameMainLayer::create();
     if (layer != nullptr) layer->setNewGame(newGame);
@@ -24,6 +27,9 @@ GameDescriptor GlimmoGame::descriptor() {
     game.screens[GameTable::kMenuScreen] = [](std::optional<int>) { return GameMenuLayer::create(); };
     game.screens[GameTable::kNewGameScreen] = [](std::optional<int>) { return gameScreen(true); };
     game.screens[GameTable::kRestoredGameScreen] = [](std::optional<int>) { return gameScreen(false); };
+    // The menu comes with the first menu's files; the board needs the game's own.
+    game.screenFiles[GameTable::kNewGameScreen] = kFiles;
+    game.screenFiles[GameTable::kRestoredGameScreen] = kFiles;
     game.install = [] {
         AudioUtil::getInstance()->setSoundSwitch([] { return GlimmoUserData::getInstance()->getMusic(); });
     };

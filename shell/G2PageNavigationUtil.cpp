@@ -6,11 +6,11 @@
 #include "shell/SceneChange.h"
 
 void G2PageNavigationUtil::NavigateToMenuPage() {
-    SceneChange::show(GameTable::createScreen(GameTable::kTalloGame, GameTable::kMenuScreen));
+    SceneChange::showScreen(GameTable::kTalloGame, GameTable::kMenuScreen);
 }
 
 void G2PageNavigationUtil::NavigateToGamePage() {
-    SceneChange::show(GameTable::createScreen(GameTable::kTalloGame, GameTable::kBoardScreen));
+    SceneChange::showScreen(GameTable::kTalloGame, GameTable::kBoardScreen);
 }
 
 void G2PageNavigationUtil::NavigateToQuit() { engine::Director::getInstance()->end(); }

@@ -4,12 +4,10 @@
 #include "shell/GameTable.h"
 #include "shell/SceneChange.h"
 
-void G3PageTransaction::NavigateTo2048() {
-    SceneChange::show(GameTable::createScreen(GameTable::k2048Game, GameTable::kBoardScreen));
-}
+void G3PageTransaction::NavigateTo2048() { SceneChange::showScreen(GameTable::k2048Game, GameTable::kBoardScreen); }
 
 void G3PageTransaction::NavigateTo2048(int entry) {
-    SceneChange::show(GameTable::createScreen(GameTable::k2048Game, GameTable::kBoardScreen, entry));
+    SceneChange::showScreen(GameTable::k2048Game, GameTable::kBoardScreen, entry);
 }
 
 void G3PageTransaction::ReplayGame() { NavigateTo2048(); }

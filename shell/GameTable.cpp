@@ -55,3 +55,10 @@ engine::Layer* GameTable::createScreen(const std::string& game, const std::strin
     if (factory == row->screens.end() || !factory->second) return nullptr;
     return factory->second(entry);
 }
+
+std::string GameTable::filesOf(const std::string& game, const std::string& screen) {
+    const GameDescriptor* row = find(game);
+    if (row == nullptr) return {};
+    auto files = row->screenFiles.find(screen);
+    return files != row->screenFiles.end() ? files->second : std::string();
+}

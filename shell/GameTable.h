@@ -27,6 +27,9 @@ struct GameDescriptor {
     std::vector<int> alsoRoutedIndices;
     // Every screen of the game the navigation opens, by screen name (kMenuScreen and the game's own).
     std::map<std::string, ScreenFactory> screens;
+    // The group of asset files a screen needs beyond the first menu's, by screen name (none: only the
+    // first menu's). The browser fetches a group when a screen that needs it is first opened.
+    std::map<std::string, std::string> screenFiles;
     // Run when the row is added: what the game hands the shared code (e.g. its sound switch).
     std::function<void()> install;
 };
@@ -42,6 +45,8 @@ public:
     // The named screen's layer; none when the game, its screen or the layer is missing.
     static engine::Layer* createScreen(const std::string& game, const std::string& screen,
                                        std::optional<int> entry = std::nullopt);
+    // The group of files the named screen needs beyond the first menu's; empty when none.
+    static std::string filesOf(const std::string& game, const std::string& screen);
 
     // The rows of the three games and the screens the navigation classes name.
     static constexpr const char* kGlimmoGame = "glimmo";

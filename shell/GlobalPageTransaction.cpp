@@ -20,7 +20,7 @@ void GlobalPageTransaction::gotoMenuOf(const std::string& name) {
     const GameDescriptor* game = GameTable::find(name);
     if (game == nullptr) return;
     if (game->storedIndex) GlobalUserData::setPlayingGameIndex(*game->storedIndex);
-    SceneChange::show(GameTable::createScreen(name, GameTable::kMenuScreen));
+    SceneChange::showScreen(name, GameTable::kMenuScreen);
 }
 
 void GlobalPageTransaction::gotoGlimmo() { gotoMenuOf(GameTable::kGlimmoGame); }

@@ -6,15 +6,15 @@
 #include "shell/SceneChange.h"
 
 void PageNavigationUtil::NavigateToMenuLayer() {
-    SceneChange::show(GameTable::createScreen(GameTable::kGlimmoGame, GameTable::kMenuScreen));
+    SceneChange::showScreen(GameTable::kGlimmoGame, GameTable::kMenuScreen);
 }
 
 void PageNavigationUtil::NavigateToGameLayer() {
-    SceneChange::show(GameTable::createScreen(GameTable::kGlimmoGame, GameTable::kNewGameScreen));
+    SceneChange::showScreen(GameTable::kGlimmoGame, GameTable::kNewGameScreen);
 }
 
 void PageNavigationUtil::NavigateToRestoreGameLayer() {
-    SceneChange::show(GameTable::createScreen(GameTable::kGlimmoGame, GameTable::kRestoredGameScreen));
+    SceneChange::showScreen(GameTable::kGlimmoGame, GameTable::kRestoredGameScreen);
 }
 
 void PageNavigationUtil::Quit() { engine::Director::getInstance()->end(); }

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xauth xdotool
-  python3-pil
+  python3-pil python3-fonttools python3-brotli
   clang libclang-rt-14-dev clang-format
   emscripten libstb-dev chromium
 )

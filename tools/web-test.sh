@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Builds the browser version, serves it on 127.0.0.1 and plays it in headless Chromium at two phone
-# sizes (tests/web/WebTest.js), then the page as a phone app (tests/web/PageTest.js: back, quitting, sound,
-# the screen's shape, storage failures, two tabs); the picture check compares with the headless runner of build-ci/.
-#   tools/web-test.sh [--port N] [--bench]   (--bench also prints the page's frame times)
+# Builds the browser version, serves it on 127.0.0.1 and plays it in headless Chromium: at two phone
+# sizes (tests/web/WebTest.js), every contact-sheet screen against the headless runner of build-ci/
+# (ScreenTest.js), as a phone app (PageTest.js: back, quitting, sound, the screen's shape, storage
+# failures, two tabs) and as an installed one (PwaTest.js: packs, manifest, offline, a new build over an
+# old one).
+#   tools/web-test.sh [--port N] [--bench]   (--bench also prints the page's frame times and its load
+#                                            times on slowed networks: min, median and max of 5 loads)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=8765
@@ -31,11 +34,19 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+# The same program packaged again under another label: a new build for the update test.
+update=$(mktemp -d)
+trap 'kill "$server" 2>/dev/null || true; rm -rf "$update"' EXIT
+tools/web-build.sh --package-only --label "update-test" --out "$update" >/dev/null 2>&1
+
 status=0
 node tests/web/WebTest.js --url "http://127.0.0.1:$port/" --program "$program" || status=1
 node tests/web/PageTest.js --url "http://127.0.0.1:$port/" || status=1
+node tests/web/ScreenTest.js --url "http://127.0.0.1:$port/" --program "$program" || status=1
+node tests/web/PwaTest.js --build build-web --update-build "$update" --port "$((port + 1))" || status=1
 echo "web-test: the browser tests took $(($(date +%s) - built)) s"
 if [ "$bench" = 1 ]; then
   node tests/web/WebBench.js --url "http://127.0.0.1:$port/"
+  node tests/web/LoadBench.js --build build-web --port "$((port + 2))"
 fi
 exit "$status"

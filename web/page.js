@@ -4,6 +4,7 @@
 (function () {
   'use strict';
 
+  const params = new URLSearchParams(location.search);
   const DATA_DIR = '/data';
   const ASSETS_DIR = '/assets';
   const TOUCH_DOWN = 0, TOUCH_MOVE = 1, TOUCH_UP = 2;
@@ -18,7 +19,6 @@
   const progressBar = document.getElementById('progress-bar');
   const statusLine = document.getElementById('status');
   const message = document.getElementById('message');
-  const params = new URLSearchParams(location.search);
   const startedAt = performance.now();
   // The game's size in device pixels (app-shell.js); the canvas shows it letterboxed at this aspect.
   const GAME_SIZE = GlimmoShell.designSize(params, window.innerWidth, window.innerHeight);
@@ -260,7 +260,9 @@
   const args = ['--data-dir', DATA_DIR, '--assets', ASSETS_DIR, '--size', GAME_WIDTH + 'x' + GAME_HEIGHT];
   const seed = params.get('seed');
   args.push('--seed', /^\d+$/.test(seed || '') ? seed : String(Math.floor(Math.random() * 4294967295)));
-  if (/^[a-z]{2}$/.test(params.get('lang') || '')) args.push('--lang', params.get('lang'));
+  if (window.glimmoLoader.language === 'en') args.push('--lang', 'en');
+  // ?epoch=SECONDS starts the game's clock there, as --epoch does.
+  if (/^\d{1,13}$/.test(params.get('epoch') || '')) args.push('--epoch', params.get('epoch'));
 
   window.Module = {
     canvas: canvas,
@@ -296,6 +298,8 @@
     },
     glimmoHostRequest: function (request) { window.glimmoHost.request(request); },
     glimmoSyncStore: syncStore,
+    // ?clock=script: only runner commands (glimmoCommand) move the game on, as in the headless runner.
+    glimmoScriptClock: params.get('clock') === 'script',
     glimmoAudio: audio,
   };
 
@@ -309,8 +313,5 @@
   window.glimmoStorage = storage;
   window.glimmoFrameStats = frameStats;
 
-  const script = document.createElement('script');
-  script.src = 'glimmospecial.js';
-  script.onerror = function () { showMessage('The game could not be loaded. Check the connection and reload the page.'); };
-  document.body.appendChild(script);
+  window.glimmoLoader.start(window.Module, showMessage);
 })();

@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/InProcessHost.h"
 #include "app/web/WebRunner.h"
+#include "engine/files/FileGroups.h"
 #include "engine/platform/InputEvent.h"
 #include "shell/AppDelegate.h"
 
@@ -20,6 +21,8 @@
 EM_JS(void, gs_web_report_start, (int ok, const char* reason), {
     if (Module.glimmoStarted) Module.glimmoStarted(ok !== 0, UTF8ToString(reason));
 });
+// Whether the page steps the game only through runner commands (?clock=script).
+EM_JS(int, gs_web_script_clock, (), { return Module.glimmoScriptClock ? 1 : 0; });
 // clang-format on
 
 namespace {
@@ -70,6 +73,15 @@ EMSCRIPTEN_KEEPALIVE void glimmoHostAnswer(int code, const char* text) {
     InProcessHost::getInstance().queueAnswer(code, text != nullptr ? text : "");
 }
 
+// The page has written a group of files into the file system, or gave up fetching it.
+EMSCRIPTEN_KEEPALIVE void glimmoFilesArrived(const char* group) {
+    if (group != nullptr) engine::FileGroups::getInstance()->arrived(group);
+}
+
+EMSCRIPTEN_KEEPALIVE void glimmoFilesFailed(const char* group) {
+    if (group != nullptr) engine::FileGroups::getInstance()->failed(group);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* glimmoDumpLine() {
     lastText = runner != nullptr ? runner->dump() : "";
     return lastText.c_str();
@@ -92,7 +104,9 @@ int main(int argc, char** argv) {
     // Played by hand, the game's clock starts at the real time, as in a window.
     if (!options.isGiven("--epoch")) options.epochSeconds = static_cast<int64_t>(std::time(nullptr));
     application = new AppDelegate();
-    std::unique_ptr<WebRunner> started = WebRunner::start(*application, options, environment);
+    const WebRunner::Clock clock =
+        gs_web_script_clock() != 0 ? WebRunner::Clock::Script : WebRunner::Clock::AnimationFrames;
+    std::unique_ptr<WebRunner> started = WebRunner::start(*application, options, environment, clock);
     if (!started) {
         gs_web_report_start(0, "no WebGL");
         return 1;

@@ -35,20 +35,21 @@ void syncAfterSet(const std::string&, const std::string&) { gs_web_sync_store();
 }  // namespace
 
 std::unique_ptr<WebRunner> WebRunner::start(engine::Application& app, const CommandLine& options,
-                                            AppEnvironment& environment) {
+                                            AppEnvironment& environment, Clock clock) {
     std::unique_ptr<engine::WebPlatform> platform =
         engine::WebPlatform::create(kCanvasSelector, options.width, options.height);
     if (!platform) return nullptr;
-    return std::unique_ptr<WebRunner>(new WebRunner(app, std::move(platform), options, environment));
+    return std::unique_ptr<WebRunner>(new WebRunner(app, std::move(platform), options, environment, clock));
 }
 
 // Commands run their frames undrawn, as the headless runner does, and a shot draws the scene in the same
 // task as it reads the drawing buffer; the page's next animation frame shows where they got to.
 WebRunner::WebRunner(engine::Application& app, std::unique_ptr<engine::WebPlatform> platform,
-                     const CommandLine& options, AppEnvironment& environment)
+                     const CommandLine& options, AppEnvironment& environment, Clock clock)
     : platform_(std::move(platform)),
       run_(app, *platform_, options, environment),
-      driver_(run_.session(), run_.scriptHooks(false), output_) {
+      driver_(run_.session(), run_.scriptHooks(false), output_),
+      clock_(clock) {
     engine::UserDefault::getInstance()->setObserver(syncAfterSet);
     // The page is the host: requests go to it, and it answers through glimmoHostAnswer.
     InProcessHost& host = InProcessHost::getInstance();
@@ -57,7 +58,7 @@ WebRunner::WebRunner(engine::Application& app, std::unique_ptr<engine::WebPlatfo
         gs_web_host_request(nlohmann::json(request).dump().c_str());
     });
     run_.setEventHandler([this](const engine::InputEvent& event) { run_.addPlayerInput(event); });
-    run_.launch();
+    if (clock_ == Clock::AnimationFrames) run_.launch();
 }
 
 WebRunner::~WebRunner() = default;
@@ -66,6 +67,10 @@ void WebRunner::run() {
     AppSession& session = run_.session();
     run_.startPacing(PlatformRun::frameInterval(), [this, &session](bool shown) {
         if (session.isEnded()) return false;
+        if (clock_ == Clock::Script) {
+            if (shown) engine::Director::getInstance()->drawScene(platform_->renderer());
+            return true;
+        }
         run_.runFrame(shown);
         return !session.isEnded();
     });

@@ -20,10 +20,15 @@ class WebPlatform;
 
 class WebRunner {
 public:
-    // Sets the platform up and launches the game; none when the page has no WebGL. environment is
-    // prepared; the run shuts it down.
+    // What moves the game on: the page's animation frames (played by hand), or only the runner commands
+    // (a test plays a script frame by frame as the headless runner does, and the game launches with the
+    // first command that lets time pass; animation frames just draw where it is).
+    enum class Clock { AnimationFrames, Script };
+
+    // Sets the platform up and, on animation frames, launches the game; none when the page has no WebGL.
+    // environment is prepared; the run shuts it down.
     static std::unique_ptr<WebRunner> start(engine::Application& app, const CommandLine& options,
-                                            AppEnvironment& environment);
+                                            AppEnvironment& environment, Clock clock = Clock::AnimationFrames);
     ~WebRunner();
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
@@ -44,10 +49,11 @@ public:
 
 private:
     WebRunner(engine::Application& app, std::unique_ptr<engine::WebPlatform> platform,
-              const CommandLine& options, AppEnvironment& environment);
+              const CommandLine& options, AppEnvironment& environment, Clock clock);
 
     std::unique_ptr<engine::WebPlatform> platform_;
     PlatformRun run_;
     std::ostringstream output_;
     ScriptDriver driver_;
+    Clock clock_;
 };

@@ -4,6 +4,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Scheduler.h"
+#include "engine/files/FileGroups.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/TransitionScene.h"
@@ -61,7 +62,9 @@ Scene* Director::getRunningScene() const {
 bool Director::isTransitionRunning() const { return transition_ != nullptr; }
 
 bool Director::isSceneChangePending() const {
-    return transition_ != nullptr || nextScene_ != nullptr || pendingScene_ != nullptr;
+    // A scene change waiting for its screen's files is asked for too.
+    return transition_ != nullptr || nextScene_ != nullptr || pendingScene_ != nullptr ||
+           FileGroups::getInstance()->isWaiting();
 }
 
 void Director::setNextScene() {
@@ -100,6 +103,8 @@ void Director::onTransitionFinished(TransitionScene* transition) {
 
 void Director::mainLoop(float dt, Renderer* renderer) {
     if (nextScene_ != nullptr) setNextScene();
+    // Screens whose files have just arrived are opened where a timer would open them.
+    FileGroups::getInstance()->runArrived();
     scheduler_->update(dt);
     actionManager_->update(dt);
     if (transition_ != nullptr) transition_->advance(dt);

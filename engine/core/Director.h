@@ -33,8 +33,9 @@ public:
     // The running scene, or the incoming one while a transition runs.
     Scene* getRunningScene() const;
     bool isTransitionRunning() const;
-    // From the moment a scene change is asked for until its transition (if any) has ended; input is not
-    // delivered meanwhile, so no screen acts on a touch once its successor may already be built.
+    // From the moment a scene change is asked for (a screen waiting for its files included) until its
+    // transition (if any) has ended; input is not delivered meanwhile, so no screen acts on a touch once
+    // its successor may already be built.
     bool isSceneChangePending() const;
 
     // Frame interval in seconds (one frame by default); the run paces real-time play by it.

@@ -49,14 +49,17 @@ class PhonePage {
     return result.value;
   }
 
-  // Loads the page and waits until the game has started; the load time in milliseconds.
-  async load(url, timeoutMs = 60000) {
+  // Loads the page and waits until the game has started; the load time in milliseconds. Every game's
+  // pack is then loaded too, unless preload is false: runner commands run their frames at once, so a
+  // screen that waits for its files in the middle of one would open late.
+  async load(url, timeoutMs = 60000, { preload = true } = {}) {
     await this.send('Page.navigate', { url });
     const until = Date.now() + timeoutMs;
     while (Date.now() < until) {
       const loaded = await this.evaluate('typeof window.glimmoLoadMilliseconds === "number" ? window.glimmoLoadMilliseconds : -1')
         .catch(() => -1);
       if (loaded >= 0) {
+        if (preload) await this.evaluate('window.glimmoLoader && Promise.all(glimmoLoader.packs().map(glimmoLoader.load))');
         this.box = await this.evaluate('(() => { const b = document.getElementById("canvas").getBoundingClientRect();' +
                                        ' return { left: b.left, top: b.top, width: b.width, height: b.height }; })()');
         // The design size the page chose (from the screen's shape, or ?size=).

@@ -195,7 +195,7 @@ function headlessDump(options, script) {
 
 async function pageHost(cdp, phone, hostCase) {
   const page = await PhonePage.open(cdp, phone);
-  await page.load(baseUrl + '?seed=1&size=480x800&' + hostCase.query);
+  await page.load(baseUrl + '?seed=1&size=480x800&lang=zh&' + hostCase.query);
   await page.command(HOST_SCRIPT);
   const web = await page.waitFor('a settled screen', (d) => !d.transition);
   const headless = headlessDump(hostCase.options, HOST_SCRIPT);
@@ -243,7 +243,7 @@ function headlessShot(file) {
 
 async function runPhone(cdp, phone, outDir) {
   const page = await PhonePage.open(cdp, phone);
-  const url = baseUrl + '?seed=1&size=480x800';
+  const url = baseUrl + '?seed=1&size=480x800&lang=zh';
   const report = (ok, name, detail) => console.log((ok === true ? 'ok' : ok === null ? 'skipped' : 'not ok') +
                                                    ' - ' + phone.name + ': ' + name + (detail ? ' (' + detail + ')' : ''));
   let broken = false;

@@ -1,11 +1,21 @@
 // The browser platform's pieces.
 #include "engine/platform/web/WebPlatform.h"
 
+#include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include "engine/files/FileGroups.h"
 #include "engine/platform/web/StbTextRasterizer.h"
 #include "engine/platform/web/WebAudioBackend.h"
 #include "engine/platform/web/WebGlRenderer.h"
+
+// clang-format off
+// Whether the page holds a group of files; when not, it starts fetching them and later tells the game
+// through glimmoFilesArrived or glimmoFilesFailed. A page without packs holds everything.
+EM_JS(int, gs_web_fetch_files, (const char* group), {
+    return !Module.glimmoFetchFiles || Module.glimmoFetchFiles(UTF8ToString(group)) ? 1 : 0;
+});
+// clang-format on
 
 namespace engine {
 
@@ -16,9 +26,12 @@ std::unique_ptr<WebPlatform> WebPlatform::create(const std::string& selector, in
 }
 
 WebPlatform::WebPlatform(std::unique_ptr<WebGlRenderer> renderer)
-    : renderer_(std::move(renderer)), text_(std::make_unique<StbTextRasterizer>()) {}
+    : renderer_(std::move(renderer)), text_(std::make_unique<StbTextRasterizer>()) {
+    FileGroups::getInstance()->setFetcher(
+        [](const std::string& group) { return gs_web_fetch_files(group.c_str()) != 0; });
+}
 
-WebPlatform::~WebPlatform() = default;
+WebPlatform::~WebPlatform() { FileGroups::getInstance()->setFetcher(nullptr); }
 
 Renderer& WebPlatform::renderer() { return *renderer_; }
 

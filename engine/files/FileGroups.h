@@ -1,0 +1,46 @@
+// Groups of asset files that a platform may fetch only when a screen first needs them (the browser);
+// everywhere else every group is there from the start, and a wait for one runs at once.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class FileGroups {
+public:
+    static FileGroups* getInstance();
+
+    // Whether the group's files can be read now; when not, the fetcher starts fetching them (once per
+    // group until it reports back) and later calls arrived() or failed().
+    using Fetcher = std::function<bool(const std::string& group)>;
+    // None (the default): every group is always available.
+    void setFetcher(Fetcher fetcher);
+
+    // Runs then at once when nothing is waiting and the group is available. Otherwise then waits, in
+    // the order asked, until its group has arrived and every wait before it has run; it runs at the start
+    // of a frame (runArrived), before the timers.
+    void whenAvailable(const std::string& group, std::function<void()> then);
+    // The platform's answers. A group that failed drops the waits for it, so the screen that asked stays.
+    void arrived(const std::string& group);
+    void failed(const std::string& group);
+
+    // True while a wait has not run: the running scene takes no input meanwhile, as during a transition.
+    bool isWaiting() const { return !waits_.empty(); }
+    // Runs the waits whose groups have arrived, front first.
+    void runArrived();
+
+private:
+    FileGroups() = default;
+
+    struct Wait {
+        std::string group;
+        std::function<void()> then;
+        bool ready = false;
+    };
+    Fetcher fetcher_;
+    std::deque<Wait> waits_;
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#!/usr/bin/python3
+"""The browser build's subset fonts hold every glyph a screen can ask for, in both languages.
+
+Checks, against the subsets tools/web/font_subset.py writes:
+  - every text of every string table (Chinese and English) and printable ASCII, in each font path;
+  - every label text the headless runner shows on every contact-sheet screen, in both languages;
+  - that the check itself catches a subset made without one of the tables' characters.
+    FontSubsetTest.py --assets assets --program build-ci/glimmospecial --screens tools/assets/screens
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "web"))
+import font_subset  # noqa: E402
+from fontTools.ttLib import TTFont  # noqa: E402
+
+TEXT_FONTS = ["fonts/minijz.ttf", "glimmo/minijz.ttf", "game2/fonts/minijz.ttf"]
+NUMBER_FONT = "fonts/ClearSans-Bold.ttf"
+# The screens are shot on the contact sheet's clock and seed.
+RUN_OPTIONS = ["--seed", "1", "--epoch", "1750000000"]
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def characters(font_path):
+    font = TTFont(font_path)
+    return set(chr(code) for code in font.getBestCmap())
+
+
+def missing(text, glyphs):
+    return sorted(set(c for c in text if c.isprintable() and c not in glyphs))
+
+
+def labels(node, out):
+    if node.get("class") == "Label" and node.get("text"):
+        out.append(node["text"])
+    for child in node.get("children", []):
+        labels(child, out)
+    return out
+
+
+def screen_texts(program, screens, language):
+    """Every label text of every contact-sheet screen, by screen name."""
+    texts = {}
+    for name in sorted(os.listdir(screens)):
+        if not name.endswith(".txt"):
+            continue
+        with tempfile.TemporaryDirectory() as data, open(os.path.join(screens, name)) as script:
+            options = [program, "--headless", "--data-dir", data] + RUN_OPTIONS
+            if language == "en":
+                options += ["--lang", "en"]
+            run = subprocess.run(options, input=script.read() + "\ndump\n", capture_output=True, text=True,
+                                 check=True)
+        dump = json.loads(run.stdout.strip().splitlines()[-1])
+        texts[name] = labels(dump["scene"], [])
+    return texts
+
+
+def check_subset(out, assets, program, screens):
+    text_glyphs = {path: characters(os.path.join(out, path)) for path in TEXT_FONTS}
+    for table in font_subset.string_tables(assets):
+        for text in font_subset.table_texts(table):
+            for path, glyphs in text_glyphs.items():
+                lost = missing(text, glyphs)
+                check(not lost, f"{os.path.relpath(table, assets)}: '{text}' needs {lost}, not in {path}")
+    for path, glyphs in text_glyphs.items():
+        lost = missing(font_subset.PRINTABLE_ASCII, glyphs)
+        check(not lost, f"{path} lacks printable ASCII {lost}")
+    full_numbers = characters(os.path.join(assets, NUMBER_FONT))
+    kept = "".join(c for c in font_subset.PRINTABLE_ASCII if c in full_numbers)
+    lost = missing(kept, characters(os.path.join(out, NUMBER_FONT)))
+    check(not lost, f"{NUMBER_FONT} lost {lost}")
+    if program:
+        for language in ("zh", "en"):
+            shown = 0
+            for screen, texts in screen_texts(program, screens, language).items():
+                for text in texts:
+                    shown += 1
+                    lost = missing(text, text_glyphs[TEXT_FONTS[0]])
+                    check(not lost, f"{screen} ({language}) shows '{text}', which needs {lost}")
+            check(shown > 0, f"no label on any screen in {language}: the screens did not run")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--program")
+    parser.add_argument("--screens")
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory() as out:
+        font_subset.subset_all(args.assets, out, font_subset.needed_text(args.assets))
+        check_subset(out, args.assets, args.program, args.screens)
+        good = not failures
+        for failure in failures:
+            print("FAIL: " + failure)
+        # The check must notice a subset that lacks a character of a table.
+        failures.clear()
+        table_only = [c for c in font_subset.needed_text(args.assets) if ord(c) > 0x7F]
+        dropped = table_only[len(table_only) // 2]
+        with tempfile.TemporaryDirectory() as short:
+            font_subset.subset_all(args.assets, short, font_subset.needed_text(args.assets).replace(dropped, ""))
+            check_subset(short, args.assets, None, None)
+        caught = any(dropped in failure for failure in failures)
+        print(("ok" if caught else "FAIL") + f": a subset without '{dropped}' is caught")
+    print("ok: every text of both languages has its glyphs" if good else "the subset lacks glyphs")
+    return 0 if good and caught else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,100 @@
+#!/usr/bin/python3
+"""Subsets the game's fonts to the characters its screens can show, for the browser build.
+
+The characters are every text of every string table (both languages) and printable ASCII, which
+covers the digits, signs and separators of the scores, levels, targets and counters the games format
+at run time (their code holds no other text).
+
+    tools/web/font_subset.py --assets assets --out DIR   writes DIR/<font path> for every font
+"""
+import argparse
+import logging
+import os
+import plistlib
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+# Every font the games load, by its path under the assets folder.
+FONTS = ["fonts/minijz.ttf", "glimmo/minijz.ttf", "game2/fonts/minijz.ttf", "fonts/ClearSans-Bold.ttf"]
+PRINTABLE_ASCII = "".join(chr(c) for c in range(0x20, 0x7F))
+STRING_TABLE_NAME = "chinesestring.xml"
+
+
+def string_tables(assets):
+    """Every string table under the assets folder, in both languages, sorted."""
+    found = []
+    for root, _dirs, files in os.walk(assets):
+        found.extend(os.path.join(root, f) for f in files if f == STRING_TABLE_NAME)
+    return sorted(found)
+
+
+def table_texts(path):
+    """The texts of one string table (its values; the keys are never shown)."""
+    with open(path, "rb") as f:
+        table = plistlib.load(f)
+    return [value for value in table.values() if isinstance(value, str)]
+
+
+def needed_text(assets):
+    """Every character the games can show, as one string without repeats."""
+    chars = set(PRINTABLE_ASCII)
+    for table in string_tables(assets):
+        for text in table_texts(table):
+            chars.update(c for c in text if c.isprintable())
+    return "".join(sorted(chars))
+
+
+# The library's notes on tables it drops or mends are not the build's business.
+logging.getLogger("fontTools").setLevel(logging.ERROR)
+
+
+def subset_font(source, target, text):
+    options = subset.Options()
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.notdef_outline = True
+    options.legacy_kern = True
+    options.layout_features = ["*"]
+    # A collection gives its first face, the one the game's text engines load.
+    with open(source, "rb") as f:
+        collection = f.read(4) == b"ttcf"
+    font = TTFont(source, fontNumber=0) if collection else TTFont(source)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(text=text)
+    subsetter.subset(font)
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    font.save(target)
+
+
+def subset_all(assets, out, text):
+    """Writes every font's subset to text under out, at the font's path."""
+    done = {}
+    for font in FONTS:
+        source = os.path.join(assets, font)
+        with open(source, "rb") as f:
+            content = f.read()
+        target = os.path.join(out, font)
+        # Copies of one font give one subset, written once per path (the packer stores it once).
+        if content in done:
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            with open(done[content], "rb") as f, open(target, "wb") as copy:
+                copy.write(f.read())
+            continue
+        subset_font(source, target, text)
+        done[content] = target
+        print(f"font-subset: {font} {len(content)} -> {os.path.getsize(target)} bytes", file=sys.stderr)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--assets", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    subset_all(args.assets, args.out, needed_text(args.assets))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
