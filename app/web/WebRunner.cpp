@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/InProcessHost.h"
 #include "app/JsonDump.h"
+#include "engine/core/Director.h"
 #include "engine/platform/InputEvent.h"
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/store/UserDefault.h"

@@ -277,10 +277,16 @@ async function waitScreen(page, screen) {
         const board = D.starBoard(await page.dump());
         publish(updateDir);
         // Another page of the game opened meanwhile makes the browser look for a new worker; it installs
-        // beside the old one and waits, and that page too runs the old build.
+        // beside the old one and waits, and that page too runs the old build. (One tab plays at a time, so
+        // that page only offers to play there: its loader is all it runs.)
         const other = await PhonePage.open(cdp, PHONE);
-        await other.load(url + '?seed=6', undefined, { preload: false });
-        check(await other.evaluate('glimmoLoader.build') === oldBuild, 'a second page of the old build mixed builds');
+        await other.send('Page.navigate', { url: url + '?seed=6' });
+        let otherBuild = null;
+        for (let i = 0; i < 600 && !otherBuild; ++i) {
+          otherBuild = await other.evaluate('window.glimmoLoader ? glimmoLoader.build : null').catch(() => null);
+          if (!otherBuild) await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        check(otherBuild === oldBuild, 'a second page of the old build mixed builds: ' + otherBuild);
         const waiting = await page.evaluate(`(async () => {
           const registration = await navigator.serviceWorker.getRegistration();
           // Chromium starts the check a while after the page opened (about a minute here).
