@@ -16,11 +16,12 @@ int G3Score::getTopScore() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     const int topScore = store->getIntegerForKey(kTopScoreKey, 0);
     if (topScore == 0) {
-        store->setIntegerForKey(kTopScoreKey, 0);
+        store->raiseIntegerForKey(kTopScoreKey, 0);
     }
     return topScore;
 }
 
 void G3Score::setTopScore(int score) {
-    engine::UserDefault::getInstance()->setIntegerForKey(kTopScoreKey, score);
+    // A best never goes down in the store, whatever another copy of the game stored meanwhile.
+    engine::UserDefault::getInstance()->raiseIntegerForKey(kTopScoreKey, score);
 }
