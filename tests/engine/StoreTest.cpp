@@ -1,6 +1,6 @@
 // The key-value store: every set is synced to the disk before it returns and survives a kill right after
 // it, damaged files are kept aside and a fresh store starts, an unwritable place keeps the game going in
-// memory, and typed reads fall back to defaults.
+// memory (StoreFaultTest makes the file refuse writes), and typed reads fall back to defaults.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -30,7 +30,6 @@ public:
     }
     ~TempDir() {
         std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(path_, ec);
     }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
@@ -319,20 +318,6 @@ TEST_F(StoreTest, AStoreThatCannotBeCreatedKeepsValuesInMemoryAndSaysSoOnce) {
     EXPECT_EQ(store.getStringForKey("name", ""), "star");
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_NE(errors.find("cannot be written"), std::string::npos) << errors;
-}
-
-TEST_F(StoreTest, AReadOnlyDirectoryKeepsWhatWasStoredAndGoesOnInMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    const std::string path = dir.file("store.sqlite");
-    writeStore(path, 1);
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    testing::internal::CaptureStderr();
-    engine::UserDefault& store = storeAt(path);
-    EXPECT_EQ(store.getIntegerForKey("level", 0), 5);
-    store.setIntegerForKey("level", 6);
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(store.getIntegerForKey("level", 0), 6);
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
 }
 
 TEST_F(StoreTest, TypedReadsFallBackToTheirDefaults) {
