@@ -1,6 +1,7 @@
 // The null platform of the unit tests: picture sizes as the real renderer reads them, text by its fixed
 // rule, and frames back to back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -77,7 +78,8 @@ TEST(NullPlatformTest, PictureSidesUpToLibpngsLimitLoadAndOneMoreDoesNot) {
     engine::NullRenderer null(480, 800);
     std::unique_ptr<engine::HeadlessPlatform> headless = engine::HeadlessPlatform::create(480, 800);
     ASSERT_NE(headless, nullptr);
-    const std::string path = (fs::temp_directory_path() / "picture-sides.png").string();
+    const std::string path =
+        (fs::temp_directory_path() / ("picture-sides-" + std::to_string(::getpid()) + ".png")).string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         writeBytes(path, withSize(c.width, c.height));
@@ -108,7 +110,9 @@ TEST(NullPlatformTest, FilesThatAreNoPictureLoadAsNone) {
         {"zero width", bytes.substr(0, 16) + std::string(4, '\0') + bytes.substr(20)},
     };
     engine::NullRenderer renderer(480, 800);
-    const std::string path = (fs::temp_directory_path() / "null-renderer-picture.png").string();
+    const std::string path =
+        (fs::temp_directory_path() / ("null-renderer-picture-" + std::to_string(::getpid()) + ".png"))
+            .string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(path, std::ios::binary) << c.content;
