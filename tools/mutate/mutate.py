@@ -2,14 +2,15 @@
 # Mutation run: puts each one-line fault of faults.txt into a scratch clone, one at a time, rebuilds it
 # incrementally, runs the tests that cover the faulty file and says whether they caught the fault.
 """Usage: tools/mutate/mutate.py [--work DIR] [--rev REV] [--only N,M,...] [--jobs J] [--test-jobs T]
-                                [--parallel P] [--min-score PERCENT] [--list]
+                                [--parallel P] [--faults FILE] [--min-score PERCENT] [--list]
 
 The scratch clone lives in DIR (default $TMPDIR/glimmospecial-mutate) and is kept between runs, so the
 next run rebuilds only what changed. The clone is checked out at REV (default HEAD) of this repository;
 the worktree and its build folders are never touched. A clean build must pass every test the list uses
 before any fault is tried. Slow: about a minute per fault, more for the ones the kill test covers.
 --parallel P tries P faults at a time, each in a clone of its own (DIR/src, DIR/src-2, ...), each
-building with J jobs and testing with T: P x J build jobs in all."""
+building with J jobs and testing with T: P x J build jobs in all. --faults FILE tries the faults of
+another list (one kept outside the repository, say) instead of faults.txt."""
 
 import argparse
 import concurrent.futures
@@ -155,6 +156,7 @@ def main():
     parser.add_argument("--parallel", type=int, default=1, help="faults tried at a time, each in its own clone")
     parser.add_argument("--min-score", type=float, default=0, help="exit 1 when the score is below")
     parser.add_argument("--list", action="store_true", help="print the faults and stop")
+    parser.add_argument("--faults", default="", help="a list of faults of another file, in the same form")
     args = parser.parse_args()
 
     def chosen(faults):
@@ -162,7 +164,7 @@ def main():
         return [f for f in faults if wanted is None or f.number in wanted]
 
     if args.list:
-        faults = chosen(read_faults(FAULTS))
+        faults = chosen(read_faults(args.faults or FAULTS))
         # Checked against this worktree's files, so a stale pattern shows before a long run.
         stale = 0
         for f in faults:
@@ -176,7 +178,7 @@ def main():
     clones = [prepare_clone(args.work, args.rev, n) for n in range(1, args.parallel + 1)]
     source, commit = clones[0]
     # The list of the commit under test, which names its lines.
-    faults = chosen(read_faults(os.path.join(source, os.path.relpath(FAULTS, REPO))))
+    faults = chosen(read_faults(args.faults or os.path.join(source, os.path.relpath(FAULTS, REPO))))
     log = os.path.join(args.work, "mutate.log")
     open(log, "w").close()
     print(f"mutation run of {len(faults)} faults on {commit[:12]} in {len(clones)} clone(s) under {args.work} "
