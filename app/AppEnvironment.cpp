@@ -1,4 +1,4 @@
-// Start-up and shut-down shared by the window and the headless runner.
+// Start-up and shut-down shared by every run.
 #include "app/AppEnvironment.h"
 
 #include <fcntl.h>
@@ -74,6 +74,7 @@ std::string AppEnvironment::defaultAssetsDir(const std::string& programPath) {
 }
 
 bool AppEnvironment::prepare(const CommandLine& options, const std::string& programPath, std::string& error) {
+    prepared_ = true;
     const std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
@@ -117,6 +118,8 @@ bool AppEnvironment::prepare(const CommandLine& options, const std::string& prog
 }
 
 void AppEnvironment::shutdown() {
+    if (!prepared_) return;
+    prepared_ = false;
     engine::Director::getInstance()->reset();
     engine::TextureCache::getInstance().removeAllTextures();
     engine::UserDefault::closeStore();

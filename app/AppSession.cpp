@@ -1,4 +1,4 @@
-// The frame of a session: clock, host answers, input (held back during transitions), main loop.
+// The frame of a session: clock, host answers, input, main loop.
 #include "app/AppSession.h"
 
 #include "app/InProcessHost.h"
@@ -43,11 +43,7 @@ void AppSession::dispatch(const engine::InputEvent& event) {
     engine::Director* director = engine::Director::getInstance();
     engine::EventDispatcher& dispatcher = director->getEventDispatcher();
     if (observer_) observer_(event, frames_);
-    if (director->isTransitionRunning()) {
-        // No screen takes input while scenes change; a touch begun before it is forgotten.
-        dispatcher.dropTouches();
-        return;
-    }
+    // While scenes change the dispatcher holds every touch and key back itself.
     switch (event.kind) {
         case Kind::TouchDown:
             dispatcher.dispatchTouchBegan(kTouchId, event.location);

@@ -1,5 +1,5 @@
-// The window platform and the two loops: the interactive one paced by the window's clock with arrow keys
-// and recording, and the scripted one.
+// The window platform under the run: played by hand on the run's real-time loop with arrow keys and
+// recording, or from a script.
 #include "app/DesktopRunner.h"
 
 #include <iostream>
@@ -12,7 +12,6 @@
 #include "app/PlatformRun.h"
 #include "app/ScriptDriver.h"
 #include "app/ScriptRecorder.h"
-#include "engine/core/FrameLength.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/store/UserDefault.h"
 
@@ -31,7 +30,6 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         recorder->start(options_.recordedArgs(), engine::UserDefault::getInstance()->getAll());
         if (!recorder->isWriting()) {
             std::cerr << "glimmospecial: cannot write the recording to " << options_.recordFile << "\n";
-            AppEnvironment::shutdown();
             return AppEnvironment::kFailedExitCode;
         }
     }
@@ -45,11 +43,10 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
                       << "); run with --headless to play from a script\n";
         else
             std::cerr << "glimmospecial: " << opening.error << "\n";
-        AppEnvironment::shutdown();
         return AppEnvironment::kFailedExitCode;
     }
     if (!opening.notice.empty()) std::cerr << "glimmospecial: " << opening.notice << "\n";
-    PlatformRun run(app, *platform, options_);
+    PlatformRun run(app, *platform, options_, environment_);
     if (scripted) return run.playScript(*script, firstCommand, std::cout);
 
     AppSession& session = run.session();
@@ -65,9 +62,9 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         run.addPlayerInput(event);
     });
     run.launch();
-    // Every frame is 1/60 s of game time, so that a recording replays frame for frame; the platform's
-    // clock runs the frames that fell behind undrawn.
-    platform->runLoop(engine::kFrameSeconds, [&](bool shown) {
+    // Every frame is 1/60 s of game time, so that a recording replays frame for frame; the frames that
+    // fell behind the window's clock run undrawn.
+    run.runPaced(PlatformRun::frameInterval(), [&](bool shown) {
         if (run.isClosed() || session.isEnded()) return false;
         run.runFrame(shown);
         return !shown || !frameObserver_ || frameObserver_();

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+class AppEnvironment;
 struct CommandLine;
 
 namespace engine {
@@ -17,7 +18,9 @@ class Application;
 
 class DesktopRunner {
 public:
-    explicit DesktopRunner(const CommandLine& options) : options_(options) {}
+    // environment is prepared; the run shuts it down.
+    DesktopRunner(const CommandLine& options, AppEnvironment& environment)
+        : options_(options), environment_(environment) {}
     // Plays script (none: by hand), starting with firstCommand already read from it. The exit code;
     // non-zero with one line on standard error when there is no window or the recording fails.
     int run(engine::Application& app, std::istream* script, const std::string& firstCommand);
@@ -27,5 +30,6 @@ public:
 
 private:
     const CommandLine& options_;
+    AppEnvironment& environment_;
     std::function<bool()> frameObserver_;
 };

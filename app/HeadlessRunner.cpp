@@ -18,6 +18,6 @@ int HeadlessRunner::run(engine::Application& app, std::istream& script, const st
                   << options_.height << "\n";
         return AppEnvironment::kFailedExitCode;
     }
-    PlatformRun run(app, *platform, options_);
+    PlatformRun run(app, *platform, options_, environment_);
     return run.playScript(script, firstCommand, out);
 }

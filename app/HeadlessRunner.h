@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 
+class AppEnvironment;
 struct CommandLine;
 
 namespace engine {
@@ -13,11 +14,14 @@ class Application;
 
 class HeadlessRunner {
 public:
-    explicit HeadlessRunner(const CommandLine& options) : options_(options) {}
+    // environment is prepared; the run shuts it down.
+    HeadlessRunner(const CommandLine& options, AppEnvironment& environment)
+        : options_(options), environment_(environment) {}
     // Plays the script against the game, starting with firstCommand already read from it; the exit code.
     int run(engine::Application& app, std::istream& script, const std::string& firstCommand,
             std::ostream& out);
 
 private:
     const CommandLine& options_;
+    AppEnvironment& environment_;
 };

@@ -1,4 +1,4 @@
-// Installing a platform under the engine, and the frame and script loop every runner shares.
+// Installing a platform under the engine, and the frame, real-time and script loops every runner shares.
 #include "app/PlatformRun.h"
 
 #include <iostream>
@@ -7,12 +7,14 @@
 #include "app/AppEnvironment.h"
 #include "app/ArrowKeySwipe.h"
 #include "app/CommandLine.h"
+#include "app/InstalledGames.h"
 #include "app/ScriptDriver.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameLength.h"
+#include "engine/core/FramePacer.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/headless/HeadlessClock.h"
 #include "engine/render/GLView.h"
@@ -23,6 +25,8 @@ namespace {
 
 // How often the held last frame of a finished script is drawn again.
 constexpr double kHeldFrameSeconds = 0.05;
+// Further behind the real clock than this, game time slips instead of racing to catch up.
+constexpr double kMostBehindSeconds = 0.25;
 
 // Played by hand or from a script, time moves in whole frames from the epoch on every platform; the
 // clock is the engine's, the session advances it.
@@ -35,8 +39,13 @@ engine::HeadlessClock* installVirtualClock(const CommandLine& options) {
 
 }  // namespace
 
-PlatformRun::PlatformRun(engine::Application& app, engine::Platform& platform, const CommandLine& options)
-    : platform_(platform), options_(options), session_(app, installVirtualClock(options)) {
+PlatformRun::PlatformRun(engine::Application& app, engine::Platform& platform, const CommandLine& options,
+                         AppEnvironment& environment)
+    : platform_(platform),
+      options_(options),
+      environment_(environment),
+      session_(app, installVirtualClock(options)) {
+    InstalledGames::install();
     engine::Renderer::setCurrent(&platform_.renderer());
     engine::TextRasterizer::setCurrent(&platform_.textRasterizer());
     std::string soundOff;
@@ -48,7 +57,7 @@ PlatformRun::PlatformRun(engine::Application& app, engine::Platform& platform, c
 }
 
 PlatformRun::~PlatformRun() {
-    AppEnvironment::shutdown();
+    environment_.shutdown();
     engine::AudioEngine::getInstance()->setBackend(nullptr);
     engine::TextRasterizer::setCurrent(nullptr);
     engine::Renderer::setCurrent(nullptr);
@@ -77,27 +86,71 @@ void PlatformRun::runFrame(bool shown) {
     showTitle();
 }
 
-int PlatformRun::playScript(std::istream& script, const std::string& firstCommand, std::ostream& out) {
-    platform_.keepShownFrames();
-    engine::Director* director = engine::Director::getInstance();
+void PlatformRun::startPacing(double frameSeconds, Frame frame) {
+    frame_ = std::move(frame);
+    pacer_ = std::make_unique<engine::FramePacer>(frameSeconds, kMostBehindSeconds);
+}
+
+bool PlatformRun::tick(double now) {
+    if (!frame_) return false;
+    const int count = pacer_->framesDue(now);
+    for (int i = 1; i <= count; ++i) {
+        if (!frame_(i == count)) {
+            frame_ = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
+
+void PlatformRun::runFrameEarly() {
+    if (!frame_) return;
+    if (!frame_(false)) frame_ = nullptr;
+    pacer_->frameRunEarly();
+}
+
+void PlatformRun::runPaced(double frameSeconds, Frame frame) {
+    startPacing(frameSeconds, std::move(frame));
+    if (!platform_.showsEveryFrame()) {
+        while (frame_ && frame_(true)) {
+        }
+        frame_ = nullptr;
+        return;
+    }
+    while (tick(platform_.now())) {
+        const double wait = pacer_->nextDue() - platform_.now();
+        if (wait > 0) platform_.sleep(wait);
+    }
+}
+
+double PlatformRun::frameInterval() { return engine::Director::getInstance()->getAnimationInterval(); }
+
+ScriptDriver::Hooks PlatformRun::scriptHooks(bool drawFrames) {
     ScriptDriver::Hooks hooks;
-    hooks.runFrame = [&] {
-        runFrame();
-        if (closed_) director->end();
+    hooks.runFrame = [this, drawFrames] {
+        runFrame(drawFrames);
+        if (closed_) engine::Director::getInstance()->end();
     };
-    hooks.saveShot = [&](const std::string& path) {
-        // A surface that is not shown is drawn only now, for the picture.
-        if (!platform_.showsEveryFrame()) director->drawScene(platform_.renderer());
+    hooks.saveShot = [this, drawFrames](const std::string& path) {
+        // The frame on show is kept only when frames are drawn on a shown surface; otherwise the scene is
+        // drawn now, for the picture.
+        if (!drawFrames || !platform_.showsEveryFrame())
+            engine::Director::getInstance()->drawScene(platform_.renderer());
         return platform_.renderer().savePng(path);
     };
-    ScriptDriver driver(session_, hooks, out);
+    return hooks;
+}
+
+int PlatformRun::playScript(std::istream& script, const std::string& firstCommand, std::ostream& out) {
+    platform_.keepShownFrames();
+    ScriptDriver driver(session_, scriptHooks(true), out);
     const int code = driver.run(script, firstCommand);
     if (platform_.showsEveryFrame()) {
-        platform_.runLoop(kHeldFrameSeconds, [&](bool shown) {
+        runPaced(kHeldFrameSeconds, [&](bool shown) {
             if (options_.exitAtEnd || driver.quitAsked() || closed_ || session_.isEnded()) return false;
             if (shown) {
                 pump();
-                director->drawScene(platform_.renderer());
+                engine::Director::getInstance()->drawScene(platform_.renderer());
             }
             return true;
         });

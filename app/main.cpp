@@ -75,8 +75,10 @@ int main(int argc, char** argv) {
     if (!options.recordFile.empty() && script != nullptr)
         std::cerr
             << "glimmospecial: --record records a window played by hand; this scripted run is not recorded\n";
-    if (!AppEnvironment::prepare(options, argv[0], error)) return fail(error);
+    // Shut down by the run, or here on any path that ends before the run has a platform.
+    AppEnvironment environment;
+    if (!environment.prepare(options, argv[0], error)) return fail(error);
     AppDelegate app;
-    if (!options.headless) return DesktopRunner(options).run(app, script, firstCommand);
-    return HeadlessRunner(options).run(app, *script, firstCommand, std::cout);
+    if (!options.headless) return DesktopRunner(options, environment).run(app, script, firstCommand);
+    return HeadlessRunner(options, environment).run(app, *script, firstCommand, std::cout);
 }

@@ -1,8 +1,7 @@
-// The star game's sound effects, silenced by the music switch.
+// The star game's sound effects, silenced by the sound switch.
 #include "framework/AudioUtil.h"
 
 #include "engine/audio/AudioEngine.h"
-#include "glimmo/GlimmoUserData.h"
 
 namespace {
 constexpr float kEffectVolume = 0.5f;
@@ -20,7 +19,7 @@ void AudioUtil::playStarBrokenAudio() { playAudio("glimmo/audio/broken.mp3"); }
 void AudioUtil::playGameOverAudio() { playAudio("glimmo/audio/gameover.mp3"); }
 
 void AudioUtil::playAudio(std::string path) {
-    if (GlimmoUserData::getInstance()->getMusic()) {
+    if (!soundSwitch || soundSwitch()) {
         engine::AudioEngine::getInstance()->play2d(path, false, kEffectVolume);
     }
 }

@@ -8,9 +8,9 @@
 #include "engine/input/KeyCode.h"
 #include "engine/nodes/LayerColor.h"
 #include "framework/BaseSprite.h"
+#include "framework/GlobalBaseLayer.h"
 #include "framework/MessageEvent.h"
 #include "framework/MessageHandler.h"
-#include "host/GlobalBaseLayer.h"
 
 namespace engine {
 class Event;

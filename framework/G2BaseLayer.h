@@ -8,7 +8,7 @@
 #include "framework/G2BaseSprite.h"
 #include "framework/G2MessageEvent.h"
 #include "framework/G2MessageHandler.h"
-#include "host/GlobalBaseLayer.h"
+#include "framework/GlobalBaseLayer.h"
 
 namespace engine {
 class Event;

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "engine/store/UserDefault.h"
-#include "host/GlobalBaseLayer.h"
+#include "framework/GlobalBaseLayer.h"
 #include "host/HostAnswerNumber.h"
+#include "shell/GlobalScreenHost.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data) + at, size - at);
     if (HostAnswerNumber::parse(text) != expectedNumber(text)) std::abort();
 
+    // As in the program: the shell's one listener handles what reaches every host-aware layer.
+    GlobalScreenHost::install();
     AnsweredLayer* layer = new AnsweredLayer();
     layer->onJniCall(code, text);
     if (code == kWallPointsCode &&

@@ -4,7 +4,6 @@
 #include "engine/actions/MoveTo.h"
 #include "framework/G2VisibleRect.h"
 #include "game2/G2SpriteLayout.h"
-#include "glimmo/GlimmoUserData.h"
 #include "shell/GlobalUserData.h"
 
 namespace {
@@ -17,7 +16,7 @@ constexpr float kToastSlideSeconds = 0.3f;
 }  // namespace
 
 void G2GlimmoToast::show(engine::Node* parent, int z) {
-    if (!GlobalUserData::isCanShowGlimmoGame() || !GlimmoUserData::getInstance()->getShow2048() || isShown) {
+    if (!GlobalUserData::isCanShowGlimmoGame() || !GlobalUserData::getShow2048() || isShown) {
         return;
     }
     isShown = true;

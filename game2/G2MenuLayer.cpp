@@ -10,7 +10,6 @@
 #include "framework/G2VisibleRect.h"
 #include "framework/ShowChineseUtil.h"
 #include "game2/G2SpriteLayout.h"
-#include "glimmo/GlimmoUserData.h"
 #include "shell/G2PageNavigationUtil.h"
 #include "shell/GlobalPageTransaction.h"
 #include "shell/GlobalUserData.h"
@@ -124,7 +123,7 @@ void G2MenuLayer::showZinqSprite() {
     }
     to2048TipLabel->setPosition(zinqButton->getPositionX(),
                                 zinqButton->getPositionY() + zinqButton->getActualHeight() / 2);
-    to2048TipLabel->setVisible(GlimmoUserData::getInstance()->getShow2048());
+    to2048TipLabel->setVisible(GlobalUserData::getShow2048());
 }
 
 void G2MenuLayer::startBtnAction() {
@@ -160,10 +159,10 @@ void G2MenuLayer::onQuitBtnClicked() { G2PageNavigationUtil::NavigateToQuit(); }
 void G2MenuLayer::onGlimmoClicked() {
     onEvent("G2_ToGlimmo_Clicked");
     GlobalPageTransaction::gotoGlimmo();
-    GlimmoUserData::getInstance()->setShow2048();
+    GlobalUserData::setShow2048();
 }
 
 void G2MenuLayer::onZinqGameClicked(float /*dt*/) {
     GlobalPageTransaction::goto2048(kFromGame2EntryIndex);
-    GlimmoUserData::getInstance()->setShow2048();
+    GlobalUserData::setShow2048();
 }

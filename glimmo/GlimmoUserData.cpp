@@ -1,9 +1,8 @@
 // The star game's stored keys, each read or written in the key-value store when it is asked for.
 #include "glimmo/GlimmoUserData.h"
 
-#include <algorithm>
-
 #include "engine/store/UserDefault.h"
+#include "shell/GlobalUserData.h"
 
 namespace {
 
@@ -14,11 +13,6 @@ const char* const kGameScoreKey = "game_score";
 const char* const kPreGameScoreKey = "pre_game_score";
 const char* const kLastStarsKey = "last_stars";
 const char* const kMusicSwitchKey = "music_switch";
-const char* const kShow2048Key = "is_show_2048";
-
-// The link counter stops here; the hint shows while it is below kShow2048HintUses.
-constexpr int kShow2048CounterCap = 3;
-constexpr int kShow2048HintUses = 2;
 
 engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
@@ -102,9 +96,7 @@ void GlimmoUserData::setLastStars(std::string stars) {
 bool GlimmoUserData::getMusic() { return store()->getBoolForKey(kMusicSwitchKey, true); }
 void GlimmoUserData::setMusic(bool on) { store()->setBoolForKey(kMusicSwitchKey, on); }
 
-bool GlimmoUserData::getShow2048() { return store()->getIntegerForKey(kShow2048Key, 0) < kShow2048HintUses; }
+// The counter is the shell's, since the number-path game reads and counts it too.
+bool GlimmoUserData::getShow2048() { return GlobalUserData::getShow2048(); }
 
-void GlimmoUserData::setShow2048() {
-    int uses = store()->getIntegerForKey(kShow2048Key, 0) + 1;
-    store()->setIntegerForKey(kShow2048Key, std::min(uses, kShow2048CounterCap));
-}
+void GlimmoUserData::setShow2048() { GlobalUserData::setShow2048(); }

@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FrameLength.h"
 #include "engine/render/GLView.h"
+#include "shell/GlobalScreenHost.h"
 #include "shell/HelloWorld.h"
 
 namespace {
@@ -22,6 +23,8 @@ void AppDelegate::initGLContextAttrs() {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // Every screen is host-aware through the shell's one listener.
+    GlobalScreenHost::install();
     if (engine::Application::getOpenGLView() == nullptr) {
         engine::Application::setOpenGLView(engine::GLView::create(kViewTitle));
     }

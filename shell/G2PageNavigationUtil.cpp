@@ -2,12 +2,15 @@
 #include "shell/G2PageNavigationUtil.h"
 
 #include "engine/core/Director.h"
-#include "game2/G2GameLayer.h"
-#include "game2/G2MenuLayer.h"
+#include "shell/GameTable.h"
 #include "shell/SceneChange.h"
 
-void G2PageNavigationUtil::NavigateToMenuPage() { SceneChange::show(G2MenuLayer::create()); }
+void G2PageNavigationUtil::NavigateToMenuPage() {
+    SceneChange::show(GameTable::createScreen(GameTable::kTalloGame, GameTable::kMenuScreen));
+}
 
-void G2PageNavigationUtil::NavigateToGamePage() { SceneChange::show(G2GameLayer::create()); }
+void G2PageNavigationUtil::NavigateToGamePage() {
+    SceneChange::show(GameTable::createScreen(GameTable::kTalloGame, GameTable::kBoardScreen));
+}
 
 void G2PageNavigationUtil::NavigateToQuit() { engine::Director::getInstance()->end(); }

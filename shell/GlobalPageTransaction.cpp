@@ -1,47 +1,31 @@
-// Scene changes between the three games, and the game index they store.
+// Scene changes between the games, and the game index they store.
 #include "shell/GlobalPageTransaction.h"
 
-#include "shell/G2PageNavigationUtil.h"
 #include "shell/G3PageTransaction.h"
+#include "shell/GameTable.h"
 #include "shell/GlobalUserData.h"
-#include "shell/PageNavigationUtil.h"
-
-namespace {
-constexpr int kTalloIndex = 0;
-constexpr int kGlimmoIndex = 1;
-// Never stored by the shell itself, but honoured as the star game.
-constexpr int kOtherGlimmoIndex = 2;
-}  // namespace
+#include "shell/SceneChange.h"
 
 void GlobalPageTransaction::gotoGame() {
-    switch (GlobalUserData::getPlayingGameIndex()) {
-        case kTalloIndex:
-            gotoTallo();
-            break;
-        case kGlimmoIndex:
-        case kOtherGlimmoIndex:
-            gotoGlimmo();
-            break;
-        default:
-            // A damaged or newer store: route as if no index were stored; the route stores a known one.
-            if (GlobalUserData::isCanShowGlimmoGame()) {
-                gotoGlimmo();
-            } else {
-                gotoTallo();
-            }
-            break;
+    const GameDescriptor* game = GameTable::routedFrom(GlobalUserData::getPlayingGameIndex());
+    if (game == nullptr) {
+        // A damaged or newer store: route as if no index were stored; the route stores a known one.
+        game = GameTable::find(GlobalUserData::isCanShowGlimmoGame() ? GameTable::kGlimmoGame
+                                                                     : GameTable::kTalloGame);
     }
+    if (game != nullptr) gotoMenuOf(game->name);
 }
 
-void GlobalPageTransaction::gotoGlimmo() {
-    GlobalUserData::setPlayingGameIndex(kGlimmoIndex);
-    PageNavigationUtil::NavigateToMenuLayer();
+void GlobalPageTransaction::gotoMenuOf(const std::string& name) {
+    const GameDescriptor* game = GameTable::find(name);
+    if (game == nullptr) return;
+    if (game->storedIndex) GlobalUserData::setPlayingGameIndex(*game->storedIndex);
+    SceneChange::show(GameTable::createScreen(name, GameTable::kMenuScreen));
 }
 
-void GlobalPageTransaction::gotoTallo() {
-    GlobalUserData::setPlayingGameIndex(kTalloIndex);
-    G2PageNavigationUtil::NavigateToMenuPage();
-}
+void GlobalPageTransaction::gotoGlimmo() { gotoMenuOf(GameTable::kGlimmoGame); }
+
+void GlobalPageTransaction::gotoTallo() { gotoMenuOf(GameTable::kTalloGame); }
 
 void GlobalPageTransaction::goto2048() { G3PageTransaction::NavigateTo2048(); }
 

@@ -1,14 +1,19 @@
 // The shell's stored settings in the engine's key-value store.
 #include "shell/GlobalUserData.h"
 
+#include <algorithm>
+
 #include "engine/store/UserDefault.h"
+#include "shell/GameTable.h"
 
 namespace {
 const char* const kCanShowGlimmoKey = "can_show_glimmo_game";
 const char* const kPlayingGameIndexKey = "playing_game_index";
 const char* const kWallScoreKey = "global_wall_score";
-constexpr int kNumberPathGameIndex = 0;
-constexpr int kStarGameIndex = 1;
+const char* const kShow2048Key = "is_show_2048";
+// The link counter stops here; the hint shows while it is below kShow2048HintUses.
+constexpr int kShow2048CounterCap = 3;
+constexpr int kShow2048HintUses = 2;
 }  // namespace
 
 bool GlobalUserData::isCanShowGlimmoGame() {
@@ -20,7 +25,7 @@ void GlobalUserData::setCanShowGlimmoGame(bool canShow) {
 }
 
 int GlobalUserData::getPlayingGameIndex() {
-    const int fallback = isCanShowGlimmoGame() ? kStarGameIndex : kNumberPathGameIndex;
+    const int fallback = isCanShowGlimmoGame() ? GameTable::kGlimmoIndex : GameTable::kTalloIndex;
     return engine::UserDefault::getInstance()->getIntegerForKey(kPlayingGameIndexKey, fallback);
 }
 
@@ -34,4 +39,14 @@ int GlobalUserData::getWallScore() {
 
 void GlobalUserData::setWallScore(int points) {
     engine::UserDefault::getInstance()->setIntegerForKey(kWallScoreKey, points);
+}
+
+bool GlobalUserData::getShow2048() {
+    return engine::UserDefault::getInstance()->getIntegerForKey(kShow2048Key, 0) < kShow2048HintUses;
+}
+
+void GlobalUserData::setShow2048() {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const int uses = store->getIntegerForKey(kShow2048Key, 0) + 1;
+    store->setIntegerForKey(kShow2048Key, std::min(uses, kShow2048CounterCap));
 }

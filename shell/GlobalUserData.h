@@ -1,4 +1,5 @@
-// The shell's stored settings: the star-game switch, the game the launch routes to, the points total.
+// The shell's stored settings: the star-game switch, the game the launch routes to, the points total,
+// and the cross-game link counter that the star game and the number-path game both read.
 #pragma once
 
 class GlobalUserData {
@@ -10,4 +11,8 @@ public:
     static void setPlayingGameIndex(int index);
     static int getWallScore();
     static void setWallScore(int points);
+    // True while the cross-game link counter ("is_show_2048") is below 2.
+    static bool getShow2048();
+    // Counts one use of a cross-game link; the counter stops at 3.
+    static void setShow2048();
 };

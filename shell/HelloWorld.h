@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/nodes/Scene.h"
-#include "host/GlobalBaseLayer.h"
+#include "framework/GlobalBaseLayer.h"
 
 class HelloWorld : public GlobalBaseLayer {
 public:

@@ -2,24 +2,19 @@
 #include "shell/PageNavigationUtil.h"
 
 #include "engine/core/Director.h"
-#include "glimmo/GameMainLayer.h"
-#include "glimmo/GameMenuLayer.h"
+#include "shell/GameTable.h"
 #include "shell/SceneChange.h"
 
-namespace {
-void showGameLayer(bool newGame) {
-    GameMainLayer* layer = GameMainLayer::create();
-    if (layer != nullptr) {
-        layer->setNewGame(newGame);
-    }
-    SceneChange::show(layer);
+void PageNavigationUtil::NavigateToMenuLayer() {
+    SceneChange::show(GameTable::createScreen(GameTable::kGlimmoGame, GameTable::kMenuScreen));
 }
-}  // namespace
 
-void PageNavigationUtil::NavigateToMenuLayer() { SceneChange::show(GameMenuLayer::create()); }
+void PageNavigationUtil::NavigateToGameLayer() {
+    SceneChange::show(GameTable::createScreen(GameTable::kGlimmoGame, GameTable::kNewGameScreen));
+}
 
-void PageNavigationUtil::NavigateToGameLayer() { showGameLayer(true); }
-
-void PageNavigationUtil::NavigateToRestoreGameLayer() { showGameLayer(false); }
+void PageNavigationUtil::NavigateToRestoreGameLayer() {
+    SceneChange::show(GameTable::createScreen(GameTable::kGlimmoGame, GameTable::kRestoredGameScreen));
+}
 
 void PageNavigationUtil::Quit() { engine::Director::getInstance()->end(); }

@@ -4,9 +4,11 @@
 The directives are read as the compiler reads them: indented, with spaces after the "#" or its digraph,
 split over lines with backslashes, with comments around or inside them; #include_next and #import too.
 
-Usage: tools/check-layers.py [--root DIR] [--extra PATH LINE]...
---extra checks one more line as if file PATH (relative to the root) held it. Prints one line per include
-the table does not allow and exits 1 when there is any; 2 when the table itself is wrong.
+Usage: tools/check-layers.py [--root DIR] [--extra PATH LINE]... [--edge LAYER TARGET]...
+--extra checks one more line as if file PATH (relative to the root) held it; --edge reads one more
+"LAYER -> TARGET" line as if the table held it. Prints one line per include the table does not allow and
+exits 1 when there is any; 2 when the table itself is wrong, which includes layers that may include each
+other in a loop (the include graph of the layered folders then has no loop).
 """
 import argparse
 import os
@@ -131,8 +133,13 @@ def include_lines(text):
             yield number, '"', name.group(2)
 
 
+def table_error(message):
+    print(message, file=sys.stderr)
+    sys.exit(2)
+
+
 class Table:
-    def __init__(self, path):
+    def __init__(self, path, extra_edges=()):
         self.paths = {}  # path -> layer
         self.edges = set()  # (layer, layer or header path)
         self.libraries = {}  # layer -> header prefixes
@@ -148,11 +155,48 @@ class Table:
             elif len(words) == 3 and words[1] == "uses" and words[2].startswith("<"):
                 self.libraries.setdefault(words[0], []).append(words[2][1:].rstrip(">"))
             else:
-                sys.exit(f"{path}:{number}: cannot read this line")
+                table_error(f"{path}:{number}: cannot read this line")
+        self.edges.update(tuple(edge) for edge in extra_edges)
         names = set(self.paths.values())
         for source, target in self.edges:
             if source not in names or (target not in names and self.layer_of(target) is None):
-                sys.exit(f"{path}: the edge {source} -> {target} names no layer or file of the table")
+                table_error(f"{path}: the edge {source} -> {target} names no layer or file of the table")
+        loop = self.loop()
+        if loop:
+            table_error(f"{path}: the layers may include each other in a loop: {' -> '.join(loop)}")
+
+    def layer_graph(self):
+        """Layer -> the layers it may include (an edge to one header counts as one to its layer)."""
+        graph = {}
+        for source, target in self.edges:
+            target_layer = target if target in set(self.paths.values()) else self.layer_of(target)
+            if target_layer != source:
+                graph.setdefault(source, set()).add(target_layer)
+        return graph
+
+    def loop(self):
+        """One loop of layers as a list that starts and ends on the same layer, or None."""
+        graph = self.layer_graph()
+        state = {}  # layer -> "open" while on the path, "done" once every layer below it is seen
+
+        def visit(layer, path):
+            state[layer] = "open"
+            for below in sorted(graph.get(layer, ())):
+                if state.get(below) == "open":
+                    return path[path.index(below):] + [below]
+                if below not in state:
+                    found = visit(below, path + [below])
+                    if found:
+                        return found
+            state[layer] = "done"
+            return None
+
+        for layer in sorted(graph):
+            if layer not in state:
+                found = visit(layer, [layer])
+                if found:
+                    return found
+        return None
 
     def layer_of(self, path):
         best = None
@@ -205,8 +249,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--root", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     parser.add_argument("--extra", nargs=2, action="append", default=[], metavar=("PATH", "LINE"))
+    parser.add_argument("--edge", nargs=2, action="append", default=[], metavar=("LAYER", "TARGET"))
     args = parser.parse_args()
-    table = Table(os.path.join(args.root, "tools", "layers.txt"))
+    table = Table(os.path.join(args.root, "tools", "layers.txt"), args.edge)
     known = standard_headers(args.root)
     found = []
     files = 0

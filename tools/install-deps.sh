@@ -9,7 +9,7 @@ packages=(
   openjdk-17-jdk-headless
   xvfb xauth xdotool
   python3-pil
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   emscripten libstb-dev chromium
 )
 SUDO=""

@@ -26,6 +26,7 @@ namespace {
 
 // These live as long as the page: the runner's loop runs after main has handed control to the browser.
 CommandLine options;
+AppEnvironment environment;
 AppDelegate* application = nullptr;
 WebRunner* runner = nullptr;
 // What the last dump or command returned, kept until the next call so the page can read it.
@@ -84,14 +85,14 @@ EMSCRIPTEN_KEEPALIVE const char* glimmoRunCommand(const char* line) {
 int main(int argc, char** argv) {
     std::string error;
     if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), options, error) ||
-        !AppEnvironment::prepare(options, argc > 0 ? argv[0] : "", error)) {
+        !environment.prepare(options, argc > 0 ? argv[0] : "", error)) {
         gs_web_report_start(0, error.c_str());
         return 1;
     }
     // Played by hand, the game's clock starts at the real time, as in a window.
     if (!options.isGiven("--epoch")) options.epochSeconds = static_cast<int64_t>(std::time(nullptr));
     application = new AppDelegate();
-    std::unique_ptr<WebRunner> started = WebRunner::start(*application, options);
+    std::unique_ptr<WebRunner> started = WebRunner::start(*application, options, environment);
     if (!started) {
         gs_web_report_start(0, "no WebGL");
         return 1;

@@ -3,6 +3,7 @@
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <nlohmann/json.hpp>
 
@@ -10,11 +11,8 @@
 #include "app/CommandLine.h"
 #include "app/InProcessHost.h"
 #include "app/JsonDump.h"
-#include "engine/core/Director.h"
-#include "engine/core/FrameLength.h"
 #include "engine/platform/InputEvent.h"
 #include "engine/platform/web/WebPlatform.h"
-#include "engine/render/Renderer.h"
 #include "engine/store/UserDefault.h"
 
 // clang-format off
@@ -34,33 +32,23 @@ const char* const kCanvasSelector = "#canvas";
 
 void syncAfterSet(const std::string&, const std::string&) { gs_web_sync_store(); }
 
-ScriptDriver::Hooks commandHooks(PlatformRun& run, engine::Renderer& renderer) {
-    ScriptDriver::Hooks hooks;
-    // Commands run their frames undrawn, as the headless runner does; the page's next animation frame
-    // shows where they got to.
-    hooks.runFrame = [&run] { run.runFrame(false); };
-    // The drawing buffer is read in the same task as the drawing.
-    hooks.saveShot = [&renderer](const std::string& path) {
-        engine::Director::getInstance()->drawScene(renderer);
-        return renderer.savePng(path);
-    };
-    return hooks;
-}
-
 }  // namespace
 
-std::unique_ptr<WebRunner> WebRunner::start(engine::Application& app, const CommandLine& options) {
+std::unique_ptr<WebRunner> WebRunner::start(engine::Application& app, const CommandLine& options,
+                                            AppEnvironment& environment) {
     std::unique_ptr<engine::WebPlatform> platform =
         engine::WebPlatform::create(kCanvasSelector, options.width, options.height);
     if (!platform) return nullptr;
-    return std::unique_ptr<WebRunner>(new WebRunner(app, std::move(platform), options));
+    return std::unique_ptr<WebRunner>(new WebRunner(app, std::move(platform), options, environment));
 }
 
+// Commands run their frames undrawn, as the headless runner does, and a shot draws the scene in the same
+// task as it reads the drawing buffer; the page's next animation frame shows where they got to.
 WebRunner::WebRunner(engine::Application& app, std::unique_ptr<engine::WebPlatform> platform,
-                     const CommandLine& options)
+                     const CommandLine& options, AppEnvironment& environment)
     : platform_(std::move(platform)),
-      run_(app, *platform_, options),
-      driver_(run_.session(), commandHooks(run_, platform_->renderer()), output_) {
+      run_(app, *platform_, options, environment),
+      driver_(run_.session(), run_.scriptHooks(false), output_) {
     engine::UserDefault::getInstance()->setObserver(syncAfterSet);
     // The page is the host: requests go to it, and it answers through glimmoHostAnswer.
     InProcessHost& host = InProcessHost::getInstance();
@@ -76,16 +64,22 @@ WebRunner::~WebRunner() = default;
 
 void WebRunner::run() {
     AppSession& session = run_.session();
-    platform_->runLoop(engine::kFrameSeconds, [this, &session](bool shown) {
+    run_.startPacing(PlatformRun::frameInterval(), [this, &session](bool shown) {
         if (session.isEnded()) return false;
         run_.runFrame(shown);
         return !session.isEnded();
     });
+    // Control goes back to the browser, whose animation frames tick the loop from now on; the caller's
+    // locals are gone.
+    emscripten_unwind_to_js_event_loop();
 }
 
-bool WebRunner::animationFrame(double nowSeconds) { return platform_->animationFrame(nowSeconds); }
+bool WebRunner::animationFrame(double nowSeconds) { return run_.tick(nowSeconds); }
 
-void WebRunner::push(const engine::InputEvent& event) { platform_->push(event); }
+void WebRunner::push(const engine::InputEvent& event) {
+    platform_->push(event);
+    if (event.kind == engine::InputEvent::Kind::Background) run_.runFrameEarly();
+}
 
 std::string WebRunner::command(const std::string& line) {
     output_.str("");

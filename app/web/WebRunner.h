@@ -9,6 +9,7 @@
 #include "app/PlatformRun.h"
 #include "app/ScriptDriver.h"
 
+class AppEnvironment;
 struct CommandLine;
 
 namespace engine {
@@ -19,8 +20,10 @@ class WebPlatform;
 
 class WebRunner {
 public:
-    // Sets the platform up and launches the game; none when the page has no WebGL.
-    static std::unique_ptr<WebRunner> start(engine::Application& app, const CommandLine& options);
+    // Sets the platform up and launches the game; none when the page has no WebGL. environment is
+    // prepared; the run shuts it down.
+    static std::unique_ptr<WebRunner> start(engine::Application& app, const CommandLine& options,
+                                            AppEnvironment& environment);
     ~WebRunner();
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
@@ -28,9 +31,12 @@ public:
     // Hands the frames to the page's animation loop and control to the browser; it does not return, so
     // the runner must not live on the caller's stack.
     void run();
-    // The page's animation frame at nowSeconds of real time; false once the game has ended.
+    // The page's animation frame at nowSeconds of real time, a tick of the run's real-time loop: the
+    // frames that have come due since the last one, the last of them drawn; false once the game has
+    // ended (or before run()).
     bool animationFrame(double nowSeconds);
-    // What the page saw the player do.
+    // What the page saw the player do. The page stops its animation frames once hidden, so going to the
+    // background runs an undrawn frame at once to hand the change over.
     void push(const engine::InputEvent& event);
     // One runner command line, run at once (frames undrawn, as headless); what the runner prints for it.
     std::string command(const std::string& line);
@@ -38,7 +44,7 @@ public:
 
 private:
     WebRunner(engine::Application& app, std::unique_ptr<engine::WebPlatform> platform,
-              const CommandLine& options);
+              const CommandLine& options, AppEnvironment& environment);
 
     std::unique_ptr<engine::WebPlatform> platform_;
     PlatformRun run_;

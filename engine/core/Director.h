@@ -37,7 +37,7 @@ public:
     // delivered meanwhile, so no screen acts on a touch once its successor may already be built.
     bool isSceneChangePending() const;
 
-    // Frame interval in seconds (one frame by default).
+    // Frame interval in seconds (one frame by default); the run paces real-time play by it.
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
     // Going to the background stops ticks, timers and actions; coming back resumes without catching up.

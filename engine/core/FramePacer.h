@@ -16,6 +16,8 @@ public:
     int framesDue(double now);
     // A frame run out of turn: it counts as the next one due.
     void frameRunEarly();
+    // The real time the next frame is due at (once the clock has started).
+    double nextDue() const { return due_; }
 
 private:
     double frameSeconds_;

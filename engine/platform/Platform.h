@@ -1,9 +1,8 @@
 // What the game runs on, chosen once at start-up: the surface and its renderer, the text rasterizer,
-// the sound device, the real-time pacing of frames and the event source. Everything above it is the same code
-// in a window, headless and in the unit tests.
+// the sound device, the real clock and the event source. Everything above it is the same code in a
+// window, headless, in the browser and in the unit tests; the run (app/PlatformRun) decides the frames.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,12 +38,13 @@ public:
 
     // Appends what the player did since the last call: touches, keys, leaving and coming back, closing.
     virtual void pollEvents(std::vector<InputEvent>& out) = 0;
-    // The platform's clock: calls frame(true) once every frameSeconds of real time until it returns
-    // false. When drawing falls behind the real clock, frame(false) runs the frames in between undrawn
-    // until it has caught up; far behind (the window was dragged, the machine slept), time slips instead
-    // of racing to catch up. A surface that is not shown runs the frames back to back. (The engine's wall
-    // clock is the virtual one on every platform, so that a recording replays frame for frame.)
-    virtual void runLoop(double frameSeconds, const std::function<bool(bool shown)>& frame) = 0;
+    // The real clock in seconds from any origin, by which the frames of a shown surface are paced. (The
+    // engine's wall clock is the virtual one on every platform, so that a recording replays frame for
+    // frame.) A surface that is not shown runs its frames back to back and keeps no clock: 0.
+    virtual double now() = 0;
+    // Waits about that many seconds of the real clock; platforms whose own ticks drive the run (the
+    // browser's animation frames) are never asked to.
+    virtual void sleep(double seconds) = 0;
 };
 
 }  // namespace engine

@@ -19,6 +19,8 @@ public:
     const Size& getFrameSize() const { return frameSize_; }
     void setFrameSize(const Size& size) { frameSize_ = size; }
 
+    // What the application entry asks of a GL context before launch. The back ends make their surfaces
+    // before the game launches (a software renderer, a WebGL context), so none of them reads it yet.
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static const GLContextAttrs& getGLContextAttrs();
 

@@ -110,8 +110,9 @@ ChildRun runChild(const std::string& dataDir, const std::string& script, enginet
         args.insert(args.end(), kOptions.begin(), kOptions.end());
         CommandLine options;
         std::string error;
+        AppEnvironment environment;
         if (!CommandLine::parse(args, options, error) ||
-            !AppEnvironment::prepare(options, fs::read_symlink("/proc/self/exe").string(), error)) {
+            !environment.prepare(options, fs::read_symlink("/proc/self/exe").string(), error)) {
             ::_exit(2);
         }
         int code = 0;
@@ -119,7 +120,7 @@ ChildRun runChild(const std::string& dataDir, const std::string& script, enginet
             AppDelegate app;
             std::istringstream in(script + "quit\n");
             std::ostringstream out;
-            code = HeadlessRunner(options).run(app, in, "", out);
+            code = HeadlessRunner(options, environment).run(app, in, "", out);
         }
         const std::string line = kCountsLine + std::to_string(vfs.calls(enginetest::FaultyVfs::Call::Sync)) +
                                  "\t" + std::to_string(vfs.calls(enginetest::FaultyVfs::Call::Write)) + "\n";

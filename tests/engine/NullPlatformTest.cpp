@@ -11,7 +11,6 @@
 #include <string>
 
 #include "FileBytes.h"
-#include "engine/core/FrameLength.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/null/NullPlatform.h"
@@ -155,7 +154,7 @@ TEST(NullPlatformTest, TextIsMeasuredByAFixedRule) {
     }
 }
 
-TEST(NullPlatformTest, SurfacesThatAreNotShownRunFramesBackToBack) {
+TEST(NullPlatformTest, SurfacesThatAreNotShownAreSilentAndKeepNoClock) {
     engine::NullPlatform null(480, 800);
     std::unique_ptr<engine::HeadlessPlatform> headless = engine::HeadlessPlatform::create(480, 800);
     ASSERT_NE(headless, nullptr);
@@ -165,16 +164,10 @@ TEST(NullPlatformTest, SurfacesThatAreNotShownRunFramesBackToBack) {
         std::string why;
         EXPECT_EQ(platform->createAudioBackend(why), nullptr);
         EXPECT_EQ(why, "") << "silence is the rule, not a failure";
-        // An hour of frames runs at once.
-        constexpr int kFrames = 216000;
-        int frames = 0;
-        int undrawn = 0;
-        platform->runLoop(engine::kFrameSeconds, [&](bool shown) {
-            if (!shown) ++undrawn;
-            return ++frames < kFrames;
-        });
-        EXPECT_EQ(frames, kFrames);
-        EXPECT_EQ(undrawn, 0) << "a surface that is never late never skips a frame";
+        // The run plays their frames back to back (tests/app/PlatformRunTest): no clock, no waiting.
+        EXPECT_EQ(platform->now(), 0);
+        platform->sleep(3600);
+        EXPECT_EQ(platform->now(), 0);
         std::vector<engine::InputEvent> events;
         platform->pollEvents(events);
         EXPECT_TRUE(events.empty());

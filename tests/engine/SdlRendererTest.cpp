@@ -1,7 +1,11 @@
 // The off-screen renderer of the headless runner: what it draws is what a window shows.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -269,6 +273,160 @@ TEST(SdlRendererTest, PicturesFromFilesAreSizedAtOnceAndDamagedOnesAreRefused) {
         });
         EXPECT_TRUE(shown == (c.drawsPicture ? picture : black)) << c.what;
     }
+}
+
+// A picture with colour and alpha changing across it, so that a misplaced, mirrored or wrongly scaled
+// copy shows.
+std::vector<uint8_t> gradientPicture(int width, int height) {
+    std::vector<uint8_t> rgba = positionPicture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] = static_cast<uint8_t>(64 + (x * 191) / width);
+    return rgba;
+}
+
+// The quad as SDL's own software renderer draws it over black, y flipped as the engine's y runs upwards.
+std::vector<uint8_t> drawnBySdl(int width, int height, const std::vector<uint8_t>& picture, int pictureWidth,
+                                int pictureHeight, const engine::Vertex quad[4]) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_Texture* texture = nullptr;
+    if (!picture.empty()) {
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pictureWidth,
+                                    pictureHeight);
+        SDL_UpdateTexture(texture, nullptr, picture.data(), pictureWidth * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    SDL_Vertex vertices[4];
+    for (int i = 0; i < 4; ++i) {
+        vertices[i].position = {quad[i].x, static_cast<float>(height) - quad[i].y};
+        vertices[i].color = {quad[i].r, quad[i].g, quad[i].b, quad[i].a};
+        vertices[i].tex_coord = {quad[i].u, quad[i].v};
+    }
+    const int indices[6] = {0, 1, 3, 1, 2, 3};
+    SDL_RenderGeometry(renderer, texture, vertices, 4, indices, 6);
+    SDL_RenderFlush(renderer);
+    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&rgba[static_cast<size_t>(y) * width * 4],
+                    static_cast<uint8_t*>(surface->pixels) + y * surface->pitch,
+                    static_cast<size_t>(width) * 4);
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return rgba;
+}
+
+TEST(SdlRendererTest, UprightRectanglesLookAsSdlsOwnDrawingWithinRounding) {
+    constexpr int kWidth = 64, kHeight = 48, kPicture = 20;
+    constexpr int kRounding = 4;  // SDL's blend and scaling round differently in places
+    const std::vector<uint8_t> picture = gradientPicture(kPicture, kPicture);
+    const std::vector<uint8_t> opaque = positionPicture(kPicture, kPicture);
+    struct Case {
+        const char* what;
+        const std::vector<uint8_t>* picture;
+        float left, bottom, right, top;
+        float u0, v0, u1, v1;  // at the left and bottom corner, at the right and top one
+        engine::Color4B colour;
+    } cases[] = {
+        {"an opaque colour", nullptr, 3, 5, 40, 30, 0, 1, 1, 0, {200, 40, 90, 255}},
+        {"a see-through colour", nullptr, 3.5f, 5.25f, 40.75f, 30, 0, 1, 1, 0, {200, 40, 90, 100}},
+        {"an opaque picture at its size", &opaque, 10, 10, 30, 30, 0, 1, 1, 0, {255, 255, 255, 255}},
+        {"a see-through picture, tinted", &picture, 10, 10, 30, 30, 0, 1, 1, 0, {255, 128, 64, 200}},
+        {"a picture scaled up", &picture, 2, 3, 55, 45, 0, 1, 1, 0, {255, 255, 255, 255}},
+        {"a picture scaled down and tinted", &picture, 7, 9, 19, 17, 0, 1, 1, 0, {90, 255, 255, 255}},
+        {"a picture mirrored both ways", &picture, 5, 4, 45, 40, 1, 0, 0, 1, {255, 255, 255, 180}},
+        {"part of a picture, past the edge",
+         &opaque,
+         -13,
+         -7,
+         50,
+         40,
+         0.25f,
+         0.75f,
+         0.75f,
+         0.25f,
+         {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        const engine::Vertex quad[4] = {
+            {c.left, c.bottom, c.colour.r, c.colour.g, c.colour.b, c.colour.a, c.u0, c.v0},
+            {c.right, c.bottom, c.colour.r, c.colour.g, c.colour.b, c.colour.a, c.u1, c.v0},
+            {c.right, c.top, c.colour.r, c.colour.g, c.colour.b, c.colour.a, c.u1, c.v1},
+            {c.left, c.top, c.colour.r, c.colour.g, c.colour.b, c.colour.a, c.u0, c.v1}};
+        const std::vector<uint8_t> ours = frameOf(kWidth, kHeight, [&](engine::Renderer& renderer) {
+            void* texture = c.picture != nullptr
+                                ? renderer.createTexture(c.picture->data(), kPicture, kPicture)
+                                : nullptr;
+            renderer.drawQuad(texture, quad);
+        });
+        const std::vector<uint8_t> theirs =
+            drawnBySdl(kWidth, kHeight, c.picture != nullptr ? *c.picture : std::vector<uint8_t>(), kPicture,
+                       kPicture, quad);
+        ASSERT_EQ(ours.size(), theirs.size()) << c.what;
+        int worst = 0;
+        for (size_t i = 0; i < ours.size(); ++i) worst = std::max(worst, std::abs(ours[i] - theirs[i]));
+        EXPECT_LE(worst, kRounding) << c.what;
+    }
+}
+
+TEST(SdlRendererTest, AScaledCopyIsKeptWhileItsSizeHoldsAndFollowsARenderTargetsChanges) {
+    constexpr int kSize = 32;
+    auto renderer = engine::SdlRenderer::createOffscreen(kSize, kSize);
+    ASSERT_NE(renderer, nullptr);
+    const std::vector<uint8_t> picture = positionPicture(8, 8);
+    void* texture = renderer->createTexture(picture.data(), 8, 8);
+    const auto frameDrawing = [&](float size) {
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        if (size > 0)
+            renderer->drawRect(texture, engine::AffineTransform::identity(), engine::Rect(0, 0, size, size),
+                               engine::Renderer::kFullTexture, engine::Color4B::WHITE);
+        renderer->endFrame();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        renderer->readPixels(rgba, w, h);
+        return rgba;
+    };
+    const std::vector<uint8_t> first = frameDrawing(20);
+    EXPECT_EQ(renderer->scaledCopies(), 1u);
+    EXPECT_EQ(frameDrawing(20), first) << "the kept copy draws what the first frame drew";
+    EXPECT_EQ(renderer->scaledCopies(), 1u);
+    frameDrawing(21);
+    frameDrawing(22);
+    EXPECT_EQ(renderer->scaledCopies(), 1u) << "a size that changes every frame keeps only the frame's own";
+    frameDrawing(0);
+    EXPECT_EQ(renderer->scaledCopies(), 0u) << "a frame that does not draw it drops it";
+    renderer->destroyTexture(texture);
+
+    // A render target drawn scaled, then drawn into again: the next frame shows what it holds now.
+    void* target = renderer->createRenderTarget(kSize, kSize);
+    ASSERT_NE(target, nullptr);
+    const auto targetIn = [&](const engine::Color4B& colour) {
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        renderer->setRenderTarget(target);
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 0));
+        renderer->drawRect(nullptr, engine::AffineTransform::identity(), engine::Rect(0, 0, kSize, kSize),
+                           engine::Renderer::kFullTexture, colour);
+        renderer->setRenderTarget(nullptr);
+        renderer->drawRect(target, engine::AffineTransform::identity(),
+                           engine::Rect(0, 0, kSize / 2, kSize / 2), engine::Renderer::kFullTexture,
+                           engine::Color4B::WHITE);
+        renderer->endFrame();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        renderer->readPixels(rgba, w, h);
+        // The lower left corner, where the target is drawn.
+        return std::vector<uint8_t>(rgba.begin() + ((kSize - 4) * kSize + 4) * 4,
+                                    rgba.begin() + ((kSize - 4) * kSize + 4) * 4 + 3);
+    };
+    EXPECT_EQ(targetIn(engine::Color4B(255, 0, 0, 255)), (std::vector<uint8_t>{255, 0, 0}));
+    EXPECT_EQ(targetIn(engine::Color4B(0, 0, 255, 255)), (std::vector<uint8_t>{0, 0, 255}));
+    renderer->destroyTexture(target);
 }
 
 }  // namespace

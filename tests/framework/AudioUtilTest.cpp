@@ -9,7 +9,9 @@
 #include "engine/files/FileUtils.h"
 #include "engine/store/UserDefault.h"
 #include "framework/AudioUtil.h"
+#include "glimmo/GlimmoGame.h"
 #include "glimmo/GlimmoUserData.h"
+#include "shell/GameTable.h"
 
 namespace {
 
@@ -20,6 +22,8 @@ protected:
         engine::UserDefault::closeStore();
         engine::UserDefault::setStorePath("");
         engine::AudioEngine::getInstance()->clearPlayRequests();
+        // The star game hands its music switch to the effects with its row of the table of games.
+        GameTable::add(GlimmoGame::descriptor());
     }
     void playAll() {
         AudioUtil::getInstance()->playStarSelectAudio();

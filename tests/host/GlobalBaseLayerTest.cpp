@@ -11,7 +11,8 @@
 #include "EngineStage.h"
 #include "app/InProcessHost.h"
 #include "engine/store/UserDefault.h"
-#include "host/GlobalBaseLayer.h"
+#include "framework/GlobalBaseLayer.h"
+#include "framework/ScreenHost.h"
 #include "host/PersonalJni.h"
 
 namespace {
@@ -48,6 +49,8 @@ protected:
         return {host.getRequests().begin() + static_cast<long>(firstRequest), host.getRequests().end()};
     }
     engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+    // The layer whose registration the host's answers follow.
+    static engine::Layer* listener() { return ScreenHost::get()->getJniListener(); }
 
     InProcessHost& host = InProcessHost::getInstance();
     PersonalJni* bridge = nullptr;
@@ -58,11 +61,11 @@ const Request kAsk = {{"type", "can_show_other_game"}, {"code", "10000"}};
 
 TEST_F(GlobalBaseLayerTest, EnteringTakesTheSlotAndAsksOnlyWhileTheStarGameIsHidden) {
     HostLayer* first = enter();
-    EXPECT_EQ(bridge->getListener(), first);
+    EXPECT_EQ(listener(), first);
     EXPECT_EQ(newRequests(), std::vector<Request>{kAsk});
     store()->setBoolForKey("can_show_glimmo_game", true);
     HostLayer* second = enter();
-    EXPECT_EQ(bridge->getListener(), second);
+    EXPECT_EQ(listener(), second);
     EXPECT_EQ(newRequests(), std::vector<Request>{kAsk});
 }
 
@@ -129,9 +132,9 @@ TEST_F(GlobalBaseLayerTest, EachAnswerCodeDoesItsOneThing) {
 TEST_F(GlobalBaseLayerTest, LeavingEmptiesTheSlotEvenWhenAnotherLayerTookIt) {
     HostLayer* first = enter();
     HostLayer* second = enter();
-    EXPECT_EQ(bridge->getListener(), second);
+    EXPECT_EQ(listener(), second);
     first->removeFromParentAndCleanup(true);
-    EXPECT_EQ(bridge->getListener(), nullptr);
+    EXPECT_EQ(listener(), nullptr);
     host.deliverAnswer(12000, "37");
     EXPECT_EQ(store()->getAll().count("global_wall_score"), 0u);
     enter();
@@ -144,10 +147,10 @@ TEST_F(GlobalBaseLayerTest, ALayerDestroyedWhileHoldingTheSlotEmptiesIt) {
     HostLayer* offStage = HostLayer::create();
     offStage->retain();
     offStage->registerJniListener();
-    EXPECT_EQ(bridge->getListener(), offStage);
+    EXPECT_EQ(listener(), offStage);
     offStage->release();
     engine::AutoreleasePool::getInstance().drain();
-    EXPECT_EQ(bridge->getListener(), nullptr);
+    EXPECT_EQ(listener(), nullptr);
     host.deliverAnswer(12000, "37");
     EXPECT_EQ(store()->getAll().count("global_wall_score"), 0u);
     // A layer that does not hold the slot leaves it alone when it goes.
@@ -156,7 +159,7 @@ TEST_F(GlobalBaseLayerTest, ALayerDestroyedWhileHoldingTheSlotEmptiesIt) {
     bystander->retain();
     bystander->release();
     engine::AutoreleasePool::getInstance().drain();
-    EXPECT_EQ(bridge->getListener(), onStage);
+    EXPECT_EQ(listener(), onStage);
 }
 
 TEST_F(GlobalBaseLayerTest, TheScreensRequestsAreForwarded) {

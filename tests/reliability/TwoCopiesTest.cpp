@@ -62,6 +62,8 @@ struct Copy {
     std::vector<GameProcess::Report> reports;
     std::string errorText;
     json lastStore;
+    // The class of the screen the copy ended on.
+    std::string screen;
     int status = -1;
 };
 
@@ -86,8 +88,12 @@ std::pair<Copy, Copy> playTogether(const std::string& dataDir, const std::string
             o.extraArgs = {"--seed", std::to_string(11 + i), "--host", "silent", "--script", scriptPath};
             if (!game.start(o)) return;
             std::string dump;
-            if (game.readDump(dump, kRunTimeoutMs))
-                copies[i].lastStore = json::parse(dump, nullptr, false).value("store", json::object());
+            if (game.readDump(dump, kRunTimeoutMs)) {
+                const json last = json::parse(dump, nullptr, false);
+                copies[i].lastStore = last.value("store", json::object());
+                const json screens = last.value("scene", json::object()).value("children", json::array());
+                if (!screens.empty()) copies[i].screen = screens[0].value("class", std::string());
+            }
             copies[i].status = game.finish(kRunTimeoutMs);
             copies[i].reports = game.reports();
             std::ifstream err(errPath);
@@ -118,13 +124,15 @@ std::map<std::string, std::string> lastReported(const Copy& copy) {
     return last;
 }
 
-void expectBothKept(const std::string& what, const Copy& a, const Copy& b,
-                    const std::map<std::string, std::string>& file) {
+// How much each copy writes depends on the other (a best the other copy beat is not written), so what
+// shows that a copy played is said by each test.
+void expectBothKept(const std::string& what, const std::function<bool(const Copy&)>& played, const Copy& a,
+                    const Copy& b, const std::map<std::string, std::string>& file) {
     SCOPED_TRACE(what);
     for (const Copy* copy : {&a, &b}) {
         EXPECT_EQ(copy->status, 0) << copy->errorText;
         EXPECT_EQ(copy->errorText.find(kWriteProblem), std::string::npos) << copy->errorText;
-        EXPECT_GT(copy->reports.size(), 20u) << "the copy hardly wrote";
+        EXPECT_TRUE(played(*copy)) << "the copy did not play; it ended on " << copy->screen;
     }
     const std::map<std::string, std::string> lastA = lastReported(a), lastB = lastReported(b);
     std::map<std::string, std::vector<std::string>> candidates;
@@ -162,7 +170,12 @@ TEST(TwoCopies, BothPlayTheStarGameOnOneFolder) {
     const std::string dataDir = GameRun::makeTempDir();
     std::mt19937 rngA(1), rngB(2);
     const auto [a, b] = playTogether(dataDir, starPlay(rngA), starPlay(rngB));
-    expectBothKept("star game", a, b, storeOf(dataDir));
+    // Every pop stores the game's score.
+    const auto popped = [](const Copy& copy) {
+        return std::count_if(copy.reports.begin(), copy.reports.end(),
+                             [](const GameProcess::Report& r) { return r.key == "game_score"; }) > 3;
+    };
+    expectBothKept("star game", popped, a, b, storeOf(dataDir));
     std::error_code ec;
     fs::remove_all(dataDir, ec);
 }
@@ -171,7 +184,9 @@ TEST(TwoCopies, BothPlay2048OnOneFolder) {
     const std::string dataDir = GameRun::makeTempDir();
     std::mt19937 rngA(3), rngB(4);
     const auto [a, b] = playTogether(dataDir, play2048(rngA), play2048(rngB));
-    expectBothKept("2048", a, b, storeOf(dataDir));
+    // Swipes never leave the board's screen.
+    const auto on2048 = [](const Copy& copy) { return copy.screen == "G3GameLayer"; };
+    expectBothKept("2048", on2048, a, b, storeOf(dataDir));
     std::error_code ec;
     fs::remove_all(dataDir, ec);
 }

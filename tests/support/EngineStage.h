@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/InstalledGames.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameLength.h"
@@ -19,6 +20,7 @@
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/store/UserDefault.h"
+#include "shell/GlobalScreenHost.h"
 
 class EngineStage : public ::testing::Test {
 protected:
@@ -33,6 +35,9 @@ protected:
         engine::FileUtils::getInstance()->setSearchPaths({std::string(GS_SOURCE_DIR) + "/assets"});
         engine::UserDefault::closeStore();
         engine::UserDefault::setStorePath("");
+        // As the program has them: every game in the table of games, every screen host-aware.
+        InstalledGames::install();
+        GlobalScreenHost::install();
         scene = engine::Scene::create();
         director()->runWithScene(scene);
         frames(1);

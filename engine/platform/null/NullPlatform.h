@@ -22,10 +22,8 @@ public:
     NullTextRasterizer& textRasterizer() override { return text_; }
     std::unique_ptr<AudioBackend> createAudioBackend(std::string&) override { return nullptr; }
     void pollEvents(std::vector<InputEvent>&) override {}
-    void runLoop(double, const std::function<bool(bool)>& frame) override {
-        while (frame(true)) {
-        }
-    }
+    double now() override { return 0; }
+    void sleep(double) override {}
 
 private:
     NullRenderer renderer_;

@@ -8,14 +8,6 @@
 
 namespace engine {
 
-namespace {
-
-// Further behind the real clock than this (the window was dragged, the machine slept), game time slips
-// instead of racing to catch up.
-constexpr double kMostBehindSeconds = 0.25;
-
-}  // namespace
-
 std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const std::string& title, int width, int height,
                                                        float zoom, SdlWindow::Opening& opening) {
     std::unique_ptr<SdlWindow> window = SdlWindow::create(title, width, height, zoom, opening);
@@ -32,7 +24,8 @@ Renderer& SdlPlatform::renderer() { return window_->renderer(); }
 
 void SdlPlatform::setTitle(const std::string& title) { window_->setTitle(title); }
 
-void SdlPlatform::keepShownFrames() { window_->renderer().setKeepLastFrame(true); }
+// The frame a window shows stays in the renderer's own pixels: every shown frame can be read back.
+void SdlPlatform::keepShownFrames() {}
 
 TextRasterizer& SdlPlatform::textRasterizer() { return *text_; }
 
@@ -42,17 +35,8 @@ std::unique_ptr<AudioBackend> SdlPlatform::createAudioBackend(std::string& why) 
 
 void SdlPlatform::pollEvents(std::vector<InputEvent>& out) { window_->pollEvents(out); }
 
-void SdlPlatform::runLoop(double frameSeconds, const std::function<bool(bool)>& frame) {
-    double due = SdlWindow::now();
-    while (frame(true)) {
-        due += frameSeconds;
-        const double now = SdlWindow::now();
-        if (now - due > kMostBehindSeconds) due = now - kMostBehindSeconds;
-        for (; now - due >= frameSeconds; due += frameSeconds) {
-            if (!frame(false)) return;
-        }
-        SdlWindow::sleep(due - now);
-    }
-}
+double SdlPlatform::now() { return SdlWindow::now(); }
+
+void SdlPlatform::sleep(double seconds) { SdlWindow::sleep(seconds); }
 
 }  // namespace engine

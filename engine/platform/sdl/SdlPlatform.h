@@ -1,5 +1,5 @@
 // The desktop platform: an SDL window with its renderer, text through SDL_ttf, sound through SDL_mixer,
-// and the window's events, with frames paced by SDL's timer.
+// the window's events and SDL's clock.
 #pragma once
 
 #include <memory>
@@ -29,7 +29,8 @@ public:
     TextRasterizer& textRasterizer() override;
     std::unique_ptr<AudioBackend> createAudioBackend(std::string& why) override;
     void pollEvents(std::vector<InputEvent>& out) override;
-    void runLoop(double frameSeconds, const std::function<bool(bool)>& frame) override;
+    double now() override;
+    void sleep(double seconds) override;
 
 private:
     explicit SdlPlatform(std::unique_ptr<SdlWindow> window);

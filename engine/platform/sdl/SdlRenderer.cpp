@@ -1,5 +1,5 @@
-// SDL_Renderer drawing: y-flipped batched geometry, textures from files and pixels, render targets,
-// read-back and PNG output.
+// Software drawing into pixels of our own: upright rectangles by our row loops, the rest by SDL's software
+// renderer on the same pixels; pictures from files and pixels, render targets, read-back and PNG output.
 #include "engine/platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
@@ -7,6 +7,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -14,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include "engine/platform/sdl/PixelRows.h"
 
 namespace engine {
 
@@ -30,25 +33,9 @@ constexpr int kIndicesPerQuad = 6;
 constexpr int kQuadIndices[kIndicesPerQuad] = {0, 1, 3, 1, 2, 3};
 
 constexpr uint8_t kOpaqueAlpha = 255;
-
-// True when no pixel of the picture lets anything through.
-bool everyPixelOpaque(const uint8_t* rgba, int width, int height, int pitch) {
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = rgba + static_cast<size_t>(y) * pitch;
-        for (int x = 0; x < width; ++x) {
-            if (row[x * kBytesPerPixel + 3] != kOpaqueAlpha) return false;
-        }
-    }
-    return true;
-}
-
-SDL_Texture* finishTexture(SDL_Texture* texture) {
-    if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    }
-    return texture;
-}
+// A picture drawn this many times larger than the output (a zoom far past the screen) is scaled only
+// where it shows, and not kept.
+constexpr long long kLargestKeptScale = 4;
 
 // Shots are written for speed: the fastest zlib level with every row filtered against the one above
 // (lossless, a fifth larger than the library's default and four times faster to write).
@@ -166,15 +153,84 @@ SDL_Surface* decodeRgba(const std::string& path) {
 
 }  // namespace
 
-// A picture known by its size; its pixels are decoded the first time it is drawn, so that runs which
-// never draw it (most headless runs draw no frame at all) never pay for decoding it.
+// Pixels to draw into, with SDL's software renderer on them for the quads our own loops do not draw.
+struct SdlRenderer::Canvas {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+
+    Canvas() = default;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    ~Canvas() {
+        if (sdl != nullptr) SDL_DestroyRenderer(sdl);
+        if (surface != nullptr) SDL_FreeSurface(surface);
+    }
+    uint32_t* pixels() const { return static_cast<uint32_t*>(surface->pixels); }
+    int width() const { return surface->w; }
+    int height() const { return surface->h; }
+    int pitch() const { return surface->pitch / kBytesPerPixel; }
+
+    static std::unique_ptr<Canvas> make(int width, int height) {
+        auto canvas = std::make_unique<Canvas>();
+        canvas->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
+        if (canvas->surface == nullptr) return nullptr;
+        canvas->sdl = SDL_CreateSoftwareRenderer(canvas->surface);
+        if (canvas->sdl == nullptr) return nullptr;
+        // Untextured quads (colour layers, rectangles) blend with what is below them, like pictures do.
+        SDL_SetRenderDrawBlendMode(canvas->sdl, SDL_BLENDMODE_BLEND);
+        return canvas;
+    }
+};
+
+// A picture: pixels decoded from a file the first time it is drawn (most headless runs draw no frame at
+// all, and never pay for decoding), given as pixels, or a render target's canvas.
 struct SdlRenderer::Picture {
     std::string path;
-    SDL_Texture* texture = nullptr;
-    bool decoded = false;
+    bool decoded = true;
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    std::unique_ptr<Canvas> canvas;  // a render target's pixels
+    bool opaque = false;             // no pixel lets anything through
+    unsigned version = 0;            // counts the changes of a render target's pixels
+
+    // The picture in SDL's renderer of a canvas, for the quads drawn by SDL.
+    struct Known {
+        SDL_Renderer* renderer;
+        SDL_Texture* texture;
+        unsigned version;
+    };
+    std::vector<Known> known;
+
+    // The picture (or part of it) scaled, mirrored and tinted as drawn.
+    struct Scaled {
+        int left, top, width, height;  // the part of the picture
+        int drawnWidth, drawnHeight;
+        bool mirrorX, mirrorY;
+        uint8_t tint[3];
+        unsigned version;
+        unsigned used;  // the frame that last drew it
+        bool opaque;
+        std::vector<uint32_t> pixels;
+    };
+    std::vector<Scaled> copies;
+
+    const uint32_t* data() const { return canvas ? canvas->pixels() : pixels.data(); }
+    int pitch() const { return canvas ? canvas->pitch() : width; }
+
+    void setPixels(const uint8_t* rgba, int w, int h, int rowBytes) {
+        width = w;
+        height = h;
+        pixels.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(pixels.data() + static_cast<size_t>(y) * w, rgba + static_cast<size_t>(y) * rowBytes,
+                        static_cast<size_t>(w) * kBytesPerPixel);
+        opaque = pixels::allOpaque(pixels.data(), w, h, w);
+    }
 };
 
 struct SdlRenderer::Batch {
+    Canvas* canvas = nullptr;
     SDL_Texture* texture = nullptr;
     bool opaque = false;  // every quad covers what is below it: no blending needed
     std::vector<SDL_Vertex> vertices;
@@ -182,146 +238,199 @@ struct SdlRenderer::Batch {
 };
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, int width, int height) {
-    // The window draws with the same software renderer as the off-screen pictures: what it shows is
-    // what a headless shot holds, pixel for pixel, and it opens without loading a GL driver (on a machine
-    // without a graphics card that driver is itself software, and slow to start).
-    // The finished frame goes to the window through the display's shared memory; unless told otherwise
-    // SDL would first open a GL context only to read the driver's vendor.
+    // The window shows the frame drawn in software off-screen: what it shows is what a headless shot
+    // holds, pixel for pixel, and it opens without loading a GL driver (on a machine without a graphics
+    // card that driver is itself software, and slow to start). The finished frame goes to the window
+    // through the display's shared memory; unless told otherwise SDL would first open a GL context only
+    // to read the driver's vendor.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    std::unique_ptr<Canvas> frame = Canvas::make(width, height);
+    if (!frame) return nullptr;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
     if (renderer == nullptr) return nullptr;
+    // A zoomed window scales the frame; mouse positions arrive in frame pixels.
     SDL_RenderSetLogicalSize(renderer, width, height);
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, window, width, height));
+    SDL_Texture* shown =
+        SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (shown == nullptr) {
+        SDL_DestroyRenderer(renderer);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(shown, SDL_ScaleModeLinear);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(frame), renderer, shown, width, height));
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
-    if (surface == nullptr) return nullptr;
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (renderer == nullptr) {
-        SDL_FreeSurface(surface);
-        return nullptr;
-    }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, nullptr, width, height));
+    std::unique_ptr<Canvas> frame = Canvas::make(width, height);
+    if (!frame) return nullptr;
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(frame), nullptr, nullptr, width, height));
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window, int width,
+SdlRenderer::SdlRenderer(std::unique_ptr<Canvas> frame, SDL_Renderer* window, SDL_Texture* shown, int width,
                          int height)
-    : renderer_(renderer),
-      surface_(surface),
+    : frame_(std::move(frame)),
       window_(window),
+      shown_(shown),
       width_(width),
       height_(height),
-      batch_(std::make_unique<Batch>()),
-      targetHeight_(height) {
-    // Untextured quads (colour layers, rectangles) blend with what is below them, like pictures do.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-}
+      batch_(std::make_unique<Batch>()) {}
 
 SdlRenderer::~SdlRenderer() {
-    SDL_DestroyRenderer(renderer_);
-    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    for (auto& entry : pictures_) {
+        for (const Picture::Known& known : entry.second->known) SDL_DestroyTexture(known.texture);
+        entry.second->known.clear();
+    }
+    pictures_.clear();
+    frame_.reset();
+    if (window_ != nullptr) SDL_DestroyRenderer(window_);
 }
 
 Size SdlRenderer::getOutputSize() const {
     return Size(static_cast<float>(width_), static_cast<float>(height_));
 }
 
+size_t SdlRenderer::scaledCopies() const {
+    size_t count = 0;
+    for (const Picture* picture : scaled_) count += picture->copies.size();
+    return count;
+}
+
 void* SdlRenderer::loadTexture(const std::string& fullPath, int& width, int& height) {
+    auto picture = std::make_unique<Picture>();
     switch (checkPng(fullPath, width, height)) {
         case PngCheck::Damaged:
             return nullptr;
-        case PngCheck::Sound: {
-            auto picture = std::make_unique<Picture>();
+        case PngCheck::Sound:
             picture->path = fullPath;
-            void* handle = picture.get();
-            pictures_.emplace(handle, std::move(picture));
-            return handle;
-        }
-        case PngCheck::NotPng:
+            picture->decoded = false;
+            picture->width = width;
+            picture->height = height;
             break;
+        case PngCheck::NotPng: {
+            // Other formats are decoded at once: their size is only known from their pixels.
+            SDL_Surface* rgba = decodeRgba(fullPath);
+            if (rgba == nullptr) return nullptr;
+            picture->setPixels(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+            width = rgba->w;
+            height = rgba->h;
+            SDL_FreeSurface(rgba);
+            break;
+        }
     }
-    // Other formats are decoded at once: their size is only known from their pixels.
-    SDL_Surface* rgba = decodeRgba(fullPath);
-    if (rgba == nullptr) return nullptr;
-    SDL_Texture* texture = textureFrom(rgba);
-    if (texture != nullptr) {
-        width = rgba->w;
-        height = rgba->h;
-    }
-    SDL_FreeSurface(rgba);
-    return texture;
+    void* handle = picture.get();
+    pictures_.emplace(handle, std::move(picture));
+    return handle;
 }
 
-SDL_Texture* SdlRenderer::textureFrom(SDL_Surface* rgba) {
-    SDL_Texture* texture = finishTexture(SDL_CreateTextureFromSurface(renderer_, rgba));
-    if (texture != nullptr &&
-        everyPixelOpaque(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch))
-        opaqueTextures_.insert(texture);
-    return texture;
-}
-
-SDL_Texture* SdlRenderer::textureOf(void* handle) {
+SdlRenderer::Picture* SdlRenderer::pictureOf(void* handle) {
     auto found = pictures_.find(handle);
-    if (found == pictures_.end()) return static_cast<SDL_Texture*>(handle);
+    if (found == pictures_.end()) return nullptr;
     Picture& picture = *found->second;
     if (!picture.decoded) {
         picture.decoded = true;
-        if (SDL_Surface* rgba = decodeRgba(picture.path)) {
-            picture.texture = textureFrom(rgba);
-            SDL_FreeSurface(rgba);
+        SDL_Surface* rgba = decodeRgba(picture.path);
+        // A file that changed size since it was first read is drawn at the size the scene was told.
+        if (rgba != nullptr && rgba->w == picture.width && rgba->h == picture.height) {
+            picture.setPixels(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
+        } else {
+            picture.width = picture.height = 0;
         }
+        if (rgba != nullptr) SDL_FreeSurface(rgba);
     }
-    return picture.texture;
+    if (picture.width <= 0 || picture.height <= 0) return nullptr;
+    return &picture;
 }
 
 void* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    SDL_Texture* texture =
-        finishTexture(SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height));
-    if (texture == nullptr) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, rgba, width * kBytesPerPixel);
-    if (everyPixelOpaque(rgba, width, height, width * kBytesPerPixel)) opaqueTextures_.insert(texture);
-    return texture;
+    auto picture = std::make_unique<Picture>();
+    picture->setPixels(rgba, width, height, width * kBytesPerPixel);
+    void* handle = picture.get();
+    pictures_.emplace(handle, std::move(picture));
+    return handle;
 }
 
 void SdlRenderer::destroyTexture(void* texture) {
-    if (texture == nullptr) return;
-    auto* sdlTexture = static_cast<SDL_Texture*>(texture);
-    if (auto picture = pictures_.find(texture); picture != pictures_.end()) {
-        sdlTexture = picture->second->texture;
-        pictures_.erase(picture);
-        if (sdlTexture == nullptr) return;
+    auto found = pictures_.find(texture);
+    if (found == pictures_.end()) return;
+    Picture* picture = found->second.get();
+    flush();
+    if (target_ == picture) setRenderTarget(nullptr);
+    for (const Picture::Known& known : picture->known) SDL_DestroyTexture(known.texture);
+    picture->known.clear();
+    if (picture->canvas) forgetCanvas(*picture->canvas);
+    scaled_.erase(picture);
+    pictures_.erase(found);
+}
+
+void SdlRenderer::forgetCanvas(const Canvas& canvas) {
+    // SDL destroys a renderer's textures with it.
+    for (auto& entry : pictures_) {
+        auto& known = entry.second->known;
+        known.erase(std::remove_if(known.begin(), known.end(),
+                                   [&](const Picture::Known& k) { return k.renderer == canvas.sdl; }),
+                    known.end());
     }
-    if (batch_->texture == sdlTexture) flush();
-    opaqueTextures_.erase(sdlTexture);
-    SDL_DestroyTexture(sdlTexture);
+}
+
+SDL_Texture* SdlRenderer::sdlTextureOf(Picture& picture, Canvas& canvas) {
+    for (Picture::Known& known : picture.known) {
+        if (known.renderer != canvas.sdl) continue;
+        if (known.version != picture.version) {
+            SDL_UpdateTexture(known.texture, nullptr, picture.data(), picture.pitch() * kBytesPerPixel);
+            known.version = picture.version;
+        }
+        return known.texture;
+    }
+    SDL_Texture* texture =
+        SDL_CreateTexture(canvas.sdl, kPixelFormat, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+    if (texture == nullptr) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, picture.data(), picture.pitch() * kBytesPerPixel);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    picture.known.push_back({canvas.sdl, texture, picture.version});
+    return texture;
 }
 
 void SdlRenderer::beginFrame(const Color4B& clearColor) {
-    batch_->vertices.clear();
-    batch_->indices.clear();
-    if (target_ == nullptr) drawCalls_ = 0;
-    SDL_SetRenderDrawColor(renderer_, clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    SDL_RenderClear(renderer_);
+    flush();
+    if (target_ == nullptr) {
+        drawCalls_ = 0;
+        ++frameNumber_;
+    } else {
+        ++target_->version;
+    }
+    Canvas& into = canvas();
+    const uint32_t colour = pixels::pack(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    for (int y = 0; y < into.height(); ++y)
+        std::fill_n(into.pixels() + static_cast<size_t>(y) * into.pitch(), into.width(), colour);
 }
 
 void SdlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
-    SDL_Texture* sdlTexture = textureOf(texture);
-    // A picture whose pixels turned out unreadable shows nothing (rather than a coloured quad).
-    if (texture != nullptr && sdlTexture == nullptr) return;
+    Picture* picture = nullptr;
+    if (texture != nullptr) {
+        picture = pictureOf(texture);
+        // A picture whose pixels turned out unreadable shows nothing (rather than a coloured quad).
+        if (picture == nullptr) return;
+    }
+    if (drawRectangle(picture, quad)) return;
+    Canvas& into = canvas();
+    SDL_Texture* sdlTexture = picture != nullptr ? sdlTextureOf(*picture, into) : nullptr;
+    if (picture != nullptr && sdlTexture == nullptr) return;
     // An opaque picture drawn at full opacity (a background) is copied rather than blended.
-    const bool opaque = opaqueTextures_.count(sdlTexture) > 0 && quad[0].a == kOpaqueAlpha &&
+    const bool opaque = picture != nullptr && picture->opaque && quad[0].a == kOpaqueAlpha &&
                         quad[1].a == kOpaqueAlpha && quad[2].a == kOpaqueAlpha && quad[3].a == kOpaqueAlpha;
-    if (sdlTexture != batch_->texture || opaque != batch_->opaque) {
+    if (&into != batch_->canvas || sdlTexture != batch_->texture || opaque != batch_->opaque) {
         flush();
+        batch_->canvas = &into;
         batch_->texture = sdlTexture;
         batch_->opaque = opaque;
     }
     const int base = static_cast<int>(batch_->vertices.size());
-    const float flipHeight = static_cast<float>(targetHeight_);
+    const float flipHeight = static_cast<float>(into.height());
     for (int i = 0; i < kVerticesPerQuad; ++i) {
         const Vertex& v = quad[i];
         SDL_Vertex out;
@@ -333,13 +442,141 @@ void SdlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
     for (int index : kQuadIndices) batch_->indices.push_back(base + index);
 }
 
+bool SdlRenderer::drawRectangle(Picture* picture, const Vertex quad[4]) {
+    const Vertex &bl = quad[0], &br = quad[1], &tr = quad[2], &tl = quad[3];
+    if (bl.x != tl.x || br.x != tr.x || bl.y != br.y || tl.y != tr.y) return false;
+    for (int i = 1; i < kVerticesPerQuad; ++i) {
+        if (quad[i].r != bl.r || quad[i].g != bl.g || quad[i].b != bl.b || quad[i].a != bl.a) return false;
+    }
+    if (picture != nullptr && (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v)) return false;
+    // From here on the rectangle is ours, whatever it shows.
+    if (bl.a == 0) return true;
+    Canvas& into = canvas();
+    const float flipHeight = static_cast<float>(into.height());
+    const bool leftFirst = bl.x <= br.x;
+    const bool upperFirst = tl.y >= bl.y;  // the top corners are above the bottom ones
+    const float left = std::min(bl.x, br.x), right = std::max(bl.x, br.x);
+    const float top = flipHeight - std::max(bl.y, tl.y), bottom = flipHeight - std::min(bl.y, tl.y);
+    // Whole pixels as SDL's software renderer takes a rectangle: corner and size cut to integers.
+    const int x = static_cast<int>(left), y = static_cast<int>(top);
+    const int width = static_cast<int>(right - left), height = static_cast<int>(bottom - top);
+    if (width <= 0 || height <= 0) return true;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + width, into.width()));
+    const int y1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + height, into.height()));
+    if (x0 >= x1 || y0 >= y1) return true;
+    flush();
+    ++drawCalls_;
+    const int columns = x1 - x0;
+    uint32_t* out = into.pixels() + static_cast<size_t>(y0) * into.pitch() + x0;
+    const int outPitch = into.pitch();
+
+    if (picture == nullptr) {
+        const uint32_t colour = pixels::pack(bl.r, bl.g, bl.b, bl.a);
+        for (int row = y0; row < y1; ++row, out += outPitch) {
+            if (bl.a == kOpaqueAlpha)
+                std::fill_n(out, columns, colour);
+            else
+                pixels::blendColourRow(out, columns, colour);
+        }
+        return true;
+    }
+
+    // The part of the picture shown, in whole pixels.
+    const float uLeft = leftFirst ? bl.u : br.u, uRight = leftFirst ? br.u : bl.u;
+    const float vTop = upperFirst ? tl.v : bl.v, vBottom = upperFirst ? bl.v : tl.v;
+    const auto texel = [](float at, int size) {
+        return static_cast<int>(
+            std::clamp(std::lround(at * static_cast<float>(size)), 0L, static_cast<long>(size)));
+    };
+    const int sx0 = texel(std::min(uLeft, uRight), picture->width),
+              sx1 = texel(std::max(uLeft, uRight), picture->width);
+    const int sy0 = texel(std::min(vTop, vBottom), picture->height),
+              sy1 = texel(std::max(vTop, vBottom), picture->height);
+    if (sx0 >= sx1 || sy0 >= sy1) return true;
+    const bool mirrorX = uLeft > uRight, mirrorY = vTop > vBottom;
+    const int partWidth = sx1 - sx0, partHeight = sy1 - sy0;
+    const uint8_t modulation[4] = {bl.r, bl.g, bl.b, bl.a};
+
+    // Rows of pixels to put over the frame's, with the modulation left to apply, copied when they cover.
+    const auto put = [&](const uint32_t* from, int fromPitch, bool opaque, const uint8_t* mod) {
+        const bool cover = opaque && (mod[0] & mod[1] & mod[2] & mod[3]) == kOpaqueAlpha;
+        for (int row = y0; row < y1; ++row, out += outPitch, from += fromPitch) {
+            if (cover)
+                std::memcpy(out, from, static_cast<size_t>(columns) * kBytesPerPixel);
+            else
+                pixels::blendRow(out, from, columns, mod);
+        }
+    };
+
+    if (partWidth == width && partHeight == height && !mirrorX && !mirrorY) {
+        const uint32_t* from =
+            picture->data() + static_cast<size_t>(sy0 + (y0 - y)) * picture->pitch() + sx0 + (x0 - x);
+        put(from, picture->pitch(), picture->opaque, modulation);
+        return true;
+    }
+
+    // Drawn at another size: scaled, mirrored and tinted once, kept while it is drawn so.
+    const uint8_t fade[4] = {kOpaqueAlpha, kOpaqueAlpha, kOpaqueAlpha, bl.a};
+    pixels::ScaleJob job{picture->data() + static_cast<size_t>(sy0) * picture->pitch() + sx0,
+                         picture->pitch(),
+                         partWidth,
+                         partHeight,
+                         width,
+                         height,
+                         mirrorX,
+                         mirrorY,
+                         {bl.r, bl.g, bl.b},
+                         0,
+                         0,
+                         width,
+                         height};
+    const long long area = static_cast<long long>(width) * height;
+    if (area > kLargestKeptScale * into.width() * into.height()) {
+        job.left = x0 - x;
+        job.top = y0 - y;
+        job.columns = columns;
+        job.rows = y1 - y0;
+        std::vector<uint32_t> part(static_cast<size_t>(job.columns) * job.rows);
+        pixels::scale(job, part.data(), job.columns);
+        put(part.data(), job.columns, false, fade);
+        return true;
+    }
+    Picture::Scaled* copy = nullptr;
+    for (Picture::Scaled& c : picture->copies) {
+        if (c.left == sx0 && c.top == sy0 && c.width == partWidth && c.height == partHeight &&
+            c.drawnWidth == width && c.drawnHeight == height && c.mirrorX == mirrorX &&
+            c.mirrorY == mirrorY && c.tint[0] == bl.r && c.tint[1] == bl.g && c.tint[2] == bl.b &&
+            c.version == picture->version) {
+            copy = &c;
+            break;
+        }
+    }
+    if (copy == nullptr) {
+        Picture::Scaled made{sx0,    sy0,     partWidth, partHeight,         width,
+                             height, mirrorX, mirrorY,   {bl.r, bl.g, bl.b}, picture->version,
+                             0,      false,   {}};
+        made.pixels.resize(static_cast<size_t>(area));
+        pixels::scale(job, made.pixels.data(), width);
+        made.opaque = pixels::allOpaque(made.pixels.data(), width, height, width);
+        picture->copies.push_back(std::move(made));
+        copy = &picture->copies.back();
+        scaled_.insert(picture);
+    }
+    copy->used = frameNumber_;
+    put(copy->pixels.data() + static_cast<size_t>(y0 - y) * width + (x0 - x), width, copy->opaque, fade);
+    return true;
+}
+
 void SdlRenderer::flush() {
     if (batch_->vertices.empty()) return;
     // SDL takes the blend mode with the drawing it queues, so the picture blends again afterwards.
     if (batch_->opaque) SDL_SetTextureBlendMode(batch_->texture, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, batch_->texture, batch_->vertices.data(),
+    SDL_RenderGeometry(batch_->canvas->sdl, batch_->texture, batch_->vertices.data(),
                        static_cast<int>(batch_->vertices.size()), batch_->indices.data(),
                        static_cast<int>(batch_->indices.size()));
+    // SDL queues drawing; our own rows go into the same pixels, so the queue runs now.
+    SDL_RenderFlush(batch_->canvas->sdl);
     if (batch_->opaque) SDL_SetTextureBlendMode(batch_->texture, SDL_BLENDMODE_BLEND);
     ++drawCalls_;
     batch_->vertices.clear();
@@ -348,50 +585,56 @@ void SdlRenderer::flush() {
 
 void SdlRenderer::endFrame() {
     flush();
+    if (target_ != nullptr) return;
     lastFrameDrawCalls_ = drawCalls_;
-    // SDL queues drawing; the frame is finished once the queue has run.
-    SDL_RenderFlush(renderer_);
+    // Scaled copies this frame did not draw are dropped: their size no longer holds.
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        auto& copies = (*it)->copies;
+        copies.erase(std::remove_if(copies.begin(), copies.end(),
+                                    [&](const Picture::Scaled& c) { return c.used != frameNumber_; }),
+                     copies.end());
+        it = copies.empty() ? scaled_.erase(it) : std::next(it);
+    }
     if (window_ == nullptr) return;
-    if (keepLastFrame_) readOutput(lastFrame_, lastFrameWidth_, lastFrameHeight_);
-    SDL_RenderPresent(renderer_);
+    SDL_UpdateTexture(shown_, nullptr, frame_->pixels(), frame_->pitch() * kBytesPerPixel);
+    SDL_RenderClear(window_);
+    SDL_RenderCopy(window_, shown_, nullptr, nullptr);
+    SDL_RenderPresent(window_);
 }
 
 void* SdlRenderer::createRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    return finishTexture(SDL_CreateTexture(renderer_, kPixelFormat, SDL_TEXTUREACCESS_TARGET, width, height));
+    auto picture = std::make_unique<Picture>();
+    picture->canvas = Canvas::make(width, height);
+    if (!picture->canvas) return nullptr;
+    picture->width = width;
+    picture->height = height;
+    void* handle = picture.get();
+    pictures_.emplace(handle, std::move(picture));
+    return handle;
 }
 
 void SdlRenderer::setRenderTarget(void* target) {
     flush();
-    target_ = static_cast<SDL_Texture*>(target);
-    targetHeight_ = height_;
-    if (target_ != nullptr) SDL_QueryTexture(target_, nullptr, nullptr, nullptr, &targetHeight_);
-    SDL_SetRenderTarget(renderer_, target_);
-}
-
-bool SdlRenderer::readOutput(std::vector<uint8_t>& rgba, int& width, int& height) {
-    flush();
-    SDL_Texture* target = target_;
-    if (target != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
-    float scaleX = 1.0f, scaleY = 1.0f;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    width = static_cast<int>(std::lround(width_ * scaleX));
-    height = static_cast<int>(std::lround(height_ * scaleY));
-    rgba.assign(static_cast<size_t>(width) * height * kBytesPerPixel, 0);
-    const bool ok =
-        SDL_RenderReadPixels(renderer_, nullptr, kPixelFormat, rgba.data(), width * kBytesPerPixel) == 0;
-    if (target != nullptr) SDL_SetRenderTarget(renderer_, target);
-    // A screen has no alpha: what is left of a transparent clear shows as black, in a window or not.
-    for (size_t i = 3; i < rgba.size(); i += kBytesPerPixel) rgba[i] = 255;
-    return ok;
+    auto found = pictures_.find(target);
+    target_ = found != pictures_.end() && found->second->canvas ? found->second.get() : nullptr;
+    targetCanvas_ = target_ != nullptr ? target_->canvas.get() : nullptr;
+    // Whatever is drawn into the target from now on changes it.
+    if (target_ != nullptr) ++target_->version;
 }
 
 bool SdlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
-    if (window_ == nullptr) return readOutput(rgba, width, height);
-    if (lastFrame_.empty()) return false;
-    rgba = lastFrame_;
-    width = lastFrameWidth_;
-    height = lastFrameHeight_;
+    flush();
+    width = frame_->width();
+    height = frame_->height();
+    rgba.resize(static_cast<size_t>(width) * height * kBytesPerPixel);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * width * kBytesPerPixel,
+                    frame_->pixels() + static_cast<size_t>(y) * frame_->pitch(),
+                    static_cast<size_t>(width) * kBytesPerPixel);
+    }
+    // A screen has no alpha: what is left of a transparent clear shows as black, in a window or not.
+    for (size_t i = 3; i < rgba.size(); i += kBytesPerPixel) rgba[i] = 255;
     return true;
 }
 

@@ -1,7 +1,12 @@
-// Draws the engine's quads with SDL_Renderer, into a window or in software into an off-screen picture,
-// batching consecutive quads of one texture into one geometry call.
+// Draws the engine's quads in software into an off-screen picture of our own, which a window shows
+// once the frame is done: the window and a headless shot hold the same pixels by construction.
+// Upright rectangles (nearly every quad) are drawn by our own row loops: opaque ones copied, the rest
+// blended, pictures drawn at another size than their own kept scaled (and tinted) at the size drawn
+// while that size holds. Anything else (turned quads, corners of different colours) goes through SDL's
+// software renderer on the same pixels, batched by texture.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -28,10 +33,6 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-    // A window's back buffer is gone once presented, so reading a window's pixels needs each frame
-    // copied before it is shown; off-screen pictures can always be read.
-    void setKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
-
     Size getOutputSize() const override;
     void* loadTexture(const std::string& fullPath, int& width, int& height) override;
     void* createTexture(const uint8_t* rgba, int width, int height) override;
@@ -45,38 +46,42 @@ public:
     bool savePng(const std::string& path) override;
     unsigned getLastFrameDrawCalls() const override { return lastFrameDrawCalls_; }
 
+    // Scaled copies kept for the frames to come (for the benchmarks and tests).
+    size_t scaledCopies() const;
+
 private:
-    struct Batch;
+    struct Canvas;
     struct Picture;
+    struct Batch;
 
-    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window, int width, int height);
-    // Sends the quads gathered so far in one geometry call.
+    SdlRenderer(std::unique_ptr<Canvas> frame, SDL_Renderer* window, SDL_Texture* shown, int width,
+                int height);
+    // A picture's pixels, decoded on first use; none when unreadable.
+    Picture* pictureOf(void* handle);
+    // Draws an upright rectangle; false when the quad is not one.
+    bool drawRectangle(Picture* picture, const Vertex quad[4]);
+    // The picture as SDL's renderer of the canvas knows it, brought up to date.
+    SDL_Texture* sdlTextureOf(Picture& picture, Canvas& canvas);
+    // Sends the quads gathered for SDL so far and lets it draw them.
     void flush();
-    // A texture of decoded pixels, noted as opaque when no pixel lets anything through.
-    SDL_Texture* textureFrom(SDL_Surface* rgba);
-    // The SDL texture behind a handle, decoding a picture's pixels on first use; none when unreadable.
-    SDL_Texture* textureOf(void* handle);
-    // Reads the output (not a render target) as it is now.
-    bool readOutput(std::vector<uint8_t>& rgba, int& width, int& height);
+    // Drops what SDL knows of the pictures for a canvas that is going away.
+    void forgetCanvas(const Canvas& canvas);
+    Canvas& canvas() { return target_ != nullptr ? *targetCanvas_ : *frame_; }
 
-    SDL_Renderer* renderer_;
-    SDL_Surface* surface_;  // the off-screen picture, or none for a window
-    SDL_Window* window_;
+    std::unique_ptr<Canvas> frame_;
+    SDL_Renderer* window_;  // shows the frame; none off-screen
+    SDL_Texture* shown_;    // the frame as the window's renderer takes it
     int width_;
     int height_;
     std::unique_ptr<Batch> batch_;
-    // Pictures from files, by handle.
     std::unordered_map<void*, std::unique_ptr<Picture>> pictures_;
-    // Textures without a transparent pixel.
-    std::unordered_set<SDL_Texture*> opaqueTextures_;
-    SDL_Texture* target_ = nullptr;
-    int targetHeight_ = 0;
+    // Pictures holding scaled copies, looked over at the end of each frame.
+    std::unordered_set<Picture*> scaled_;
+    Picture* target_ = nullptr;
+    Canvas* targetCanvas_ = nullptr;
+    unsigned frameNumber_ = 0;
     unsigned drawCalls_ = 0;
     unsigned lastFrameDrawCalls_ = 0;
-    bool keepLastFrame_ = false;
-    std::vector<uint8_t> lastFrame_;
-    int lastFrameWidth_ = 0;
-    int lastFrameHeight_ = 0;
 };
 
 }  // namespace engine

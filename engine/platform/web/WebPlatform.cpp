@@ -1,23 +1,13 @@
-// The browser platform's pieces and the pacing of frames on the page's animation frames.
+// The browser platform's pieces.
 #include "engine/platform/web/WebPlatform.h"
 
 #include <emscripten/emscripten.h>
-#include <emscripten/eventloop.h>
 
-#include "engine/core/FramePacer.h"
 #include "engine/platform/web/StbTextRasterizer.h"
 #include "engine/platform/web/WebAudioBackend.h"
 #include "engine/platform/web/WebGlRenderer.h"
 
 namespace engine {
-
-namespace {
-
-// Further behind the real clock than this (the tab was throttled, the phone slept), game time slips
-// instead of racing to catch up.
-constexpr double kMostBehindSeconds = 0.25;
-
-}  // namespace
 
 std::unique_ptr<WebPlatform> WebPlatform::create(const std::string& selector, int width, int height) {
     std::unique_ptr<WebGlRenderer> renderer = WebGlRenderer::create(selector, width, height);
@@ -45,30 +35,8 @@ void WebPlatform::pollEvents(std::vector<InputEvent>& out) {
     events_.clear();
 }
 
-void WebPlatform::runLoop(double frameSeconds, const std::function<bool(bool)>& frame) {
-    frame_ = frame;
-    pacer_ = std::make_unique<FramePacer>(frameSeconds, kMostBehindSeconds);
-    emscripten_unwind_to_js_event_loop();
-}
+double WebPlatform::now() { return emscripten_get_now() / 1000; }
 
-void WebPlatform::push(const InputEvent& event) {
-    events_.push_back(event);
-    if (event.kind == InputEvent::Kind::Background && frame_) {
-        if (!frame_(false)) frame_ = nullptr;
-        pacer_->frameRunEarly();
-    }
-}
-
-bool WebPlatform::animationFrame(double now) {
-    if (!frame_) return false;
-    const int count = pacer_->framesDue(now);
-    for (int i = 1; i <= count; ++i) {
-        if (!frame_(i == count)) {
-            frame_ = nullptr;
-            return false;
-        }
-    }
-    return true;
-}
+void WebPlatform::push(const InputEvent& event) { events_.push_back(event); }
 
 }  // namespace engine

@@ -1,9 +1,8 @@
 // The browser platform: WebGL on the page's canvas, text through stb_truetype, sound through the page's
-// Web Audio, the page's touches, keys and visibility as events, and frames paced by the page's
-// animation frames.
+// Web Audio, the page's touches, keys and visibility as events, and the page's clock; the page's
+// animation frames are the ticks on which the run (app/web/WebRunner) paces the frames.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 
 namespace engine {
 
-class FramePacer;
 class StbTextRasterizer;
 class WebGlRenderer;
 
@@ -34,17 +32,12 @@ public:
     TextRasterizer& textRasterizer() override;
     std::unique_ptr<AudioBackend> createAudioBackend(std::string& why) override;
     void pollEvents(std::vector<InputEvent>& out) override;
-    // Keeps frame for the page's animation frames (animationFrame) and hands control back to the
-    // browser: it never returns to its caller, whose locals are gone, so what frame uses must outlive
-    // the call.
-    void runLoop(double frameSeconds, const std::function<bool(bool shown)>& frame) override;
+    double now() override;
+    // The page's animation frames drive the run; nothing waits.
+    void sleep(double) override {}
 
-    // What the page saw the player do, for the next frame's events. The page stops its animation frames
-    // once hidden, so going to the background runs an undrawn frame at once to hand the change over.
+    // What the page saw the player do, for the next frame's events.
     void push(const InputEvent& event);
-    // One animation frame of the page at now seconds: the frames that have come due since the last one,
-    // the last of them drawn. False once the loop has ended (or before it started).
-    bool animationFrame(double now);
 
 private:
     explicit WebPlatform(std::unique_ptr<WebGlRenderer> renderer);
@@ -52,8 +45,6 @@ private:
     std::unique_ptr<WebGlRenderer> renderer_;
     std::unique_ptr<StbTextRasterizer> text_;
     std::vector<InputEvent> events_;
-    std::function<bool(bool)> frame_;
-    std::unique_ptr<FramePacer> pacer_;
 };
 
 }  // namespace engine

@@ -1,16 +1,17 @@
-// The host-aware base of every layer: it takes the host bridge's listener slot on stage entry, asks
-// whether the star game may be shown while it is hidden, forwards the screens' requests and stores
-// the host's points reports.
+// The host-aware base of every layer: on stage entry and exit, and for every request a screen makes of
+// the host, it tells the one screen host the shell installs (framework/ScreenHost), which takes the host
+// bridge's listener slot, asks whether the star game may be shown while it is hidden, forwards the
+// requests and stores the host's points reports.
 #pragma once
 
 #include <string>
 
 #include "engine/nodes/Layer.h"
-#include "host/PersonalJniListener.h"
 
-class GlobalBaseLayer : public engine::Layer, public PersonalJniListener {
+class GlobalBaseLayer : public engine::Layer {
 public:
-    void onJniCall(int code, std::string value) override;
+    // The host's answer, handled as the screen host's listener handles it.
+    virtual void onJniCall(int code, std::string value);
 
     void onEnter() override;
     void onExit() override;
@@ -30,6 +31,6 @@ public:
 
 protected:
     GlobalBaseLayer() = default;
-    // Empties the listener slot if this layer still holds it, so no answer reaches a freed layer.
+    // Empties the listener slot if this layer still holds it, so no answer follows a freed layer.
     ~GlobalBaseLayer() override;
 };

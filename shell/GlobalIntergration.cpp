@@ -1,5 +1,5 @@
 // The points ledger.
-#include "host/GlobalIntergration.h"
+#include "shell/GlobalIntergration.h"
 
 #include "shell/GlobalUserData.h"
 

@@ -1,0 +1,14 @@
+// The number-path game's row in the table of games.
+#include "game2/G2Game.h"
+
+#include "game2/G2GameLayer.h"
+#include "game2/G2MenuLayer.h"
+
+GameDescriptor G2Game::descriptor() {
+    GameDescriptor game;
+    game.name = GameTable::kTalloGame;
+    game.storedIndex = GameTable::kTalloIndex;
+    game.screens[GameTable::kMenuScreen] = [](std::optional<int>) { return G2MenuLayer::create(); };
+    game.screens[GameTable::kBoardScreen] = [](std::optional<int>) { return G2GameLayer::create(); };
+    return game;
+}

@@ -1,0 +1,10 @@
+// The 2048 game's row in the shell's table of games: no stored index (entering it never changes the
+// game the launch routes to), and its one screen, opened with or without an entry index.
+#pragma once
+
+#include "shell/GameTable.h"
+
+class G3Game {
+public:
+    static GameDescriptor descriptor();
+};

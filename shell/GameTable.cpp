@@ -1,0 +1,57 @@
+// The table of games.
+#include "shell/GameTable.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<GameDescriptor>& rows() {
+    static std::vector<GameDescriptor> table;
+    return table;
+}
+
+std::vector<GameDescriptor>::iterator rowNamed(const std::string& name) {
+    return std::find_if(rows().begin(), rows().end(),
+                        [&](const GameDescriptor& game) { return game.name == name; });
+}
+
+}  // namespace
+
+void GameTable::add(GameDescriptor game) {
+    std::function<void()> install = game.install;
+    auto row = rowNamed(game.name);
+    if (row != rows().end())
+        *row = std::move(game);
+    else
+        rows().push_back(std::move(game));
+    if (install) install();
+}
+
+void GameTable::remove(const std::string& name) {
+    auto row = rowNamed(name);
+    if (row != rows().end()) rows().erase(row);
+}
+
+const GameDescriptor* GameTable::find(const std::string& name) {
+    auto row = rowNamed(name);
+    return row != rows().end() ? &*row : nullptr;
+}
+
+const GameDescriptor* GameTable::routedFrom(int storedIndex) {
+    for (const GameDescriptor& game : rows()) {
+        if (game.storedIndex == storedIndex) return &game;
+        const std::vector<int>& also = game.alsoRoutedIndices;
+        if (std::find(also.begin(), also.end(), storedIndex) != also.end()) return &game;
+    }
+    return nullptr;
+}
+
+engine::Layer* GameTable::createScreen(const std::string& game, const std::string& screen,
+                                       std::optional<int> entry) {
+    const GameDescriptor* row = find(game);
+    if (row == nullptr) return nullptr;
+    auto factory = row->screens.find(screen);
+    if (factory == row->screens.end() || !factory->second) return nullptr;
+    return factory->second(entry);
+}

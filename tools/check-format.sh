@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Checks that every C++ source of the repository is formatted by the root .clang-format: prints each
+# file that differs (with clang-format's own lines) and exits 1 when there is any, 0 when all are.
+# Usage: tools/check-format.sh [FILE...]     (no files: every tracked .h and .cpp outside web/)
+#        tools/check-format.sh --fix [FILE...]  formats them in place instead
+set -euo pipefail
+cd "$(dirname "$0")/.."
+clang_format="${CLANG_FORMAT:-clang-format}"
+command -v "$clang_format" >/dev/null || { echo "check-format: $clang_format is not installed" >&2; exit 2; }
+fix=false
+if [ "${1:-}" = --fix ]; then
+    fix=true
+    shift
+fi
+if [ $# -gt 0 ]; then
+    files=("$@")
+else
+    mapfile -t files < <(git ls-files '*.h' '*.cpp' | grep -v '^web/')
+fi
+[ ${#files[@]} -gt 0 ] || { echo "check-format: no files" >&2; exit 2; }
+if $fix; then
+    printf '%s\0' "${files[@]}" | xargs -0 -n 50 "$clang_format" -i --style=file
+    echo "check-format: formatted ${#files[@]} files"
+    exit 0
+fi
+bad=0
+for file in "${files[@]}"; do
+    if ! said="$("$clang_format" --dry-run --Werror --style=file "$file" 2>&1)"; then
+        # The first place that differs is enough to find the file's trouble.
+        printf '%s\n' "$said" | sed -n 1,3p
+        bad=$((bad + 1))
+    fi
+done
+if [ "$bad" -gt 0 ]; then
+    echo "check-format: $bad of ${#files[@]} files differ from .clang-format (tools/check-format.sh --fix formats them)"
+    exit 1
+fi
+echo "check-format: ${#files[@]} files keep to .clang-format"
