@@ -64,6 +64,8 @@ TEST(ScriptRecorderTest, ReplayDeliversEveryEventInItsFrame) {
         {{Kind::TouchMove, {120, 220}, {}}, 2},
         {{Kind::TouchUp, {120, 220}, {}}, 9},
         {{Kind::Key, {}, engine::KeyCode::KEY_BACK}, 250},
+        {{Kind::Key, {}, engine::KeyCode::KEY_BACKSPACE}, 251},
+        {{Kind::Key, {}, static_cast<engine::KeyCode>(28)}, 300},
         {{Kind::TouchDown, {5, 5}, {}}, 12345},
         {{Kind::TouchUp, {5, 5}, {}}, 12346},
     };
@@ -171,6 +173,8 @@ TEST(ScriptRecorderTest, EveryStoredValueComesBackAsItWasOrIsSaidToBeLeftOut) {
     }
     const std::vector<Case> others = {
         {"a space inside a key", "a b", {Value::Type::STRING, "v"}},
+        {"a space and a delete inside a key", "a\x7f b", {Value::Type::STRING, "v"}},
+        {"a space and a bell inside a key", "a\a b", {Value::Type::STRING, "v"}},
         {"an empty key", "", {Value::Type::STRING, "v"}},
         {"spaces only as a value", "k", {Value::Type::STRING, "   "}},
         {"a value that starts with spaces", "k", {Value::Type::STRING, "  x"}},
@@ -203,6 +207,12 @@ TEST(ScriptRecorderTest, EveryStoredValueComesBackAsItWasOrIsSaidToBeLeftOut) {
         if (sets.size() == 1) {
             EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "left out without a word";
             EXPECT_NE(errors.find("cannot be written to a script"), std::string::npos) << errors;
+            // The notice names the key in plain characters: one line, no control character in it.
+            EXPECT_EQ(
+                std::count_if(errors.begin(), errors.end() - 1,
+                              [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }),
+                0)
+                << errors;
             continue;
         }
         EXPECT_EQ(sets.size(), 2u) << "one stored value came back as two";

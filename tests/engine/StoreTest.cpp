@@ -379,6 +379,35 @@ TEST_F(StoreTest, TypesSurviveReopeningAndTheDumpSeesThem) {
     EXPECT_EQ(all["last_stars"].type, Type::STRING);
 }
 
+// The same text set again with another type is a change: the file takes the new type.
+TEST_F(StoreTest, AValueSetAgainWithAnotherTypeKeepsTheNewType) {
+    using Type = engine::UserDefault::Value::Type;
+    const std::string path = dir.file("store.sqlite");
+    struct Case {
+        const char* name;
+        std::function<void(engine::UserDefault&)> first, second;
+        Type type;
+    } cases[] = {
+        {"a string, then the integer of the same text", [](auto& s) { s.setStringForKey("k", "7"); },
+         [](auto& s) { s.setIntegerForKey("k", 7); }, Type::INTEGER},
+        {"an integer, then the string of the same text", [](auto& s) { s.setIntegerForKey("k", 7); },
+         [](auto& s) { s.setStringForKey("k", "7"); }, Type::STRING},
+        {"a string, then the bool of the same text", [](auto& s) { s.setStringForKey("k", "true"); },
+         [](auto& s) { s.setBoolForKey("k", true); }, Type::BOOL},
+        {"a string, then the best of the same text", [](auto& s) { s.setStringForKey("k", "7"); },
+         [](auto& s) { s.raiseIntegerForKey("k", 7); }, Type::INTEGER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.first(storeAt(path));
+        c.second(storeAt(path));
+        EXPECT_EQ(storeAt(path).getAll()["k"].type, c.type) << "in memory";
+        engine::UserDefault::closeStore();
+        EXPECT_EQ(storeAt(path).getAll()["k"].type, c.type) << "in the file";
+        engine::UserDefault::closeStore();
+    }
+}
+
 std::vector<std::string> observed;
 void observe(const std::string& key, const std::string& value) { observed.push_back(key + "=" + value); }
 

@@ -54,6 +54,8 @@ CASES = [
     ("a header named by a macro", "#define WINDOW <SDL.h>\n#include WINDOW\n", UNREADABLE, 2),
     ("in a line comment", "// #include <SDL.h>\n", None, 0),
     ("in a block comment", "/*\n#include <SDL.h>\n*/\n", None, 0),
+    ("in a comment with stars inside", "/**\n * a note\n#include <SDL.h>\n */\n", None, 0),
+    ("after a comment with stars inside", "/* a * b ** c */\n#include <SDL.h>\n", SDL, 2),
     ("after code on its line", "int a; #include <SDL.h>\n", None, 0),
     ("in a string", 'const char* s = "\\\n#include <SDL.h>";\n', None, 0),
     ("in a raw string", 'auto s = R"(\n#include <SDL.h>\n)";\n', None, 0),
