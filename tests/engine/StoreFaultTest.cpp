@@ -279,6 +279,43 @@ TEST_F(StoreFaultTest, WritesResumeWithEverythingKeptOnceTheFileTakesThemAgain) 
     }
 }
 
+// Another copy commits while this one holds values its file refused: reading the other's commit keeps
+// them, and they reach the file with the next write that succeeds.
+TEST_F(StoreFaultTest, ValuesAFailedWriteHeldBackOutliveAnotherCopysCommit) {
+    TempDir dir;
+    const std::string path = dir.file("store.sqlite");
+    testing::internal::CaptureStderr();
+    {
+        enginetest::FaultyVfs vfs;
+        engine::UserDefault& store = openStore(path);
+        store.setIntegerForKey("level", 1);
+        vfs.refuse(Call::Sync, 1, enginetest::FaultyVfs::kEvery);
+        store.setIntegerForKey("level", 2);
+        store.setStringForKey("last_stars", kBoard);
+        store.raiseIntegerForKey("max_score", 700);
+        vfs.heal();
+        {
+            engine::KeyValueStore other(path);
+            ASSERT_TRUE(other.put("chance_count", {static_cast<int>(Type::INTEGER), "7"}));
+        }
+        const std::map<std::string, std::pair<Type, std::string>> expected = {
+            {"chance_count", {Type::INTEGER, "7"}}, {"last_stars", {Type::STRING, kBoard}},
+            {"level", {Type::INTEGER, "2"}},        {"max_score", {Type::INTEGER, "700"}},
+            {"opened", {Type::INTEGER, "0"}},
+        };
+        std::map<std::string, std::pair<Type, std::string>> now = held(store);
+        now.emplace("opened", std::make_pair(Type::INTEGER, std::string("0")));
+        EXPECT_EQ(now, expected) << "the other copy's commit took what this one held back";
+        store.setIntegerForKey("resume", 1);
+        engine::UserDefault::closeStore();
+    }
+    testing::internal::GetCapturedStderr();
+    const std::map<std::string, std::string> rows = fileRows(path);
+    EXPECT_EQ(rows.count("last_stars"), 1u);
+    EXPECT_EQ(rows.count("max_score") ? rows.at("max_score") : kAbsent, "700");
+    EXPECT_EQ(rows.count("level") ? rows.at("level") : kAbsent, "2");
+}
+
 // A store file of one row, level 5, in the journal mode given.
 void writeOneRow(const std::string& path, const char* journalMode) {
     sqlite3* db = nullptr;
