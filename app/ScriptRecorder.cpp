@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/ScriptHeader.h"
+#include "engine/core/DecimalText.h"
 #include "engine/core/ErrorLines.h"
 #include "engine/core/FrameLength.h"
 
@@ -22,6 +23,35 @@ std::string keyName(engine::KeyCode key) {
     return std::to_string(static_cast<int>(key));
 }
 
+// The replay reads a key as one word and a value as the rest of one line, typed as it was stored: a key
+// with a character the reader splits words at, a value with a line break, or a number or switch its
+// type cannot read would come back as something else.
+bool replayable(const std::string& key, const engine::UserDefault::Value& value) {
+    using Type = engine::UserDefault::Value::Type;
+    if (key.empty() || key.find_first_of(" \t\n\v\f\r") != std::string::npos) return false;
+    if (value.text.find_first_of("\r\n") != std::string::npos) return false;
+    int number = 0;
+    if (value.type == Type::INTEGER) return engine::DecimalText::readInt(value.text, number);
+    if (value.type == Type::BOOL) return value.text == "true" || value.text == "false";
+    return true;
+}
+
+// The key as one line of text: control characters as \xNN.
+std::string printable(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out += c;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+        out += escaped;
+    }
+    return out;
+}
+
 }  // namespace
 
 ScriptRecorder::ScriptRecorder(const std::string& path) : out_(path, std::ios::trunc) {
@@ -34,10 +64,8 @@ void ScriptRecorder::start(const std::vector<std::string>& optionArgs,
         out_ << ScriptHeader::line(optionArgs[i], optionArgs[i + 1]) << "\n";
     using Type = engine::UserDefault::Value::Type;
     for (const auto& [key, value] : store) {
-        // A script line cannot hold a line break, nor a key with spaces.
-        if (value.text.find_first_of("\r\n") != std::string::npos ||
-            key.find_first_of(" \t\r\n") != std::string::npos) {
-            engine::writeErrorLine("glimmospecial: the stored value of '" + key +
+        if (!replayable(key, value)) {
+            engine::writeErrorLine("glimmospecial: the stored value of '" + printable(key) +
                                    "' cannot be written to a script; the replay starts without it");
             continue;
         }

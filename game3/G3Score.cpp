@@ -19,11 +19,12 @@ int G3Score::getTopScore() {
     // No score is below 0: a negative top score is damaged and reads as none (and is stored as 0).
     const int topScore = std::max(store->getIntegerForKey(kTopScoreKey, 0), 0);
     if (topScore == 0) {
-        store->setIntegerForKey(kTopScoreKey, 0);
+        store->raiseIntegerForKey(kTopScoreKey, 0);
     }
     return topScore;
 }
 
 void G3Score::setTopScore(int score) {
-    engine::UserDefault::getInstance()->setIntegerForKey(kTopScoreKey, score);
+    // A best never goes down in the store, whatever another copy of the game stored meanwhile.
+    engine::UserDefault::getInstance()->raiseIntegerForKey(kTopScoreKey, score);
 }

@@ -44,11 +44,7 @@ const engine::UserDefault::Value* GlimmoUserData::waiting(const std::string& key
 
 void GlimmoUserData::write(const std::string& key, engine::UserDefault::Value value) {
     if (openTransactions == 0) {
-        if (value.type == engine::UserDefault::Value::Type::STRING) {
-            store()->setStringForKey(key, value.text);
-        } else {
-            store()->setIntegerForKey(key, std::stoi(value.text));
-        }
+        store()->setValues({{key, std::move(value)}});
         return;
     }
     for (auto& [name, held] : pending) {
@@ -61,8 +57,12 @@ void GlimmoUserData::write(const std::string& key, engine::UserDefault::Value va
 }
 
 int GlimmoUserData::readInteger(const char* key, int defaultValue) {
-    if (const engine::UserDefault::Value* value = waiting(key)) return std::stoi(value->text);
-    return store()->getIntegerForKey(key, defaultValue);
+    const int stored = store()->getIntegerForKey(key, defaultValue);
+    const engine::UserDefault::Value* value = waiting(key);
+    if (value == nullptr) return stored;
+    const int held = std::stoi(value->text);
+    // A waiting best is written as the larger of it and the store's.
+    return value->keepLarger ? std::max(held, stored) : held;
 }
 
 void GlimmoUserData::writeInteger(const char* key, int value) {
@@ -78,7 +78,10 @@ void GlimmoUserData::setLastLevel(int level) { writeInteger(kLevelIndexKey, leve
 
 // No score is below 0, so no best is either: a negative one is damaged and reads as none.
 int GlimmoUserData::getMaxScore() { return std::max(readInteger(kMaxScoreKey, 0), 0); }
-void GlimmoUserData::setMaxScore(int score) { writeInteger(kMaxScoreKey, score); }
+void GlimmoUserData::setMaxScore(int score) {
+    // A best never goes down in the store, whatever another copy of the game stored meanwhile.
+    write(kMaxScoreKey, {engine::UserDefault::Value::Type::INTEGER, std::to_string(score), true});
+}
 
 int GlimmoUserData::getGameScore() { return readInteger(kGameScoreKey, 0); }
 void GlimmoUserData::setGameScore(int score) { writeInteger(kGameScoreKey, score); }

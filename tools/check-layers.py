@@ -1,5 +1,8 @@
 #!/usr/bin/env python3
-"""Checks every #include line of the layered folders against the table in tools/layers.txt.
+"""Checks every include directive of the layered folders against the table in tools/layers.txt.
+
+The directives are read as the compiler reads them: indented, with spaces after the "#" or its digraph,
+split over lines with backslashes, with comments around or inside them; #include_next and #import too.
 
 Usage: tools/check-layers.py [--root DIR] [--extra PATH LINE]... [--edge LAYER TARGET]...
 --extra checks one more line as if file PATH (relative to the root) held it; --edge reads one more
@@ -12,8 +15,122 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
-SOURCE_SUFFIXES = (".h", ".cpp")
+# A directive as the preprocessor sees it once lines are spliced and comments are spaces: "#" or its
+# digraph "%:" first on the line, then include, include_next (GNU) or import (GCC takes it in C++ too).
+DIRECTIVE = re.compile(r'^[ \t\f\v]*(?:#|%:)[ \t\f\v]*(include_next|include|import)\b[ \t\f\v]*(.*)$')
+HEADER_NAME = re.compile(r'^(?:<([^>\n]+)>|"([^"\n]+)")')
+# Every kind of file a compiler reads as C or C++ source or header.
+SOURCE_SUFFIXES = (".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".tpp", ".c", ".cc", ".cpp", ".cxx")
+
+
+def logical_lines(text):
+    """The file's lines as the preprocessor reads its directives, each with the original line number of
+    every character: backslash-newlines spliced, comments turned into one space (a block comment's line breaks
+    go with it), string, character and raw string literals kept whole so nothing in them counts."""
+    chars, lines = [], []  # spliced characters and the original line of each
+    line, i, n = 1, 0, len(text)
+    while i < n:
+        if text[i] == "\\" and text.startswith("\n", i + 1):
+            i, line = i + 2, line + 1
+            continue
+        if text[i] == "\\" and text.startswith("\r\n", i + 1):
+            i, line = i + 3, line + 1
+            continue
+        chars.append(text[i])
+        lines.append(line)
+        if text[i] == "\n":
+            line += 1
+        i += 1
+
+    out, out_lines = [], []
+    i, n = 0, len(chars)
+    number = False  # inside a pp-number, where ' separates digits
+
+    def keep(k):
+        out.append(chars[k])
+        out_lines.append(lines[k])
+
+    while i < n:
+        c = chars[i]
+        two = c + (chars[i + 1] if i + 1 < n else "")
+        if two == "//":
+            while i < n and chars[i] != "\n":
+                i += 1
+            out.append(" ")
+            out_lines.append(lines[i - 1])
+            number = False
+            continue
+        if two == "/*":
+            start = i
+            i += 2
+            while i < n and not (chars[i] == "*" and i + 1 < n and chars[i + 1] == "/"):
+                i += 1
+            i = min(i + 2, n)
+            out.append(" ")
+            out_lines.append(lines[start])
+            number = False
+            continue
+        if c == 'R' and i + 1 < n and chars[i + 1] == '"' and not (out and (out[-1].isalnum() or out[-1] == "_")
+                                                                   and out[-1] not in "uUL8"):
+            close = "".join(chars[i + 2:]).find("(")
+            delimiter = "".join(chars[i + 2:i + 2 + close]) if close >= 0 else ""
+            end = "".join(chars[i:]).find(")" + delimiter + '"', 2 + len(delimiter))
+            stop = n if close < 0 or end < 0 else i + end + len(delimiter) + 2
+            # Line breaks inside the literal are part of it, not lines of the file.
+            while i < stop:
+                out.append(" " if chars[i] == "\n" else chars[i])
+                out_lines.append(lines[i])
+                i += 1
+            number = False
+            continue
+        if c == "'" and number:
+            keep(i)
+            i += 1
+            continue
+        if c in "\"'":
+            keep(i)
+            i += 1
+            while i < n and chars[i] != c and chars[i] != "\n":
+                if chars[i] == "\\" and i + 1 < n:
+                    keep(i)
+                    i += 1
+                keep(i)
+                i += 1
+            if i < n and chars[i] == c:
+                keep(i)
+                i += 1
+            number = False
+            continue
+        if c.isdigit() and not number and not (out and (out[-1].isalnum() or out[-1] == "_")):
+            number = True
+        elif number and not (c.isalnum() or c in "_." or (c in "+-" and out and out[-1] in "eEpP")):
+            number = False
+        keep(i)
+        i += 1
+
+    text_out = "".join(out)
+    start = 0
+    for piece in text_out.split("\n"):
+        yield out_lines[start:start + len(piece)], piece
+        start += len(piece) + 1
+
+
+def include_lines(text):
+    """(line number, quote, header) for each include directive; header is None when the directive names
+    no header the check can read (a macro)."""
+    for numbers, line in logical_lines(text):
+        match = DIRECTIVE.match(line)
+        if not match:
+            continue
+        # The line the directive's "#" stands on.
+        number = numbers[len(line) - len(line.lstrip(" \t\f\v"))]
+        name = HEADER_NAME.match(match.group(2).strip())
+        if name is None:
+            yield number, None, None
+        elif name.group(1) is not None:
+            yield number, "<", name.group(1)
+        else:
+            yield number, '"', name.group(2)
 
 
 def table_error(message):
@@ -100,15 +217,14 @@ class Table:
         return any(header.startswith(prefix) for prefix in self.libraries.get(self.layer_of(path), []))
 
 
-def problems(table, path, lines, known_headers):
+def problems(table, path, text, known_headers):
     found = []
-    for number, line in enumerate(lines, 1):
-        match = INCLUDE.match(line)
-        if not match:
-            continue
-        quote, header = match.groups()
+    for number, quote, header in include_lines(text):
         where = f"{path}:{number}"
-        if quote == '"':
+        if header is None:
+            found.append(f"{where}: layer {table.layer_of(path)} includes a header the check cannot read "
+                         f"(name it in quotes or angle brackets)")
+        elif quote == '"':
             if table.layer_of(header) is None:
                 continue
             if not table.may_include(path, header):
@@ -147,12 +263,12 @@ def main():
                 full = os.path.join(directory, name)
                 path = os.path.relpath(full, args.root).replace(os.sep, "/")
                 with open(full, encoding="utf-8") as source:
-                    found += problems(table, path, source.read().splitlines(), known)
+                    found += problems(table, path, source.read(), known)
                 files += 1
     for path, line in args.extra:
         if table.layer_of(path) is None:
             sys.exit(f"{path} lies in no layer")
-        found += problems(table, path, [line], known)
+        found += problems(table, path, line, known)
     for line in found:
         print(line)
     if found:

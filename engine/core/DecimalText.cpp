@@ -8,12 +8,21 @@
 
 namespace engine {
 
+namespace {
+
+// The C reader stopped at the text's end, having read something: a NUL inside the text is no end.
+bool readsToTheEnd(const std::string& text, const char* end) {
+    return end != text.c_str() && end == text.c_str() + text.size();
+}
+
+}  // namespace
+
 bool DecimalText::readInteger(const std::string& text, int64_t& out) {
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
     const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || end == text.c_str()) return false;
+    if (errno != 0 || !readsToTheEnd(text, end)) return false;
     out = value;
     return true;
 }
@@ -30,7 +39,7 @@ bool DecimalText::readFloat(const std::string& text, float& out) {
     errno = 0;
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || end == text.c_str() || !std::isfinite(value)) return false;
+    if (errno != 0 || !readsToTheEnd(text, end) || !std::isfinite(value)) return false;
     out = value;
     return true;
 }

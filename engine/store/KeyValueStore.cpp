@@ -4,10 +4,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/DecimalText.h"
 #include "engine/core/ErrorLines.h"
 
 namespace engine {
@@ -22,6 +24,9 @@ const char* const kSchemaSql =
     "NULL)";
 const char* const kPutSql = "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)";
 const char* const kSelectSql = "SELECT key, type, value FROM kv";
+const char* const kReadOneSql = "SELECT type, value FROM kv WHERE key = ?1";
+// Changes whenever another connection commits to the file.
+const char* const kVersionSql = "PRAGMA data_version";
 
 bool isDamageCode(int rc) {
     int primary = rc & 0xff;
@@ -58,6 +63,22 @@ int integrityCheck(sqlite3* db) {
     return rc;
 }
 
+// The entry as memory keeps it: what it holds, not how it was offered.
+KeyValueStore::Entry plain(KeyValueStore::Entry entry) {
+    entry.keepLarger = false;
+    return entry;
+}
+
+}  // namespace
+
+bool KeyValueStore::keepsHeld(const Entry& held, const Entry& offered) {
+    int heldNumber = 0, offeredNumber = 0;
+    return offered.keepLarger && held.type == offered.type && DecimalText::readInt(held.text, heldNumber) &&
+           DecimalText::readInt(offered.text, offeredNumber) && heldNumber >= offeredNumber;
+}
+
+namespace {
+
 bool directoryWritable(const std::string& path) {
     fs::path dir = fs::path(path).parent_path();
     if (dir.empty()) dir = ".";
@@ -91,8 +112,10 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
 KeyValueStore::~KeyValueStore() { close(); }
 
 void KeyValueStore::close() {
-    sqlite3_finalize(putStatement_);
-    putStatement_ = nullptr;
+    for (sqlite3_stmt** statement : {&putStatement_, &readStatement_, &versionStatement_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
     sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -133,9 +156,16 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen() {
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSchemaSql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = readRows(db_, memory_);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kPutSql, -1, &putStatement_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kReadOneSql, -1, &readStatement_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kVersionSql, -1, &versionStatement_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return OpenResult::Opened;
+    if (rc == SQLITE_OK) {
+        if (sqlite3_step(versionStatement_) == SQLITE_ROW)
+            dataVersion_ = sqlite3_column_int64(versionStatement_, 0);
+        sqlite3_reset(versionStatement_);
+        return OpenResult::Opened;
+    }
 
     // A table of another shape fails the read with a plain error: that file is not ours to use either.
     const bool foreign = (rc & 0xff) == SQLITE_ERROR;
@@ -173,13 +203,34 @@ std::string KeyValueStore::moveAside() {
 }
 
 bool KeyValueStore::get(const std::string& key, Entry& out) {
+    refresh();
     auto it = memory_.find(key);
     if (it == memory_.end()) return false;
     out = it->second;
     return true;
 }
 
-std::map<std::string, KeyValueStore::Entry> KeyValueStore::all() { return memory_; }
+std::map<std::string, KeyValueStore::Entry> KeyValueStore::all() {
+    refresh();
+    return memory_;
+}
+
+void KeyValueStore::refresh() {
+    if (db_ == nullptr) return;
+    long long version = -1;
+    if (sqlite3_step(versionStatement_) == SQLITE_ROW) version = sqlite3_column_int64(versionStatement_, 0);
+    sqlite3_reset(versionStatement_);
+    // The version moves only with commits of other connections: our own writes are in memory already.
+    if (version < 0 || version == dataVersion_) return;
+    std::map<std::string, Entry> rows;
+    if (readRows(db_, rows) != SQLITE_OK) return;
+    for (const auto& [key, entry] : unsaved_) {
+        auto found = rows.find(key);
+        if (found == rows.end() || !keepsHeld(found->second, entry)) rows[key] = plain(entry);
+    }
+    memory_ = std::move(rows);
+    dataVersion_ = version;
+}
 
 int KeyValueStore::writeEntry(const std::string& key, const Entry& entry) {
     sqlite3_bind_text(putStatement_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -192,41 +243,82 @@ int KeyValueStore::writeEntry(const std::string& key, const Entry& entry) {
     return rc;
 }
 
-bool KeyValueStore::writeAll() {
-    for (const auto& [key, entry] : memory_) {
-        if (writeEntry(key, entry) != SQLITE_DONE) return false;
+int KeyValueStore::resolveLarger(const std::string& key, Entry& entry, bool& fileWins) {
+    sqlite3_bind_text(readStatement_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(readStatement_);
+    if (rc == SQLITE_ROW) {
+        const Entry held{sqlite3_column_int(readStatement_, 0), columnText(readStatement_, 1)};
+        fileWins = keepsHeld(held, entry);
+        if (fileWins) entry = held;
+        rc = SQLITE_DONE;
+    }
+    sqlite3_reset(readStatement_);
+    sqlite3_clear_bindings(readStatement_);
+    return rc;
+}
+
+bool KeyValueStore::holds(const std::string& key, const Entry& entry) const {
+    // The memory mirrors the file, but for values whose write failed: a value that is already there
+    // needs no write to be durable.
+    if (db_ == nullptr) return false;
+    for (const auto& [name, waiting] : unsaved_) {
+        if (name == key) return false;
+    }
+    auto stored = memory_.find(key);
+    if (stored == memory_.end()) return false;
+    return keepsHeld(stored->second, entry) ||
+           (stored->second.type == entry.type && stored->second.text == entry.text);
+}
+
+bool KeyValueStore::put(const std::string& key, const Entry& entry, Entries* written) {
+    return putAll({{key, entry}}, written);
+}
+
+bool KeyValueStore::putAll(const Entries& entries, Entries* written) {
+    refresh();
+    std::vector<std::string> changedKeys;
+    for (const auto& [key, entry] : entries) {
+        if (holds(key, entry)) continue;
+        auto held = memory_.find(key);
+        if (held == memory_.end() || !keepsHeld(held->second, entry)) memory_[key] = plain(entry);
+        if (std::find(changedKeys.begin(), changedKeys.end(), key) == changedKeys.end())
+            changedKeys.push_back(key);
+    }
+    // What failed before goes first, unless this batch sets it again; then what changed, as memory
+    // now holds it (for a best, the larger of what was offered and what this process knew).
+    Entries batch;
+    for (const auto& [key, entry] : unsaved_) {
+        if (std::find(changedKeys.begin(), changedKeys.end(), key) == changedKeys.end())
+            batch.emplace_back(key, entry);
+    }
+    const size_t recovered = batch.size();
+    for (const std::string& key : changedKeys) {
+        Entry entry = memory_[key];
+        for (const auto& [name, offered] : entries) {
+            if (name == key) entry.keepLarger = offered.keepLarger;
+        }
+        batch.emplace_back(key, entry);
+    }
+    if (!changedKeys.empty() && !persist(batch)) return false;
+    if (written != nullptr) {
+        written->clear();
+        if (!changedKeys.empty()) {
+            for (size_t i = 0; i < recovered; ++i)
+                written->emplace_back(batch[i].first, memory_[batch[i].first]);
+        }
+        for (const auto& [key, entry] : entries) written->emplace_back(key, memory_[key]);
     }
     return true;
 }
 
-bool KeyValueStore::holds(const std::string& key, const Entry& entry) const {
-    // The memory mirrors the file: a value that is already there needs no write to be durable.
-    auto stored = memory_.find(key);
-    return db_ != nullptr && !unsaved_ && stored != memory_.end() && stored->second.type == entry.type &&
-           stored->second.text == entry.text;
-}
-
-bool KeyValueStore::put(const std::string& key, const Entry& entry) {
-    if (holds(key, entry)) return true;
-    memory_[key] = entry;
-    return persist([&] { return writeEntry(key, entry); });
-}
-
-bool KeyValueStore::putAll(const std::vector<std::pair<std::string, Entry>>& entries) {
-    std::vector<std::pair<std::string, Entry>> changed;
-    for (const auto& [key, entry] : entries) {
-        if (!holds(key, entry)) changed.emplace_back(key, entry);
-    }
-    if (changed.empty()) return true;
-    for (const auto& [key, entry] : changed) memory_[key] = entry;
-    return persist([&] { return writeBatch(changed); });
-}
-
-int KeyValueStore::writeBatch(const std::vector<std::pair<std::string, Entry>>& entries) {
+int KeyValueStore::writeBatch(Entries& entries) {
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
-    for (const auto& [key, entry] : entries) {
-        rc = writeEntry(key, entry);
+    for (auto& [key, entry] : entries) {
+        bool fileWins = false;
+        rc = entry.keepLarger ? resolveLarger(key, entry, fileWins) : SQLITE_DONE;
+        // A best the file already beats stays as the file has it.
+        if (rc == SQLITE_DONE && !fileWins) rc = writeEntry(key, entry);
         if (rc != SQLITE_DONE) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             return rc;
@@ -240,13 +332,15 @@ int KeyValueStore::writeBatch(const std::vector<std::pair<std::string, Entry>>& 
     return SQLITE_DONE;
 }
 
-bool KeyValueStore::persist(const std::function<int()>& write) {
+bool KeyValueStore::persist(Entries& batch) {
     if (db_ == nullptr) return false;
-    int rc = write();
+    Entries attempt = batch;
+    int rc = writeBatch(attempt);
     if (rc == SQLITE_DONE) {
-        // Values whose write failed earlier go to the file as soon as it takes writes again.
-        if (unsaved_) unsaved_ = !writeAll();
-        return !unsaved_;
+        unsaved_.clear();
+        for (auto& [key, entry] : attempt) memory_[key] = plain(entry);
+        batch = std::move(attempt);
+        return true;
     }
     if (isDamageCode(rc)) {
         // The file went bad under us: keep it aside and go on in a fresh file with everything we know.
@@ -254,9 +348,15 @@ bool KeyValueStore::persist(const std::function<int()>& write) {
         close();
         const bool reopened = open();
         memory_ = std::move(known);
-        if (reopened && writeAll()) return true;
+        if (reopened) {
+            Entries everything(memory_.begin(), memory_.end());
+            if (writeBatch(everything) == SQLITE_DONE) {
+                unsaved_.clear();
+                return true;
+            }
+        }
     }
-    unsaved_ = true;
+    unsaved_ = batch;
     reportUnwritable();
     return false;
 }

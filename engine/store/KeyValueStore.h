@@ -1,9 +1,10 @@
 // The SQLite file behind the key-value store, in WAL mode with synchronous=FULL. A file that cannot be
 // read is moved aside (never deleted) and a fresh store started; one that cannot be written leaves the
-// game running on what it has in memory. Each problem is reported once on standard error.
+// game running on what it has in memory. Each problem is reported once on standard error. Several
+// processes may share the file: each waits for the other's commit, and each read sees what the others
+// have committed since.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -19,7 +20,11 @@ public:
     struct Entry {
         int type;  // UserDefault::Value::Type as an int
         std::string text;
+        // For an integer: the file keeps the larger of this and the integer it holds (a best score),
+        // decided inside the write's transaction so another process's higher value is never lowered.
+        bool keepLarger = false;
     };
+    using Entries = std::vector<std::pair<std::string, Entry>>;
 
     // An empty path keeps the store in memory only, without a word (unit tests use that).
     explicit KeyValueStore(const std::string& path);
@@ -29,12 +34,16 @@ public:
 
     bool get(const std::string& key, Entry& out);
     // Durable when it returns true; false when the write failed (the value is kept in memory).
-    bool put(const std::string& key, const Entry& entry);
+    bool put(const std::string& key, const Entry& entry, Entries* written = nullptr);
     // Writes every entry in one transaction: after a crash or kill the file holds all of them or none.
-    // Durable when it returns true; false when the write failed (the values are kept in memory).
-    bool putAll(const std::vector<std::pair<std::string, Entry>>& entries);
+    // Durable when it returns true; false when the write failed (the values are kept in memory and go
+    // to the file with the next write that succeeds). When durable, `written` gets what the file now
+    // holds for each entry, in order, after the values of earlier failed writes that reached it too.
+    bool putAll(const Entries& entries, Entries* written = nullptr);
     std::map<std::string, Entry> all();
     bool isPersistent() const { return db_ != nullptr; }
+    // A best offered while `held` is stored leaves `held` there: it is an integer at least as large.
+    static bool keepsHeld(const Entry& held, const Entry& offered);
 
 private:
     enum class OpenResult { Opened, Damaged, Unwritable };
@@ -45,16 +54,21 @@ private:
     void loadReadOnly();
     // Moves the damaged file (and its journal files) to "<path>.damaged-<n>"; returns the new name.
     std::string moveAside();
-    // The file already holds exactly this value for key.
+    // The file already holds this value for key (or, for a best, one at least as large).
     bool holds(const std::string& key, const Entry& entry) const;
+    // Takes in what other processes committed since the last look.
+    void refresh();
     // The SQLite result of writing one entry.
     int writeEntry(const std::string& key, const Entry& entry);
-    bool writeAll();
-    // The entries inside BEGIN and COMMIT; rolled back when one of them fails. The SQLite result.
-    int writeBatch(const std::vector<std::pair<std::string, Entry>>& entries);
-    // What put and putAll do once memory holds the new values: write them, recover from a file that
-    // went bad, or keep them for later.
-    bool persist(const std::function<int()>& write);
+    // Inside a transaction: whether the file's value for key beats the best offered (entry then holds
+    // the file's value); the SQLite result.
+    int resolveLarger(const std::string& key, Entry& entry, bool& fileWins);
+    // The entries inside BEGIN and COMMIT; rolled back when one of them fails. The SQLite result; on
+    // success the entries hold what was written.
+    int writeBatch(Entries& entries);
+    // What putAll does once memory holds the new values: write them with what is unsaved, recover from
+    // a file that went bad, or keep them for later.
+    bool persist(Entries& batch);
     void close();
     void reportOnce(const std::string& message, bool& reported);
     void reportUnwritable();
@@ -62,11 +76,15 @@ private:
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* putStatement_ = nullptr;
+    sqlite3_stmt* readStatement_ = nullptr;
+    sqlite3_stmt* versionStatement_ = nullptr;
+    // PRAGMA data_version when memory last matched the file.
+    long long dataVersion_ = -1;
     std::map<std::string, Entry> memory_;
     bool reportedRead_ = false;
     bool reportedWrite_ = false;
-    // Some value in memory has not reached the file.
-    bool unsaved_ = false;
+    // Values whose write failed, in the order set: they go to the file with the next write.
+    Entries unsaved_;
 };
 
 }  // namespace engine

@@ -76,18 +76,22 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
     set(key, Value::Type::STRING, value);
 }
 
-void UserDefault::set(const std::string& key, Value::Type type, const std::string& text) {
-    const bool durable = store().put(key, {static_cast<int>(type), text});
-    if (durable && observer_ != nullptr) observer_(key, text);
+void UserDefault::raiseIntegerForKey(const std::string& key, int value) {
+    set(key, Value::Type::INTEGER, std::to_string(value), true);
+}
+
+void UserDefault::set(const std::string& key, Value::Type type, const std::string& text, bool keepLarger) {
+    setValues({{key, {type, text, keepLarger}}});
 }
 
 void UserDefault::setValues(const std::vector<std::pair<std::string, Value>>& values) {
-    std::vector<std::pair<std::string, KeyValueStore::Entry>> entries;
+    KeyValueStore::Entries entries;
     entries.reserve(values.size());
     for (const auto& [key, value] : values)
-        entries.push_back({key, {static_cast<int>(value.type), value.text}});
-    if (!store().putAll(entries) || observer_ == nullptr) return;
-    for (const auto& [key, value] : values) observer_(key, value.text);
+        entries.push_back({key, {static_cast<int>(value.type), value.text, value.keepLarger}});
+    KeyValueStore::Entries written;
+    if (!store().putAll(entries, &written) || observer_ == nullptr) return;
+    for (const auto& [key, entry] : written) observer_(key, entry.text);
 }
 
 std::map<std::string, UserDefault::Value> UserDefault::getAll() {

@@ -22,16 +22,21 @@ public:
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
     void setStringForKey(const std::string& key, const std::string& value);
+    // For a best score: stores value unless the store holds a larger integer, which it keeps (another
+    // copy of the program may have stored it meanwhile). The observer hears the value kept.
+    void raiseIntegerForKey(const std::string& key, int value);
 
     // A stored value as its type wrote it, for the headless dump and tests.
     struct Value {
         enum class Type { BOOL, INTEGER, STRING } type;
         std::string text;
+        // Written as raiseIntegerForKey writes it: the store keeps the larger integer.
+        bool keepLarger = false;
     };
     std::map<std::string, Value> getAll();
 
     // Several values in one store transaction: a crash or kill keeps all of them or none. Durable when
-    // it returns; the observer then hears of each, in the order given.
+    // it returns; the observer then hears of each, in the order given, with the value the store kept.
     void setValues(const std::vector<std::pair<std::string, Value>>& values);
 
     // Called with every key and value whose setter has returned with the value safely on disk (the kill
@@ -49,7 +54,7 @@ public:
 private:
     UserDefault() = default;
     KeyValueStore& store();
-    void set(const std::string& key, Value::Type type, const std::string& text);
+    void set(const std::string& key, Value::Type type, const std::string& text, bool keepLarger = false);
     SetObserver observer_ = nullptr;
 };
 

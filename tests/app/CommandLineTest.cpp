@@ -77,6 +77,51 @@ TEST(CommandLineTest, BadCommandLinesAreRefusedWithAReason) {
     }
 }
 
+// Every range an option checks, at its edges on both sides: the last value in and the first one out.
+TEST(CommandLineTest, EveryRangeHoldsAtBothEdges) {
+    struct Case {
+        const char* option;
+        const char* value;
+        bool accepted;
+    } cases[] = {
+        {"--size", "1x800", true},
+        {"--size", "0x800", false},
+        {"--size", "16384x800", true},
+        {"--size", "16385x800", false},
+        {"--size", "480x1", true},
+        {"--size", "480x0", false},
+        {"--size", "480x16384", true},
+        {"--size", "480x16385", false},
+        {"--zoom", "16", true},
+        {"--zoom", "16.01", false},
+        {"--zoom", "0.01", true},
+        {"--zoom", "0", false},
+        {"--zoom", "-0.5", false},
+        {"--seed", "0", true},
+        {"--seed", "-1", false},
+        {"--seed", "9223372036854775807", true},
+        {"--seed", "9223372036854775808", false},
+        {"--epoch", "0", true},
+        {"--epoch", "-1", false},
+        {"--epoch", "9000000000000", true},
+        {"--epoch", "9000000000001", false},
+        {"--host-points", "2147483647", true},
+        {"--host-points", "2147483648", false},
+        {"--host-points", "-2147483648", true},
+        {"--host-points", "-2147483649", false},
+        {"--report-sets", "0", true},
+        {"--report-sets", "-1", false},
+        {"--report-sets", "2147483647", true},
+        {"--report-sets", "2147483648", false},
+    };
+    for (const Case& c : cases) {
+        CommandLine o;
+        std::string error;
+        EXPECT_EQ(CommandLine::parse({c.option, c.value}, o, error), c.accepted)
+            << c.option << " " << c.value << ": " << error;
+    }
+}
+
 TEST(CommandLineTest, FlagsAndTheOptionsNamedAreKnown) {
     CommandLine o;
     std::string error;

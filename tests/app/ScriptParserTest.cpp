@@ -81,6 +81,49 @@ TEST(ScriptParserTest, StoreSetReadsTypedValues) {
     }
 }
 
+// Every range a command checks, at its edges on both sides: the last value in and the first one out.
+TEST(ScriptParserTest, EveryRangeHoldsAtBothEdges) {
+    struct Case {
+        const char* line;
+        bool accepted;
+    } cases[] = {
+        {"wait 0", true},
+        {"wait -0.01", false},
+        {"wait 3600", true},
+        {"wait 3600.01", false},
+        {"swipe 1 2 3 4 0", true},
+        {"swipe 1 2 3 4 -0.01", false},
+        {"swipe 1 2 3 4 3600", true},
+        {"swipe 1 2 3 4 3600.01", false},
+        {"frames 0", true},
+        {"frames -1", false},
+        {"frames 216000", true},
+        {"frames 216001", false},
+        {"key 0", true},
+        {"key -1", false},
+        {"key 2147483647", true},
+        {"key 2147483648", false},
+        {"host -2147483648", true},
+        {"host -2147483649", false},
+        {"host 2147483647", true},
+        {"host 2147483648", false},
+        {"store-set int k 2147483647", true},
+        {"store-set int k 2147483648", false},
+        {"store-set int k -2147483648", true},
+        {"store-set int k -2147483649", false},
+        {"tap 1 2", true},
+        {"tap 1", false},
+        {"tap 1 2 3", false},
+        {"swipe 1 2 3", false},
+        {"swipe 1 2 3 4 5 6", false},
+    };
+    for (const Case& c : cases) {
+        ScriptCommand command;
+        std::string error;
+        EXPECT_EQ(ScriptParser::parse(c.line, command, error), c.accepted) << c.line << ": " << error;
+    }
+}
+
 TEST(ScriptParserTest, BadLinesGiveOneLineNamingTheCommand) {
     struct Case {
         const char* line;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -63,6 +64,8 @@ TEST(ScriptRecorderTest, ReplayDeliversEveryEventInItsFrame) {
         {{Kind::TouchMove, {120, 220}, {}}, 2},
         {{Kind::TouchUp, {120, 220}, {}}, 9},
         {{Kind::Key, {}, engine::KeyCode::KEY_BACK}, 250},
+        {{Kind::Key, {}, engine::KeyCode::KEY_BACKSPACE}, 251},
+        {{Kind::Key, {}, static_cast<engine::KeyCode>(28)}, 300},
         {{Kind::TouchDown, {5, 5}, {}}, 12345},
         {{Kind::TouchUp, {5, 5}, {}}, 12346},
     };
@@ -122,6 +125,111 @@ TEST(ScriptRecorderTest, TheHeadCarriesTheOptionsAndTheStoreTheRunStartedFrom) {
     EXPECT_EQ(sets["board"].value, " 4;4 2;1 ");
     EXPECT_EQ(sets["empty"].storeType, ScriptCommand::StoreType::String);
     EXPECT_EQ(sets["empty"].value, "");
+    std::remove(path.c_str());
+    rmdir(dir.c_str());
+}
+
+// The store-set lines a recorded script starts with, read back as the replay reads them: key to command.
+std::map<std::string, ScriptCommand> storeSetsOf(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> args;
+    std::string line;
+    ScriptHeader::read(in, args, line);
+    std::map<std::string, ScriptCommand> sets;
+    for (; in || !line.empty(); line.clear(), std::getline(in, line)) {
+        ScriptCommand c;
+        std::string error;
+        EXPECT_TRUE(ScriptParser::parse(line, c, error))
+            << "the replay cannot read '" << line << "': " << error;
+        if (c.kind == ScriptCommand::Kind::StoreSet) sets[c.text] = c;
+        if (!in) break;
+    }
+    return sets;
+}
+
+// Every stored value goes through the recorder and back to the same key, type and text, or is left out
+// with a line that names it: never replayed as something else. Each control character, in a key and in
+// a value at its start, middle and end, and values their type cannot replay.
+TEST(ScriptRecorderTest, EveryStoredValueComesBackAsItWasOrIsSaidToBeLeftOut) {
+    using Value = engine::UserDefault::Value;
+    struct Case {
+        std::string name;
+        std::string key;
+        Value value;
+    };
+    std::vector<Case> cases;
+    std::vector<char> controls;
+    for (int c = 0; c < 32; ++c) controls.push_back(static_cast<char>(c));
+    controls.push_back('\x7f');
+    for (char c : controls) {
+        const std::string one(1, c), code = std::to_string(static_cast<int>(static_cast<unsigned char>(c)));
+        cases.push_back({"character " + code + " first in a value", "k", {Value::Type::STRING, one + "ab"}});
+        cases.push_back(
+            {"character " + code + " inside a value", "k", {Value::Type::STRING, "a" + one + "b"}});
+        cases.push_back({"character " + code + " last in a value", "k", {Value::Type::STRING, "ab" + one}});
+        cases.push_back({"character " + code + " alone as a value", "k", {Value::Type::STRING, one}});
+        cases.push_back({"character " + code + " inside a key", "a" + one + "b", {Value::Type::STRING, "v"}});
+        cases.push_back({"character " + code + " first in a key", one + "k", {Value::Type::STRING, "v"}});
+    }
+    const std::vector<Case> others = {
+        {"a space inside a key", "a b", {Value::Type::STRING, "v"}},
+        {"a space and a delete inside a key", "a\x7f b", {Value::Type::STRING, "v"}},
+        {"a space and a bell inside a key", "a\a b", {Value::Type::STRING, "v"}},
+        {"an empty key", "", {Value::Type::STRING, "v"}},
+        {"spaces only as a value", "k", {Value::Type::STRING, "   "}},
+        {"a value that starts with spaces", "k", {Value::Type::STRING, "  x"}},
+        {"an integer that is no number", "k", {Value::Type::INTEGER, "12abc"}},
+        {"an integer beyond int", "k", {Value::Type::INTEGER, "2147483648"}},
+        {"the smallest int", "k", {Value::Type::INTEGER, "-2147483648"}},
+        {"an empty integer", "k", {Value::Type::INTEGER, ""}},
+        {"a bool that is neither", "k", {Value::Type::BOOL, "yes"}},
+        {"an empty bool", "k", {Value::Type::BOOL, ""}},
+        {"a true bool", "k", {Value::Type::BOOL, "true"}},
+        {"a key that looks like a comment", "#k", {Value::Type::STRING, "v"}},
+    };
+    cases.insert(cases.end(), others.begin(), others.end());
+
+    char pattern[] = "/tmp/gs-record-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string path = dir + "/session.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        {
+            ScriptRecorder recorder(path);
+            recorder.start({"--seed", "1"}, {{c.key, c.value}, {"after", {Value::Type::INTEGER, "5"}}});
+            recorder.finish(1);
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const std::map<std::string, ScriptCommand> sets = storeSetsOf(path);
+        ASSERT_EQ(sets.count("after"), 1u) << "a value after it was lost";
+        EXPECT_EQ(sets.at("after").intValue, 5);
+        if (sets.size() == 1) {
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "left out without a word";
+            EXPECT_NE(errors.find("cannot be written to a script"), std::string::npos) << errors;
+            // The notice names the key in plain characters: one line, no control character in it.
+            EXPECT_EQ(
+                std::count_if(errors.begin(), errors.end() - 1,
+                              [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }),
+                0)
+                << errors;
+            continue;
+        }
+        EXPECT_EQ(sets.size(), 2u) << "one stored value came back as two";
+        EXPECT_EQ(sets.count(c.key), 1u) << "the key came back as another";
+        if (sets.count(c.key) == 0) continue;
+        const ScriptCommand& back = sets.at(c.key);
+        const auto type = c.value.type == Value::Type::BOOL      ? ScriptCommand::StoreType::Bool
+                          : c.value.type == Value::Type::INTEGER ? ScriptCommand::StoreType::Int
+                                                                 : ScriptCommand::StoreType::String;
+        EXPECT_EQ(back.storeType, type);
+        const std::string replayed = type == ScriptCommand::StoreType::String ? back.value
+                                     : type == ScriptCommand::StoreType::Int  ? std::to_string(back.intValue)
+                                     : back.boolValue                         ? "true"
+                                                                              : "false";
+        EXPECT_EQ(replayed, c.value.text);
+        EXPECT_EQ(errors, "");
+    }
     std::remove(path.c_str());
     rmdir(dir.c_str());
 }

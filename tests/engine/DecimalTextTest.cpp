@@ -38,18 +38,27 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"largest int", "2147483647", true, INT_MAX, true},
         IntegerCase{"smallest int", "-2147483648", true, INT_MIN, true},
         IntegerCase{"past int", "2147483648", true, 2147483648LL, false},
+        IntegerCase{"below int", "-2147483649", true, -2147483649LL, false},
+        IntegerCase{"smallest 64 bits", "-9223372036854775808", true, INT64_MIN, false},
+        IntegerCase{"below 64 bits", "-9223372036854775809", false, 0, false},
         IntegerCase{"largest 64 bits", "9223372036854775807", true, INT64_MAX, false},
         IntegerCase{"past 64 bits", "9223372036854775808", false, 0, false},
         IntegerCase{"empty", "", false, 0, false}, IntegerCase{"spaces only", "  ", false, 0, false},
         IntegerCase{"trailing space", "3 ", false, 0, false},
         IntegerCase{"trailing letters", "12ab", false, 0, false},
         IntegerCase{"a fraction", "1.5", false, 0, false}, IntegerCase{"a sign alone", "-", false, 0, false},
-        IntegerCase{"a NUL first", std::string("\0", 1), false, 0, false}),
+        IntegerCase{"a NUL first", std::string("\0", 1), false, 0, false},
+        IntegerCase{"a NUL inside",
+                    std::string("12\0"
+                                "3",
+                                4),
+                    false, 0, false},
+        IntegerCase{"a NUL last", std::string("12\0", 3), false, 0, false}),
     testcase::CaseName());
 
 struct FloatCase {
     const char* name;
-    const char* text;
+    std::string text;
     bool isNumber;
     float value;
 };
@@ -72,7 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
                     FloatCase{"a dot alone", ".", false, 0}, FloatCase{"trailing letters", "0.5s", false, 0},
                     FloatCase{"infinity", "inf", false, 0}, FloatCase{"NaN", "nan", false, 0},
                     FloatCase{"too large for a float", "1e39", false, 0},
-                    FloatCase{"too small for a float", "1e-50", false, 0}),
+                    FloatCase{"too small for a float", "1e-50", false, 0},
+                    FloatCase{"too large the other way", "-1e39", false, 0},
+                    FloatCase{"the largest float", "3.40282e38", true, 3.40282e38f},
+                    FloatCase{"a NUL inside",
+                              std::string("0.5\0"
+                                          "1",
+                                          5),
+                              false, 0}),
     testcase::CaseName());
 
 }  // namespace

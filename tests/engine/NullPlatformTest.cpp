@@ -1,6 +1,8 @@
 // The null platform of the unit tests: picture sizes as the real renderer reads them, text by its fixed
 // rule, and frames back to back.
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "FileBytes.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/null/NullPlatform.h"
@@ -39,6 +42,58 @@ TEST(NullPlatformTest, EveryShippedPictureHasTheSizeTheOffscreenRendererReads) {
     EXPECT_GT(pictures, 0);
 }
 
+// A side of libpng's limit loads, one pixel more does not, in width and in height alike; the null
+// renderer and the window's renderer agree on each, and neither decodes the pixels to tell.
+TEST(NullPlatformTest, PictureSidesUpToLibpngsLimitLoadAndOneMoreDoesNot) {
+    const std::string bytes = readBytes(kAssets + "/game2/background_top.png");
+    ASSERT_GT(bytes.size(), 33u);
+    const auto withSize = [&](uint32_t width, uint32_t height) {
+        std::string out = bytes;
+        const auto put = [&](size_t at, uint32_t value) {
+            for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>(value >> (24 - 8 * i));
+        };
+        put(16, width);
+        put(20, height);
+        // The header chunk's type and body, then its checksum.
+        put(29, static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(out.data() + 12), 17)));
+        return out;
+    };
+    constexpr uint32_t kLimit = 1000000;
+    struct Case {
+        const char* name;
+        uint32_t width;
+        uint32_t height;
+        bool loads;
+    } cases[] = {
+        {"as wide as the limit", kLimit, 1, true},
+        {"one pixel too wide", kLimit + 1, 1, false},
+        {"as tall as the limit", 1, kLimit, true},
+        {"one pixel too tall", 1, kLimit + 1, false},
+        {"both sides at the limit", kLimit, kLimit, true},
+        {"no width", 0, 1, false},
+        {"no height", 1, 0, false},
+        {"a side beyond 31 bits", 0x80000000u, 1, false},
+    };
+    engine::NullRenderer null(480, 800);
+    std::unique_ptr<engine::HeadlessPlatform> headless = engine::HeadlessPlatform::create(480, 800);
+    ASSERT_NE(headless, nullptr);
+    const std::string path =
+        (fs::temp_directory_path() / ("picture-sides-" + std::to_string(::getpid()) + ".png")).string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path, withSize(c.width, c.height));
+        for (engine::Renderer* renderer : {static_cast<engine::Renderer*>(&null), &headless->renderer()}) {
+            int width = 7, height = 7;
+            void* texture = renderer->loadTexture(path, width, height);
+            EXPECT_EQ(texture != nullptr, c.loads);
+            EXPECT_EQ(width, c.loads ? static_cast<int>(c.width) : 7);
+            EXPECT_EQ(height, c.loads ? static_cast<int>(c.height) : 7);
+            if (texture != nullptr) renderer->destroyTexture(texture);
+        }
+    }
+    std::remove(path.c_str());
+}
+
 TEST(NullPlatformTest, FilesThatAreNoPictureLoadAsNone) {
     const std::string png = kAssets + "/game2/background_top.png";
     std::ifstream in(png, std::ios::binary);
@@ -54,7 +109,9 @@ TEST(NullPlatformTest, FilesThatAreNoPictureLoadAsNone) {
         {"zero width", bytes.substr(0, 16) + std::string(4, '\0') + bytes.substr(20)},
     };
     engine::NullRenderer renderer(480, 800);
-    const std::string path = (fs::temp_directory_path() / "null-renderer-picture.png").string();
+    const std::string path =
+        (fs::temp_directory_path() / ("null-renderer-picture-" + std::to_string(::getpid()) + ".png"))
+            .string();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream(path, std::ios::binary) << c.content;

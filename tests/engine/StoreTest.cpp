@@ -1,6 +1,6 @@
 // The key-value store: every set is synced to the disk before it returns and survives a kill right after
 // it, damaged files are kept aside and a fresh store starts, an unwritable place keeps the game going in
-// memory, and typed reads fall back to defaults.
+// memory (StoreFaultTest makes the file refuse writes), and typed reads fall back to defaults.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -30,7 +30,6 @@ public:
     }
     ~TempDir() {
         std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(path_, ec);
     }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
@@ -321,20 +320,6 @@ TEST_F(StoreTest, AStoreThatCannotBeCreatedKeepsValuesInMemoryAndSaysSoOnce) {
     EXPECT_NE(errors.find("cannot be written"), std::string::npos) << errors;
 }
 
-TEST_F(StoreTest, AReadOnlyDirectoryKeepsWhatWasStoredAndGoesOnInMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-    const std::string path = dir.file("store.sqlite");
-    writeStore(path, 1);
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    testing::internal::CaptureStderr();
-    engine::UserDefault& store = storeAt(path);
-    EXPECT_EQ(store.getIntegerForKey("level", 0), 5);
-    store.setIntegerForKey("level", 6);
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(store.getIntegerForKey("level", 0), 6);
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
-}
-
 TEST_F(StoreTest, TypedReadsFallBackToTheirDefaults) {
     engine::UserDefault& store = storeAt(dir.file("store.sqlite"));
     struct Case {
@@ -392,6 +377,35 @@ TEST_F(StoreTest, TypesSurviveReopeningAndTheDumpSeesThem) {
     EXPECT_EQ(all["playing_game_index"].type, Type::INTEGER);
     EXPECT_EQ(all["playing_game_index"].text, "0");
     EXPECT_EQ(all["last_stars"].type, Type::STRING);
+}
+
+// The same text set again with another type is a change: the file takes the new type.
+TEST_F(StoreTest, AValueSetAgainWithAnotherTypeKeepsTheNewType) {
+    using Type = engine::UserDefault::Value::Type;
+    const std::string path = dir.file("store.sqlite");
+    struct Case {
+        const char* name;
+        std::function<void(engine::UserDefault&)> first, second;
+        Type type;
+    } cases[] = {
+        {"a string, then the integer of the same text", [](auto& s) { s.setStringForKey("k", "7"); },
+         [](auto& s) { s.setIntegerForKey("k", 7); }, Type::INTEGER},
+        {"an integer, then the string of the same text", [](auto& s) { s.setIntegerForKey("k", 7); },
+         [](auto& s) { s.setStringForKey("k", "7"); }, Type::STRING},
+        {"a string, then the bool of the same text", [](auto& s) { s.setStringForKey("k", "true"); },
+         [](auto& s) { s.setBoolForKey("k", true); }, Type::BOOL},
+        {"a string, then the best of the same text", [](auto& s) { s.setStringForKey("k", "7"); },
+         [](auto& s) { s.raiseIntegerForKey("k", 7); }, Type::INTEGER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.first(storeAt(path));
+        c.second(storeAt(path));
+        EXPECT_EQ(storeAt(path).getAll()["k"].type, c.type) << "in memory";
+        engine::UserDefault::closeStore();
+        EXPECT_EQ(storeAt(path).getAll()["k"].type, c.type) << "in the file";
+        engine::UserDefault::closeStore();
+    }
 }
 
 std::vector<std::string> observed;

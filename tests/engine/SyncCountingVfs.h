@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-struct sqlite3_vfs;
+#include "HookedVfs.h"
 
 namespace enginetest {
 
@@ -19,17 +19,13 @@ public:
 
     // Becomes the default file layer until destroyed; stores opened meanwhile go through it.
     SyncCountingVfs();
-    ~SyncCountingVfs();
-    SyncCountingVfs(const SyncCountingVfs&) = delete;
-    SyncCountingVfs& operator=(const SyncCountingVfs&) = delete;
 
-    bool registered() const { return registered_; }
-    // Every file opened through the layer so far, by the name SQLite opened it with.
+    bool registered() const { return layer_.registered(); }
+    // Every file written or synced through the layer so far, by the name SQLite opened it with.
     static const std::map<std::string, FileCounts>& counts();
 
 private:
-    static void resetCounts();
-    bool registered_ = false;
+    HookedVfs layer_;
 };
 
 }  // namespace enginetest

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "StoreFixture.h"
 #include "glimmo/GlimmoData.h"
@@ -121,3 +123,37 @@ TEST_F(StoredState, TheSavedBoardGoesThroughTheDataFacade) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> heardSets;
+void hearSet(const std::string& key, const std::string& value) { heardSets.push_back(key + "=" + value); }
+
+}  // namespace
+
+// What a level's writes promise together: inside the outermost transaction the getters see the last
+// value written and the store hears nothing; when it ends, everything reaches the store at once, each
+// key with its last value.
+TEST_F(StoredState, TransactionsWriteTheirLastValuesOnceTheOutermostEnds) {
+    GlimmoUserData* data = GlimmoUserData::getInstance();
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    heardSets.clear();
+    store->setObserver(hearSet);
+    {
+        GlimmoUserData::Transaction outer;
+        data->setGameScore(100);
+        {
+            GlimmoUserData::Transaction inner;
+            data->setGameScore(250);
+            data->setLastLevel(2);
+        }
+        EXPECT_TRUE(heardSets.empty()) << "an inner transaction wrote before the outer one ended";
+        EXPECT_EQ(store->getIntegerForKey("game_score", -1), -1);
+        EXPECT_EQ(data->getGameScore(), 250) << "the getter does not see the last value written";
+        data->setLastLevel(3);
+    }
+    store->setObserver(nullptr);
+    EXPECT_EQ(heardSets, (std::vector<std::string>{"game_score=250", "level_index=3"}));
+    EXPECT_EQ(store->getIntegerForKey("game_score", -1), 250);
+    EXPECT_EQ(store->getIntegerForKey("level_index", -1), 3);
+}

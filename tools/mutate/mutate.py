@@ -2,19 +2,25 @@
 # Mutation run: puts each one-line fault of faults.txt into a scratch clone, one at a time, rebuilds it
 # incrementally, runs the tests that cover the faulty file and says whether they caught the fault.
 """Usage: tools/mutate/mutate.py [--work DIR] [--rev REV] [--only N,M,...] [--jobs J] [--test-jobs T]
-                                [--min-score PERCENT] [--list]
+                                [--parallel P] [--faults FILE] [--min-score PERCENT] [--list]
 
 The scratch clone lives in DIR (default $TMPDIR/glimmospecial-mutate) and is kept between runs, so the
 next run rebuilds only what changed. The clone is checked out at REV (default HEAD) of this repository;
 the worktree and its build folders are never touched. A clean build must pass every test the list uses
-before any fault is tried. Slow: about a minute per fault, more for the ones the kill test covers."""
+before any fault is tried. Slow: about a minute per fault, more for the ones the kill test covers.
+--parallel P tries P faults at a time, each in a clone of its own (DIR/src, DIR/src-2, ...), each
+building with J jobs and testing with T: P x J build jobs in all. --faults FILE tries the faults of
+another list (one kept outside the repository, say) instead of faults.txt."""
 
 import argparse
+import concurrent.futures
 import os
+import queue
 import re
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -73,8 +79,8 @@ def run(command, cwd, log=None, timeout=None):
     return result.returncode, result.stdout
 
 
-def prepare_clone(work, rev):
-    source = os.path.join(work, "src")
+def prepare_clone(work, rev, number=1):
+    source = os.path.join(work, "src" if number == 1 else f"src-{number}")
     commit = subprocess.run(["git", "-C", REPO, "rev-parse", rev], check=True, stdout=subprocess.PIPE,
                             text=True).stdout.strip()
     if not os.path.isdir(os.path.join(source, ".git")):
@@ -147,8 +153,10 @@ def main():
     parser.add_argument("--only", default="", help="comma-separated fault numbers")
     parser.add_argument("--jobs", type=int, default=6, help="build jobs")
     parser.add_argument("--test-jobs", type=int, default=8, help="ctest jobs")
+    parser.add_argument("--parallel", type=int, default=1, help="faults tried at a time, each in its own clone")
     parser.add_argument("--min-score", type=float, default=0, help="exit 1 when the score is below")
     parser.add_argument("--list", action="store_true", help="print the faults and stop")
+    parser.add_argument("--faults", default="", help="a list of faults of another file, in the same form")
     args = parser.parse_args()
 
     def chosen(faults):
@@ -156,7 +164,7 @@ def main():
         return [f for f in faults if wanted is None or f.number in wanted]
 
     if args.list:
-        faults = chosen(read_faults(FAULTS))
+        faults = chosen(read_faults(args.faults or FAULTS))
         # Checked against this worktree's files, so a stale pattern shows before a long run.
         stale = 0
         for f in faults:
@@ -167,15 +175,27 @@ def main():
         return 1 if stale else 0
 
     started = time.time()
-    source, commit = prepare_clone(args.work, args.rev)
+    clones = [prepare_clone(args.work, args.rev, n) for n in range(1, args.parallel + 1)]
+    source, commit = clones[0]
     # The list of the commit under test, which names its lines.
-    faults = chosen(read_faults(os.path.join(source, os.path.relpath(FAULTS, REPO))))
+    faults = chosen(read_faults(args.faults or os.path.join(source, os.path.relpath(FAULTS, REPO))))
     log = os.path.join(args.work, "mutate.log")
     open(log, "w").close()
-    print(f"mutation run of {len(faults)} faults on {commit[:12]} in {source} (log: {log})", flush=True)
+    print(f"mutation run of {len(faults)} faults on {commit[:12]} in {len(clones)} clone(s) under {args.work} "
+          f"(logs: {log} and beside it)", flush=True)
 
     build = ["cmake", "--build", BUILD_DIR, "-j", str(args.jobs)]
-    if run(["cmake", "--preset", "ci"], source, log)[0] != 0 or run(build, source, log)[0] != 0:
+    logs = [log] + [os.path.join(args.work, f"mutate-{n}.log") for n in range(2, len(clones) + 1)]
+    for extra in logs[1:]:
+        open(extra, "w").close()
+
+    def clean_build(index):
+        tree = clones[index][0]
+        return run(["cmake", "--preset", "ci"], tree, logs[index])[0] == 0 and run(build, tree, logs[index])[0] == 0
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(clones)) as pool:
+        built = list(pool.map(clean_build, range(len(clones))))
+    if not all(built):
         print("the clean build failed; see the log")
         return 2
     baseline = []
@@ -189,28 +209,50 @@ def main():
           flush=True)
 
     caught, survived, invalid = [], [], []
-    for f in faults:
-        began = time.time()
-        original = read_file(source, f)
-        faulty, problem = (None, f"{f.file} does not exist") if original is None else faulty_text(original, f)
-        if problem is None:
-            write_file(source, f, faulty)
-            try:
-                if run(build, source, log)[0] != 0:
-                    problem = "does not build"
-                else:
-                    failing = run_tests(source, f.tests, args.test_jobs, log)
-                    (caught if failing else survived).append(f)
-                    verdict = "caught by " + ", ".join(failing[:3]) if failing else "SURVIVED"
-            finally:
-                write_file(source, f, original)
-        if problem is not None:
-            invalid.append((f, problem))
-            verdict = "NOT APPLIED: " + problem
-        print(f"[{f.number:2}] {f.file}: {f.name}: {verdict} ({time.time() - began:.0f} s)", flush=True)
+    free = queue.Queue()
+    for index in range(len(clones)):
+        free.put(index)
+    lock = threading.Lock()
 
-    # Leave the clone built as committed, so the next run starts incremental from a clean state.
-    run(build, source, log)
+    def try_fault(f):
+        index = free.get()
+        tree, tree_log = clones[index][0], logs[index]
+        try:
+            began = time.time()
+            original = read_file(tree, f)
+            faulty, problem = (None, f"{f.file} does not exist") if original is None else faulty_text(original, f)
+            verdict = None
+            outcome = None
+            if problem is None:
+                write_file(tree, f, faulty)
+                try:
+                    if run(build, tree, tree_log)[0] != 0:
+                        problem = "does not build"
+                    else:
+                        failing = run_tests(tree, f.tests, args.test_jobs, tree_log)
+                        outcome = bool(failing)
+                        verdict = "caught by " + ", ".join(failing[:3]) if failing else "SURVIVED"
+                finally:
+                    write_file(tree, f, original)
+            with lock:
+                if problem is not None:
+                    invalid.append((f, problem))
+                    verdict = "NOT APPLIED: " + problem
+                else:
+                    (caught if outcome else survived).append(f)
+                print(f"[{f.number:2}] {f.file}: {f.name}: {verdict} ({time.time() - began:.0f} s)", flush=True)
+        finally:
+            free.put(index)
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(clones)) as pool:
+        list(pool.map(try_fault, faults))
+    caught.sort(key=lambda f: f.number)
+    survived.sort(key=lambda f: f.number)
+    invalid.sort(key=lambda item: item[0].number)
+
+    # Leave the clones built as committed, so the next run starts incremental from a clean state.
+    for (tree, _), tree_log in zip(clones, logs):
+        run(build, tree, tree_log)
     tried = len(caught) + len(survived)
     score = 100.0 * len(caught) / tried if tried else 0.0
     print(f"\nscore: {len(caught)} of {tried} faults caught ({score:.1f} %), {len(invalid)} not applied, "

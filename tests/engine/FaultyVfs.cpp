@@ -1,0 +1,57 @@
+// The faulty file layer: per kind of call a counter and a window of refused calls, or a call to die at.
+#include "FaultyVfs.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace enginetest {
+
+namespace {
+
+struct Plan {
+    int calls = 0;
+    int first = 0;  // 0: nothing refused
+    int count = 0;
+    int exitAt = 0;  // 0: never
+};
+
+Plan plans[2];
+
+Plan& planOf(FaultyVfs::Call call) { return plans[call == FaultyVfs::Call::Write ? 0 : 1]; }
+
+int through(FaultyVfs::Call call, const std::function<int()>& real, int error) {
+    Plan& plan = planOf(call);
+    const int n = ++plan.calls;
+    if (plan.exitAt != 0 && n == plan.exitAt) _exit(FaultyVfs::kCrashExitCode);
+    const bool refused = plan.first != 0 && n >= plan.first &&
+                         (plan.count == FaultyVfs::kEvery || n < plan.first + plan.count);
+    return refused ? error : real();
+}
+
+FileHooks faultyHooks() {
+    for (Plan& plan : plans) plan = Plan();
+    FileHooks hooks;
+    hooks.write = [](const std::string&, const std::function<int()>& real) {
+        return through(FaultyVfs::Call::Write, real, SQLITE_IOERR_WRITE);
+    };
+    hooks.sync = [](const std::string&, const std::function<int()>& real) {
+        return through(FaultyVfs::Call::Sync, real, SQLITE_IOERR_FSYNC);
+    };
+    return hooks;
+}
+
+}  // namespace
+
+FaultyVfs::FaultyVfs() : layer_("faulty", faultyHooks()) {}
+
+void FaultyVfs::refuse(Call call, int first, int count) { planOf(call) = {0, first, count, 0}; }
+
+void FaultyVfs::exitAt(Call call, int n) { planOf(call) = {0, 0, 0, n}; }
+
+void FaultyVfs::heal() {
+    for (Plan& plan : plans) plan.first = plan.exitAt = 0;
+}
+
+int FaultyVfs::calls(Call call) const { return planOf(call).calls; }
+
+}  // namespace enginetest
