@@ -141,30 +141,50 @@ TEST_F(ButtonPressTest, ATouchThatSlidOffOrAButtonWithoutBindingClicksNothing) {
     EXPECT_TRUE(runs.empty());
 }
 
-TEST_F(ButtonPressTest, AClickThatEndsTheScreenIsTheLastAndOthersKeepTheScreenOpen) {
+TEST_F(ButtonPressTest, TheFirstClickThatReallyLeavesTheScreenIsTheLastAndOneThatStaysLeavesTheOthersWorking) {
     struct Case {
         const char* name;
-        bool endsScreen;
-        bool closedAfter;
+        bool firstEndsScreen;
+        bool firstLeaves;  // its handler asks for a scene change
+        int otherRuns;
     } cases[] = {
-        {"a click that ends the screen", true, true},
-        {"a click that keeps it", false, false},
+        {"a click that leaves the screen: a second one inside its delay does nothing", true, true, 0},
+        {"a click that could end the screen but stays on it (a greyed button)", true, false, 1},
+        {"a click that keeps the screen", false, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runs.clear();
+        // A fresh screen on the stage for each case: a case that leaves replaces the scene.
+        engine::Node* screen = engine::Node::create();
+        director()->getRunningScene()->addChild(screen);
         FakeButton button{engine::Rect(0, 0, 50, 50)}, other{engine::Rect(100, 0, 50, 50)};
         slot = nullptr;
         Press press(slot);
+        const Press::Binding first{&button,
+                                   [this, leaves = c.firstLeaves](float) {
+                                       ++runs["button"];
+                                       if (leaves) director()->replaceScene(engine::Scene::create());
+                                   },
+                                   "first", c.firstEndsScreen};
+        // The other button leaves the screen whenever its handler runs.
+        const Press::Binding second{&other,
+                                    [this](float) {
+                                        ++runs["other"];
+                                        director()->replaceScene(engine::Scene::create());
+                                    },
+                                    "second", true};
         ASSERT_TRUE(press.press({10, 10}, {&button, &other}));
-        press.release(owner, {bind(button, "button", "key", c.endsScreen), bind(other, "other")});
-        // Another button pressed inside the click's delay.
-        EXPECT_EQ(press.press({110, 10}, {&button, &other}), !c.closedAfter);
-        EXPECT_EQ(other.pressed, !c.closedAfter);
-        press.release(owner, {bind(button, "button", "key", c.endsScreen), bind(other, "other")});
+        press.release(screen, {first, second});
+        // The other button pressed and released inside the first click's delay.
+        EXPECT_TRUE(press.press({110, 10}, {&button, &other}));
+        press.release(screen, {first, second});
         frames(12);
         EXPECT_EQ(runs["button"], 1);
-        EXPECT_EQ(runs["other"], c.closedAfter ? 0 : 1);
+        EXPECT_EQ(runs["other"], c.otherRuns);
+        // Once the screen has been left (by either click), it takes no press.
+        EXPECT_FALSE(press.press({110, 10}, {&button, &other}));
+        frames(2);
     }
 }
 
