@@ -91,8 +91,9 @@ bool AppEnvironment::prepare(const CommandLine& options, const std::string& prog
     if (std::none_of(std::begin(kAssetFolders), std::end(kAssetFolders),
                      [&](const char* folder) { return fs::is_directory(fs::path(assets) / folder, ec); })) {
         // The run goes on, so that a script still plays to its end, but the screens stay empty.
-        engine::writeErrorLine("glimmospecial: the assets folder " + assets +
-                               " holds none of the game's files; the screens will be empty (use --assets DIR)");
+        engine::writeErrorLine(
+            "glimmospecial: the assets folder " + assets +
+            " holds none of the game's files; the screens will be empty (use --assets DIR)");
     }
     if (options.reportSetsFd >= 0 && !isWritableDescriptor(options.reportSetsFd)) {
         error =

@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GlobalScreenHost::install();
     AnsweredLayer* layer = new AnsweredLayer();
     layer->onJniCall(code, text);
-    if (code == kWallPointsCode &&
-        engine::UserDefault::getInstance()->getIntegerForKey("global_wall_score", 0) != expectedNumber(text)) {
+    if (code == kWallPointsCode && engine::UserDefault::getInstance()->getIntegerForKey(
+                                       "global_wall_score", 0) != expectedNumber(text)) {
         std::abort();
     }
     layer->release();

@@ -4,7 +4,9 @@
 #include "shell/GameTable.h"
 #include "shell/SceneChange.h"
 
-void G3PageTransaction::NavigateTo2048() { SceneChange::showScreen(GameTable::k2048Game, GameTable::kBoardScreen); }
+void G3PageTransaction::NavigateTo2048() {
+    SceneChange::showScreen(GameTable::k2048Game, GameTable::kBoardScreen);
+}
 
 void G3PageTransaction::NavigateTo2048(int entry) {
     SceneChange::showScreen(GameTable::k2048Game, GameTable::kBoardScreen, entry);

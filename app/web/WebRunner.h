@@ -28,7 +28,8 @@ public:
     // Sets the platform up and, on animation frames, launches the game; none when the page has no WebGL.
     // environment is prepared; the run shuts it down.
     static std::unique_ptr<WebRunner> start(engine::Application& app, const CommandLine& options,
-                                            AppEnvironment& environment, Clock clock = Clock::AnimationFrames);
+                                            AppEnvironment& environment,
+                                            Clock clock = Clock::AnimationFrames);
     ~WebRunner();
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;

@@ -13,7 +13,9 @@ class RetainingVector {
 public:
     RetainingVector() = default;
     RetainingVector(const RetainingVector& other) : items_(other.items_) { retainAll(); }
-    RetainingVector(RetainingVector&& other) noexcept : items_(std::move(other.items_)) { other.items_.clear(); }
+    RetainingVector(RetainingVector&& other) noexcept : items_(std::move(other.items_)) {
+        other.items_.clear();
+    }
     RetainingVector& operator=(const RetainingVector& other) {
         if (this != &other) {
             RetainingVector copy(other);
@@ -63,7 +65,9 @@ public:
         for (T* item : old) item->release();
     }
 
-    bool contains(const T* item) const { return std::find(items_.begin(), items_.end(), item) != items_.end(); }
+    bool contains(const T* item) const {
+        return std::find(items_.begin(), items_.end(), item) != items_.end();
+    }
     // Index of the first occurrence, or -1.
     long getIndex(const T* item) const {
         auto it = std::find(items_.begin(), items_.end(), item);

@@ -16,8 +16,6 @@ enum class KeyCode : int {
     KEY_SPACE = 59,
 };
 
-inline bool isBackKey(KeyCode code) {
-    return code == KeyCode::KEY_ESCAPE || code == KeyCode::KEY_BACKSPACE;
-}
+inline bool isBackKey(KeyCode code) { return code == KeyCode::KEY_ESCAPE || code == KeyCode::KEY_BACKSPACE; }
 
 }  // namespace engine

@@ -31,7 +31,11 @@ std::vector<uint32_t> codePoints(const std::string& text) {
     std::vector<uint32_t> out;
     for (size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        int extra = byte < 0x80 ? 0 : (byte >> 5) == 0x6 ? 1 : (byte >> 4) == 0xE ? 2 : (byte >> 3) == 0x1E ? 3 : -1;
+        int extra = byte < 0x80           ? 0
+                    : (byte >> 5) == 0x6  ? 1
+                    : (byte >> 4) == 0xE  ? 2
+                    : (byte >> 3) == 0x1E ? 3
+                                          : -1;
         if (extra < 0 || i + extra >= text.size()) {
             out.push_back(0xFFFD);
             ++i;
@@ -69,26 +73,26 @@ const std::vector<std::string>& allPictures() {
     static const std::vector<std::string> pictures = [] {
         std::vector<std::string> p = {
             // Star game: board, effects, menu, play screen, overlays.
-            "glimmo/background.png", "glimmo/block_red.png", "glimmo/block_blue.png", "glimmo/block_yellow.png",
-            "glimmo/block_green.png", "glimmo/block_purple.png", "glimmo/block_select.png", "glimmo/particle.png",
-            "glimmo/title_glimmo.png", "glimmo/menu_start.png", "glimmo/menu_restore_game.png",
-            "glimmo/menu_restore_game_black.png", "glimmo/menu_quit.png", "glimmo/zinq.png", "glimmo/zinq2.png",
-            "glimmo/option_button.png", "glimmo/button_music.png", "glimmo/button_music_disabled.png",
-            "glimmo/combo_good.png", "glimmo/combo_awesome.png", "glimmo/combo_cool.png",
-            "glimmo/combo_fantastic.png", "glimmo/cancel_game.png", "glimmo/continue_game.png",
-            "glimmo/restart_game.png",
+            "glimmo/background.png", "glimmo/block_red.png", "glimmo/block_blue.png",
+            "glimmo/block_yellow.png", "glimmo/block_green.png", "glimmo/block_purple.png",
+            "glimmo/block_select.png", "glimmo/particle.png", "glimmo/title_glimmo.png",
+            "glimmo/menu_start.png", "glimmo/menu_restore_game.png", "glimmo/menu_restore_game_black.png",
+            "glimmo/menu_quit.png", "glimmo/zinq.png", "glimmo/zinq2.png", "glimmo/option_button.png",
+            "glimmo/button_music.png", "glimmo/button_music_disabled.png", "glimmo/combo_good.png",
+            "glimmo/combo_awesome.png", "glimmo/combo_cool.png", "glimmo/combo_fantastic.png",
+            "glimmo/cancel_game.png", "glimmo/continue_game.png", "glimmo/restart_game.png",
             // Number-path game: board, header, toast, menu, overlays.
             "game2/background_top.png", "game2/background_bottom.png", "game2/game/cheng2.png",
             "game2/game/chengn.png", "game2/game/chu2.png", "game2/game/gx.png", "game2/game/jia2.png",
             "game2/game/jian2.png", "game2/game/xden.png", "game2/game/xde2.png", "game2/game/start.png",
-            "game2/game/end.png", "game2/game/normaltile.png", "game2/game/start_tip.png", "game2/game/end_tip.png",
-            "game2/top/top_menu.png", "game2/toast_bg.png", "game2/close_x.png", "game2/menu/menu_logo.png",
-            "game2/menu/menu_start.png", "game2/menu/menu_start_pressed.png", "game2/menu/menu_quit.png",
-            "game2/menu/menu_quit_pressed.png", "game2/menu/glimmo.png", "game2/nvalue/n_value_selector_title.png",
-            "game2/nvalue/value.png", "game2/result/win.png", "game2/result/gameover.png",
-            "game2/result/goback.png", "game2/result/next.png", "game2/result/replay.png",
-            "game2/result/game_finished.png", "game2/pause/continue.png", "game2/pause/goback.png",
-            "game2/pause/replay.png", "game2/chance_use_up/chance_use_up_title.png",
+            "game2/game/end.png", "game2/game/normaltile.png", "game2/game/start_tip.png",
+            "game2/game/end_tip.png", "game2/top/top_menu.png", "game2/toast_bg.png", "game2/close_x.png",
+            "game2/menu/menu_logo.png", "game2/menu/menu_start.png", "game2/menu/menu_start_pressed.png",
+            "game2/menu/menu_quit.png", "game2/menu/menu_quit_pressed.png", "game2/menu/glimmo.png",
+            "game2/nvalue/n_value_selector_title.png", "game2/nvalue/value.png", "game2/result/win.png",
+            "game2/result/gameover.png", "game2/result/goback.png", "game2/result/next.png",
+            "game2/result/replay.png", "game2/result/game_finished.png", "game2/pause/continue.png",
+            "game2/pause/goback.png", "game2/pause/replay.png", "game2/chance_use_up/chance_use_up_title.png",
             "game2/chance_use_up/confirm.png",
             // 2048: board and header boxes at the asset root.
             "background.png", "item.png", "2048bg.png", "scorebg.png", "menubg.png"};
@@ -101,8 +105,8 @@ const std::vector<std::string>& allPictures() {
 }
 
 const std::vector<std::string>& allFonts() {
-    static const std::vector<std::string> fonts = {"glimmo/minijz.ttf", "game2/fonts/minijz.ttf", "fonts/minijz.ttf",
-                                                   "fonts/ClearSans-Bold.ttf"};
+    static const std::vector<std::string> fonts = {"glimmo/minijz.ttf", "game2/fonts/minijz.ttf",
+                                                   "fonts/minijz.ttf", "fonts/ClearSans-Bold.ttf"};
     return fonts;
 }
 
@@ -134,8 +138,10 @@ Picture loadPicture(const std::string& fullPath) {
     picture.rgba.resize(static_cast<size_t>(converted->w) * converted->h * 4);
     SDL_LockSurface(converted);
     for (int y = 0; y < converted->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(y) * converted->pitch;
-        std::copy(row, row + converted->w * 4, picture.rgba.begin() + static_cast<size_t>(y) * converted->w * 4);
+        const auto* row =
+            static_cast<const uint8_t*>(converted->pixels) + static_cast<size_t>(y) * converted->pitch;
+        std::copy(row, row + converted->w * 4,
+                  picture.rgba.begin() + static_cast<size_t>(y) * converted->w * 4);
     }
     SDL_UnlockSurface(converted);
     SDL_FreeSurface(converted);
@@ -192,7 +198,8 @@ bool fontCovers(const std::string& fullPath, const std::string& utf8Text, std::s
 std::vector<std::string> filesBelow(const std::string& root) {
     std::vector<std::string> files;
     std::error_code error;
-    for (std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::recursive_directory_iterator it(root, error), end; !error && it != end;
+         it.increment(error)) {
         if (it->is_regular_file()) {
             files.push_back(std::filesystem::relative(it->path(), root).generic_string());
         }

@@ -1,4 +1,5 @@
-// The asset files the games load, and small readers (pictures as RGBA pixels, fonts, sounds) for checking them.
+// The asset files the games load, and small readers (pictures as RGBA pixels, fonts, sounds) for checking
+// them.
 #pragma once
 
 #include <cstdint>

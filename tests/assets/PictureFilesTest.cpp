@@ -41,7 +41,8 @@ TEST_P(EveryPicture, DecodesWithVisiblePixels) {
 INSTANTIATE_TEST_SUITE_P(Assets, EveryPicture, testing::ValuesIn(assets_test::allPictures()),
                          [](const testing::TestParamInfo<std::string>& param) {
                              std::string name = param.param;
-                             std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
                              return name;
                          });
 
@@ -52,7 +53,8 @@ TEST(AssetPathsInCode, EveryLiteralPathExists) {
     for (const char* folder : {"engine", "shell", "framework", "host", "glimmo", "game2", "game3", "app"}) {
         const std::string root = std::string(GS_SOURCE_DIR) + "/" + folder;
         for (const auto& rel : assets_test::filesBelow(root)) {
-            if (rel.size() < 3 || (rel.substr(rel.size() - 2) != ".h" && rel.substr(rel.size() - 4) != ".cpp")) {
+            if (rel.size() < 3 ||
+                (rel.substr(rel.size() - 2) != ".h" && rel.substr(rel.size() - 4) != ".cpp")) {
                 continue;
             }
             std::ifstream in(root + "/" + rel);
@@ -79,7 +81,8 @@ TEST(EnglishSet, OverridesExistingFilesAtTheSameSize) {
     const auto files = assets_test::filesBelow(englishRoot());
     ASSERT_FALSE(files.empty());
     for (const auto& rel : files) {
-        ASSERT_TRUE(std::filesystem::is_regular_file(assetsRoot() + "/" + rel)) << "lang/en/" << rel << " overrides nothing";
+        ASSERT_TRUE(std::filesystem::is_regular_file(assetsRoot() + "/" + rel))
+            << "lang/en/" << rel << " overrides nothing";
         if (rel.size() > 4 && rel.substr(rel.size() - 4) == ".png") {
             const Picture en = loadPicture(englishRoot() + "/" + rel);
             const Picture zh = picture(rel);
@@ -91,18 +94,40 @@ TEST(EnglishSet, OverridesExistingFilesAtTheSameSize) {
 }
 
 TEST(EnglishSet, EveryPictureWithWordsHasAnEnglishCopy) {
-    const char* withWords[] = {
-        "glimmo/title_glimmo.png", "glimmo/menu_start.png", "glimmo/menu_restore_game.png",
-        "glimmo/menu_restore_game_black.png", "glimmo/menu_quit.png", "glimmo/cancel_game.png",
-        "glimmo/continue_game.png", "glimmo/restart_game.png", "glimmo/combo_good.png", "glimmo/combo_awesome.png",
-        "glimmo/combo_cool.png", "glimmo/combo_fantastic.png", "game2/game/start_tip.png", "game2/game/end_tip.png",
-        "game2/toast_bg.png", "game2/menu/menu_logo.png", "game2/menu/menu_start.png",
-        "game2/menu/menu_start_pressed.png", "game2/menu/menu_quit.png", "game2/menu/menu_quit_pressed.png",
-        "game2/nvalue/n_value_selector_title.png", "game2/nvalue/num11.png", "game2/nvalue/num12.png",
-        "game2/result/win.png", "game2/result/gameover.png", "game2/result/goback.png", "game2/result/next.png",
-        "game2/result/replay.png", "game2/result/game_finished.png", "game2/pause/continue.png",
-        "game2/pause/goback.png", "game2/pause/replay.png", "game2/chance_use_up/chance_use_up_title.png",
-        "game2/chance_use_up/confirm.png"};
+    const char* withWords[] = {"glimmo/title_glimmo.png",
+                               "glimmo/menu_start.png",
+                               "glimmo/menu_restore_game.png",
+                               "glimmo/menu_restore_game_black.png",
+                               "glimmo/menu_quit.png",
+                               "glimmo/cancel_game.png",
+                               "glimmo/continue_game.png",
+                               "glimmo/restart_game.png",
+                               "glimmo/combo_good.png",
+                               "glimmo/combo_awesome.png",
+                               "glimmo/combo_cool.png",
+                               "glimmo/combo_fantastic.png",
+                               "game2/game/start_tip.png",
+                               "game2/game/end_tip.png",
+                               "game2/toast_bg.png",
+                               "game2/menu/menu_logo.png",
+                               "game2/menu/menu_start.png",
+                               "game2/menu/menu_start_pressed.png",
+                               "game2/menu/menu_quit.png",
+                               "game2/menu/menu_quit_pressed.png",
+                               "game2/nvalue/n_value_selector_title.png",
+                               "game2/nvalue/num11.png",
+                               "game2/nvalue/num12.png",
+                               "game2/result/win.png",
+                               "game2/result/gameover.png",
+                               "game2/result/goback.png",
+                               "game2/result/next.png",
+                               "game2/result/replay.png",
+                               "game2/result/game_finished.png",
+                               "game2/pause/continue.png",
+                               "game2/pause/goback.png",
+                               "game2/pause/replay.png",
+                               "game2/chance_use_up/chance_use_up_title.png",
+                               "game2/chance_use_up/confirm.png"};
     for (const char* rel : withWords) {
         const Picture en = loadPicture(englishRoot() + "/" + rel);
         ASSERT_FALSE(en.empty()) << rel << " has no English copy";
@@ -112,8 +137,8 @@ TEST(EnglishSet, EveryPictureWithWordsHasAnEnglishCopy) {
 
 // Pictures the code tints must be white or grey, or the tint would not give the intended colour.
 TEST(TintedPictures, AreNeutral) {
-    for (const char* rel : {"item.png", "background.png", "2048bg.png", "scorebg.png", "menubg.png",
-                            "glimmo/particle.png"}) {
+    for (const char* rel :
+         {"item.png", "background.png", "2048bg.png", "scorebg.png", "menubg.png", "glimmo/particle.png"}) {
         const Picture p = picture(rel);
         ASSERT_FALSE(p.empty()) << rel;
         int coloured = 0;
@@ -129,8 +154,9 @@ TEST(TintedPictures, AreNeutral) {
     }
 }
 
-const char* const kStarPictures[] = {"glimmo/block_red.png", "glimmo/block_blue.png", "glimmo/block_yellow.png",
-                                     "glimmo/block_green.png", "glimmo/block_purple.png"};
+const char* const kStarPictures[] = {"glimmo/block_red.png", "glimmo/block_blue.png",
+                                     "glimmo/block_yellow.png", "glimmo/block_green.png",
+                                     "glimmo/block_purple.png"};
 
 TEST(StarPictures, ShareOneSquareSizeWithTheSelectionMarker) {
     const Picture marker = picture("glimmo/block_select.png");
@@ -173,8 +199,8 @@ TEST(StarPictures, EachColourHasItsOwnSymbol) {
                 unionCount += (masks[a][i] || masks[b][i]) ? 1 : 0;
                 differ += (masks[a][i] != masks[b][i]) ? 1 : 0;
             }
-            EXPECT_GT(differ * 4, unionCount) << kStarPictures[a] << " and " << kStarPictures[b]
-                                              << " have nearly the same symbol";
+            EXPECT_GT(differ * 4, unionCount)
+                << kStarPictures[a] << " and " << kStarPictures[b] << " have nearly the same symbol";
         }
     }
 }
@@ -186,22 +212,36 @@ TEST(PictureSizes, StaySharpOnA1080PixelWideScreen) {
         const char* path;
         float shareOfWidth;  // the on-screen width as a share of the screen width, from the layout
     } cases[] = {
-        {"glimmo/background.png", 1.0f},        {"glimmo/block_red.png", 0.1f},
-        {"glimmo/block_select.png", 0.1f},      {"glimmo/title_glimmo.png", 0.9f},
-        {"glimmo/menu_start.png", 0.42f},       {"glimmo/menu_restore_game.png", 0.42f},
-        {"glimmo/menu_quit.png", 0.42f},        {"glimmo/cancel_game.png", 0.4f},
-        {"glimmo/continue_game.png", 0.4f},     {"glimmo/restart_game.png", 0.4f},
-        {"glimmo/zinq.png", 0.2f},              {"glimmo/zinq2.png", 0.2f},
-        {"glimmo/button_music.png", 0.09f},     {"glimmo/combo_good.png", 1.0f},
-        {"game2/background_top.png", 1.0f},     {"game2/background_bottom.png", 1.0f},
-        {"game2/menu/menu_logo.png", 0.8f},     {"game2/menu/menu_start.png", 0.42f},
-        {"game2/menu/glimmo.png", 0.2f},        {"game2/game/normaltile.png", 0.17f},
-        {"game2/game/jia2.png", 0.17f},         {"game2/nvalue/num1.png", 0.13f},
+        {"glimmo/background.png", 1.0f},
+        {"glimmo/block_red.png", 0.1f},
+        {"glimmo/block_select.png", 0.1f},
+        {"glimmo/title_glimmo.png", 0.9f},
+        {"glimmo/menu_start.png", 0.42f},
+        {"glimmo/menu_restore_game.png", 0.42f},
+        {"glimmo/menu_quit.png", 0.42f},
+        {"glimmo/cancel_game.png", 0.4f},
+        {"glimmo/continue_game.png", 0.4f},
+        {"glimmo/restart_game.png", 0.4f},
+        {"glimmo/zinq.png", 0.2f},
+        {"glimmo/zinq2.png", 0.2f},
+        {"glimmo/button_music.png", 0.09f},
+        {"glimmo/combo_good.png", 1.0f},
+        {"game2/background_top.png", 1.0f},
+        {"game2/background_bottom.png", 1.0f},
+        {"game2/menu/menu_logo.png", 0.8f},
+        {"game2/menu/menu_start.png", 0.42f},
+        {"game2/menu/glimmo.png", 0.2f},
+        {"game2/game/normaltile.png", 0.17f},
+        {"game2/game/jia2.png", 0.17f},
+        {"game2/nvalue/num1.png", 0.13f},
         {"game2/nvalue/n_value_selector_title.png", 0.8f},
-        {"game2/result/win.png", 0.75f},        {"game2/result/game_finished.png", 0.6f},
+        {"game2/result/win.png", 0.75f},
+        {"game2/result/game_finished.png", 0.6f},
         {"game2/chance_use_up/chance_use_up_title.png", 0.9f},
-        {"game2/toast_bg.png", 0.8f},           {"background.png", 0.97f},
-        {"item.png", 0.21f},                    {"2048bg.png", 300.0f / 1080.0f},
+        {"game2/toast_bg.png", 0.8f},
+        {"background.png", 0.97f},
+        {"item.png", 0.21f},
+        {"2048bg.png", 300.0f / 1080.0f},
         {"scorebg.png", 320.0f / 1080.0f},
     };
     for (const auto& c : cases) {

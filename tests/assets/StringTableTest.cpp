@@ -22,11 +22,11 @@ struct Key {
 
 // The star game's table (star game, shell, 2048), in the order the screens' getters list them.
 const Key kStarKeys[] = {
-    {"level_index_title", 0},     {"max_score_title", 0},        {"level_target_title", 0},
-    {"pop_eliminate_title", 2},   {"game_over_title", 0},        {"level_introduce_title", 1},
+    {"level_index_title", 0},      {"max_score_title", 0},        {"level_target_title", 0},
+    {"pop_eliminate_title", 2},    {"game_over_title", 0},        {"level_introduce_title", 1},
     {"target_introduce_title", 1}, {"game_over_bounds_title", 1}, {"game_over_remain_star_counts_title", 1},
-    {"game_to_2048_tip_title", 0}, {"g3_score_title", 0},        {"g3_max_score_title", 0},
-    {"g3_tip_title", 0},          {"g3_new_game_title", 0},      {"g3_game_over_title", 0},
+    {"game_to_2048_tip_title", 0}, {"g3_score_title", 0},         {"g3_max_score_title", 0},
+    {"g3_tip_title", 0},           {"g3_new_game_title", 0},      {"g3_game_over_title", 0},
     {"g3_quit_game_title", 0},
 };
 
@@ -49,8 +49,10 @@ std::vector<Table> allTables() {
     std::vector<Table> tables;
     for (const auto& root : {assetsRoot(), englishRoot()}) {
         const char* language = root == assetsRoot() ? "Chinese" : "English";
-        tables.push_back({language, root + "/glimmo/chinese/chinesestring.xml", kStarKeys, std::size(kStarKeys)});
-        tables.push_back({language, root + "/game2/chinese/chinesestring.xml", kGame2Keys, std::size(kGame2Keys)});
+        tables.push_back(
+            {language, root + "/glimmo/chinese/chinesestring.xml", kStarKeys, std::size(kStarKeys)});
+        tables.push_back(
+            {language, root + "/game2/chinese/chinesestring.xml", kGame2Keys, std::size(kGame2Keys)});
     }
     return tables;
 }
@@ -158,8 +160,8 @@ TEST(StringTables, EnglishRootOverridesTheChineseTable) {
     ASSERT_EQ(english.count("game_over_title"), 1u);
     ASSERT_EQ(chinese.count("game_over_title"), 1u);
     EXPECT_NE(english.at("game_over_title"), chinese.at("game_over_title"));
-    EXPECT_EQ(english.at("game_over_title").find_first_not_of(
-                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz !"),
+    EXPECT_EQ(english.at("game_over_title")
+                  .find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz !"),
               std::string::npos);
 }
 

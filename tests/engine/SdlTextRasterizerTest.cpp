@@ -28,7 +28,10 @@ TEST(SdlTextRasterizerTest, TheMeasuredSizeIsTheRenderedSize) {
         {"spaces around", "  6 combo  ", 36, 0, engine::TextHAlignment::LEFT},
         {"one space", " ", 24, 0, engine::TextHAlignment::LEFT},
         {"a glyph the font lacks", "star \xf0\x9f\x8c\x9f", 24, 0, engine::TextHAlignment::LEFT},
-        {"broken UTF-8", "ab\xff\xfe" "cd", 24, 0, engine::TextHAlignment::LEFT},
+        {"broken UTF-8",
+         "ab\xff\xfe"
+         "cd",
+         24, 0, engine::TextHAlignment::LEFT},
     };
     for (const Case& c : cases) {
         const engine::Size measured = text.measure(c.text, kFont, c.size, c.maxLineWidth);

@@ -141,7 +141,8 @@ TEST_F(ButtonPressTest, ATouchThatSlidOffOrAButtonWithoutBindingClicksNothing) {
     EXPECT_TRUE(runs.empty());
 }
 
-TEST_F(ButtonPressTest, TheFirstClickThatReallyLeavesTheScreenIsTheLastAndOneThatStaysLeavesTheOthersWorking) {
+TEST_F(ButtonPressTest,
+       TheFirstClickThatReallyLeavesTheScreenIsTheLastAndOneThatStaysLeavesTheOthersWorking) {
     struct Case {
         const char* name;
         bool firstEndsScreen;

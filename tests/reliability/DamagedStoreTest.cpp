@@ -2,7 +2,6 @@
 // missing or read-only. It starts and plays every time; an unreadable file is kept aside exactly as found
 // and said once, and an unwritable store lets the game go on and says so.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,19 +29,22 @@ const char* const kSavedBoard =
     "4;4;0;1;0;2;0;0;0;0;0;0;0;5;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;"
     "0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0";
 // Progress worth losing: a number-path level, chances, a 2048 top score, a star best score and board.
-const std::string kProgress = std::string("store-set int playing_game_index 0\n"
-                                          "store-set int level 7\n"
-                                          "store-set int chance_count 1500\n"
-                                          "store-set int topscore 4096\n"
-                                          "store-set int max_score 12345\n"
-                                          "store-set string last_stars ") + kSavedBoard + "\n";
+const std::string kProgress = std::string(
+                                  "store-set int playing_game_index 0\n"
+                                  "store-set int level 7\n"
+                                  "store-set int chance_count 1500\n"
+                                  "store-set int topscore 4096\n"
+                                  "store-set int max_score 12345\n"
+                                  "store-set string last_stars ") +
+                              kSavedBoard + "\n";
 // The store as found, then the menu, then a level of the number-path game.
 constexpr const char* kPlay = "dump\nwait 2.5\ndump\ntap 240 320\nwait 3\ndump";
 
 // A fresh seed each run, or GS_DAMAGE_SEED to replay the one a failure printed.
 uint32_t damageSeed() {
     const char* given = std::getenv("GS_DAMAGE_SEED");
-    return given != nullptr ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10)) : std::random_device()();
+    return given != nullptr ? static_cast<uint32_t>(std::strtoul(given, nullptr, 10))
+                            : std::random_device()();
 }
 
 int count(const std::string& text, const std::string& word) {
@@ -55,8 +57,8 @@ std::vector<std::string> damagedCopies(const std::string& dir) {
     std::vector<std::string> out;
     for (const auto& entry : fs::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(std::string(kStoreFile) + ".damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
-            name.find("-shm") == std::string::npos) {
+        if (name.rfind(std::string(kStoreFile) + ".damaged-", 0) == 0 &&
+            name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos) {
             out.push_back(entry.path().string());
         }
     }
@@ -80,7 +82,8 @@ void expectPlays(const GameRun& run, const std::string& what, bool storedValuesM
     }
     // A stored game index outside 0..2 keeps the player on the empty launch scene, as the shell is made.
     const json& index = run.dumps[0].at("store").value("playing_game_index", json(0));
-    if (storedValuesMayBeScribbled && index.is_number_integer() && (index.get<long>() < 0 || index.get<long>() > 2)) {
+    if (storedValuesMayBeScribbled && index.is_number_integer() &&
+        (index.get<long>() < 0 || index.get<long>() > 2)) {
         EXPECT_EQ(DumpChecker::screenClass(run.dumps[2]), "HelloWorld") << what;
         return;
     }
@@ -127,7 +130,8 @@ protected:
         } else {
             ASSERT_EQ(aside.size(), 1u) << what;
             EXPECT_EQ(readBytes(aside[0]), damaged) << what << ": the damaged file was not kept as found";
-            EXPECT_TRUE(found.empty()) << what << ": a fresh store starts from the defaults, found " << found.dump();
+            EXPECT_TRUE(found.empty())
+                << what << ": a fresh store starts from the defaults, found " << found.dump();
             EXPECT_EQ(count(run.errorText, kReadProblem), 1) << what << ": " << run.errorText;
         }
         const GameRun again = GameRun::run(dataDir, kPlay, false, kSilentHost);
@@ -137,7 +141,8 @@ protected:
         const json& reread = again.dumps[0].at("store");
         for (auto it = stored.begin(); it != stored.end(); ++it) {
             EXPECT_EQ(reread.value(it.key(), json()), it.value())
-                << what << ": \"" << it.key() << "\" stored after the damage did not last; " << again.errorText;
+                << what << ": \"" << it.key() << "\" stored after the damage did not last; "
+                << again.errorText;
         }
         EXPECT_EQ(damagedCopies(dataDir).size(), aside.size()) << what;
         EXPECT_EQ(count(again.errorText, kReadProblem), 0) << what << ": " << again.errorText;
@@ -165,7 +170,8 @@ TEST_F(StoreDamage, TruncatedAtRandomLengthsStartsAndPlays) {
     const uint32_t seed = damageSeed();
     std::mt19937 rng(seed);
     std::vector<size_t> lengths = {1, 99, 100, original.size() / 2, original.size() - 1};
-    for (int i = 0; i < 4; ++i) lengths.push_back(std::uniform_int_distribution<size_t>(1, original.size() - 1)(rng));
+    for (int i = 0; i < 4; ++i)
+        lengths.push_back(std::uniform_int_distribution<size_t>(1, original.size() - 1)(rng));
     for (size_t length : lengths) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", truncated to " + std::to_string(length) + " bytes");
         TearDown();
@@ -195,7 +201,8 @@ TEST_F(StoreDamage, FlippedBytesStartAndPlay) {
         const int flips = std::uniform_int_distribution<int>(1, 40)(rng);
         for (int i = 0; i < flips; ++i) {
             const size_t at = std::uniform_int_distribution<size_t>(0, damaged.size() - 1)(rng);
-            damaged[at] = static_cast<char>(damaged[at] ^ (1 << std::uniform_int_distribution<int>(0, 7)(rng)));
+            damaged[at] =
+                static_cast<char>(damaged[at] ^ (1 << std::uniform_int_distribution<int>(0, 7)(rng)));
         }
         writeBytes(storePath, damaged);
         SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));

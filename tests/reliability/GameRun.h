@@ -2,10 +2,9 @@
 // its exit status, dumps and standard error; the damaged-file tests build on it.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 struct GameRun {
     int status = -1;

@@ -39,11 +39,11 @@ const ScreenKind kScreens[] = {
     {"2048 game over", "G3GameOverLayer", nullptr},
 };
 
-const char* const kOverlayClasses[] = {"GamePauseLayer",         "GameOverLayer",      "G2NValueSelectorLayer",
-                                       "G2GameWinLayer",         "G2GamePauseLayer",   "G2GameChanceUseUpLayer",
-                                       "G2GameFinishedLayer",    "G3GameOverLayer"};
+const char* const kOverlayClasses[] = {"GamePauseLayer",      "GameOverLayer",    "G2NValueSelectorLayer",
+                                       "G2GameWinLayer",      "G2GamePauseLayer", "G2GameChanceUseUpLayer",
+                                       "G2GameFinishedLayer", "G3GameOverLayer"};
 // The layers that fill a scene of their own; a running scene holds one.
-const char* const kScreenClasses[] = {"HelloWorld",   "GameMenuLayer", "GameMainLayer",
+const char* const kScreenClasses[] = {"HelloWorld",  "GameMenuLayer", "GameMainLayer",
                                       "G2MenuLayer", "G2GameLayer",   "G3GameLayer"};
 const char* const kNumberFields[] = {"x", "y", "scale_x", "scale_y", "rotation", "width", "height"};
 
@@ -66,8 +66,8 @@ bool isInt(const json& v) { return v.is_number_integer(); }
 std::string intRange(const json& v, long low, long high) {
     if (!isInt(v)) return "is not an integer";
     const long n = v.get<long>();
-    if (n < low || n > high) return "is " + std::to_string(n) + ", outside " + std::to_string(low) + ".." +
-                                      std::to_string(high);
+    if (n < low || n > high)
+        return "is " + std::to_string(n) + ", outside " + std::to_string(low) + ".." + std::to_string(high);
     return "";
 }
 
@@ -180,7 +180,8 @@ std::vector<std::string> DumpChecker::check(const std::string& dumpText, json& d
 
     const json& scene = dump["scene"];
     if (!scene.is_null()) {
-        if (scene.value("class", std::string()) != "Scene") problems.push_back("the running node is not a scene");
+        if (scene.value("class", std::string()) != "Scene")
+            problems.push_back("the running node is not a scene");
         std::map<std::string, int> open;
         int screens = 0;
         walk(scene, true, [&](const json& node, bool visible) {
@@ -202,7 +203,8 @@ std::vector<std::string> DumpChecker::check(const std::string& dumpText, json& d
             }
         });
         for (const auto& [cls, count] : open) {
-            if (count > 1) problems.push_back(std::to_string(count) + " " + cls + " overlays are open at once");
+            if (count > 1)
+                problems.push_back(std::to_string(count) + " " + cls + " overlays are open at once");
         }
         if (screens > 1) problems.push_back(std::to_string(screens) + " screens are in the running scene");
     }

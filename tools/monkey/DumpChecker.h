@@ -1,12 +1,12 @@
 // Reads one headless dump and checks what must hold on every screen at every moment: the dump parses, one
 // scene runs, every number is finite, no overlay is open twice, the stored values are in their ranges and
-// a saved star board (when there is one) has its 100 fields. It also names the screens and overlays that are showing.
+// a saved star board (when there is one) has its 100 fields. It also names the screens and overlays that are
+// showing.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 class DumpChecker {
 public:

@@ -46,8 +46,8 @@ const std::vector<std::vector<std::string>>& profiles() {
     static const std::vector<std::vector<std::string>> all = {
         {},
         {"store-set int playing_game_index 1", std::string("store-set string last_stars ") + kFullBoard},
-        {"store-set int playing_game_index 1", "store-set int level_target 5000", "store-set int game_score 0",
-         std::string("store-set string last_stars ") + kEndingBoard},
+        {"store-set int playing_game_index 1", "store-set int level_target 5000",
+         "store-set int game_score 0", std::string("store-set string last_stars ") + kEndingBoard},
         {"store-set int playing_game_index 0", "store-set int level 11"},
         {"store-set int playing_game_index 0", "store-set int chance_count 0"},
         {"store-set int playing_game_index 0", "store-set int chance_count 1"},
@@ -91,14 +91,16 @@ void collectTargets(const json& node, bool shown, std::vector<Box>& out, std::ve
         const std::string picture = node.value("picture", std::string());
         if (!picture.empty()) byPicture[picture] = box;
     }
-    for (const json& child : DumpChecker::children(node)) collectTargets(child, visible, out, stars, byPicture);
+    for (const json& child : DumpChecker::children(node))
+        collectTargets(child, visible, out, stars, byPicture);
 }
 
 bool tileGridBox(const json& node, Box& grid, bool& found) {
     Box box;
     if (node.value("class", std::string()) == "G2TileSprite" && boxOf(node, box)) {
         if (!found) grid = box;
-        const float right = std::max(grid.x + grid.w, box.x + box.w), top = std::max(grid.y + grid.h, box.y + box.h);
+        const float right = std::max(grid.x + grid.w, box.x + box.w),
+                    top = std::max(grid.y + grid.h, box.y + box.h);
         grid.x = std::min(grid.x, box.x);
         grid.y = std::min(grid.y, box.y);
         grid.w = right - grid.x;
@@ -121,7 +123,9 @@ MonkeyPlayer::MonkeyPlayer(Settings settings, uint64_t seed)
     : settings_(std::move(settings)), seed_(seed), rng_(seed) {}
 
 int MonkeyPlayer::uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
-float MonkeyPlayer::uniformF(float low, float high) { return std::uniform_real_distribution<float>(low, high)(rng_); }
+float MonkeyPlayer::uniformF(float low, float high) {
+    return std::uniform_real_distribution<float>(low, high)(rng_);
+}
 bool MonkeyPlayer::chance(double p) { return std::bernoulli_distribution(p)(rng_); }
 
 std::string MonkeyPlayer::sec(float seconds) const {
@@ -176,8 +180,19 @@ std::vector<std::string> MonkeyPlayer::hostOptions() {
 
 std::string MonkeyPlayer::hostAnswer() {
     static const int codes[] = {10000, 11000, 12000, 13000, 0, -1, 99999, 2147483647, -2147483647};
-    static const char* const texts[] = {"37", "", "0", "-5", "abc", "99999999999", "1e9", " 12", "+7",
-                                        "12abc", "\xe4\xb8\xad\xe6\x96\x87", "-2147483648", "2147483647",
+    static const char* const texts[] = {"37",
+                                        "",
+                                        "0",
+                                        "-5",
+                                        "abc",
+                                        "99999999999",
+                                        "1e9",
+                                        " 12",
+                                        "+7",
+                                        "12abc",
+                                        "\xe4\xb8\xad\xe6\x96\x87",
+                                        "-2147483648",
+                                        "2147483647",
                                         "                                                            9"};
     const int code = chance(0.85) ? codes[uniform(0, 3)] : codes[uniform(0, 8)];
     std::string text = chance(0.1) ? std::string(static_cast<size_t>(uniform(100, 3000)), '7')
@@ -204,7 +219,9 @@ std::vector<std::string> MonkeyPlayer::continueWalk(const json& dump) {
     std::map<std::string, Box> byPicture;
     collectTargets(dump["scene"], true, targets, stars, byPicture);
     const std::vector<std::string> showing = DumpChecker::screensShowing(dump);
-    auto shows = [&](const char* name) { return std::find(showing.begin(), showing.end(), name) != showing.end(); };
+    auto shows = [&](const char* name) {
+        return std::find(showing.begin(), showing.end(), name) != showing.end();
+    };
 
     std::vector<std::string> lines;
     if (pendingN_ >= 0) {
@@ -233,7 +250,8 @@ std::vector<std::string> MonkeyPlayer::continueWalk(const json& dump) {
     }
     Box grid{};
     bool found = false;
-    if (byPicture.count(kValueTilePicture) == 0 || !tileGridBox(dump["scene"], grid, found)) return {"wait 1"};
+    if (byPicture.count(kValueTilePicture) == 0 || !tileGridBox(dump["scene"], grid, found))
+        return {"wait 1"};
     while (!walk_.empty()) {
         const auto [d, n] = walk_.front();
         walk_.erase(walk_.begin());
@@ -270,10 +288,14 @@ std::vector<std::string> MonkeyPlayer::randomEvent(const json& dump) {
     auto pointIn = [&](const Box& b) {
         return sec(b.x + b.w * uniformF(0.2f, 0.8f)) + " " + sec(b.y + b.h * uniformF(0.2f, 0.8f));
     };
-    auto anyPoint = [&] { return sec(uniformF(0, kScreenWidthPixels)) + " " + sec(uniformF(0, kScreenHeightPixels)); };
+    auto anyPoint = [&] {
+        return sec(uniformF(0, kScreenWidthPixels)) + " " + sec(uniformF(0, kScreenHeightPixels));
+    };
     auto target = [&]() -> Box {
-        if (!stars.empty() && chance(0.5)) return stars[static_cast<size_t>(uniform(0, static_cast<int>(stars.size()) - 1))];
-        if (targets.empty()) return Box{uniformF(0, kScreenWidthPixels), uniformF(0, kScreenHeightPixels), 1, 1};
+        if (!stars.empty() && chance(0.5))
+            return stars[static_cast<size_t>(uniform(0, static_cast<int>(stars.size()) - 1))];
+        if (targets.empty())
+            return Box{uniformF(0, kScreenWidthPixels), uniformF(0, kScreenHeightPixels), 1, 1};
         return targets[static_cast<size_t>(uniform(0, static_cast<int>(targets.size()) - 1))];
     };
 
@@ -334,17 +356,19 @@ std::vector<std::string> MonkeyPlayer::burst(const json& dump) {
     }
     if (showing.size() == 1 && showing[0] == "game-2 board" && arrived && chance(0.6)) {
         const json& store = dump["store"];
-        const int level = store.contains("level") && store["level"].is_number_integer() ? store["level"].get<int>() : 1;
+        const int level =
+            store.contains("level") && store["level"].is_number_integer() ? store["level"].get<int>() : 1;
         if (level >= 1 && level <= kLastLevel) {
             // Seeds may play on several threads; the level catalogue is the game's single instance.
             static std::mutex solverLock;
             std::lock_guard<std::mutex> guard(solverLock);
-            const G2LevelSolver::Result solved =
-                G2LevelSolver::solve(G2GameLevelUILayoutManager::getInstance()->getGameLevelUILayoutModel(level));
+            const G2LevelSolver::Result solved = G2LevelSolver::solve(
+                G2GameLevelUILayoutManager::getInstance()->getGameLevelUILayoutModel(level));
             walk_.clear();
             for (const auto& move : solved.moves) walk_.push_back({move.direction, move.nValue});
             // Now and then the walk goes astray, so the fail overlay comes too.
-            if (!walk_.empty() && chance(0.2)) walk_.resize(static_cast<size_t>(uniform(0, static_cast<int>(walk_.size()) - 1)));
+            if (!walk_.empty() && chance(0.2))
+                walk_.resize(static_cast<size_t>(uniform(0, static_cast<int>(walk_.size()) - 1)));
             std::vector<std::string> lines = continueWalk(dump);
             if (!lines.empty()) return lines;
         }
@@ -352,7 +376,8 @@ std::vector<std::string> MonkeyPlayer::burst(const json& dump) {
     if (showing.size() == 1 && showing[0] == "2048" && chance(0.5)) return swipeStorm(kStormSwipes);
     if (showing.size() == 1 && showing[0] == "game-2 board" && chance(0.35)) return gridSwipes(dump);
     // The end of a star level takes a few quiet seconds: the bonus count, then the next level or game over.
-    if (showing.size() == 1 && showing[0] == "star game" && chance(0.15)) return {"wait " + sec(uniformF(2, 8))};
+    if (showing.size() == 1 && showing[0] == "star game" && chance(0.15))
+        return {"wait " + sec(uniformF(2, 8))};
     std::vector<std::string> lines;
     for (int i = 0; i < settings_.burstEvents; ++i) {
         std::vector<std::string> more = randomEvent(dump);

@@ -49,8 +49,8 @@ std::string ScriptShrinker::replay(const std::vector<std::string>& script) {
     return problems.empty() ? "" : problems.front();
 }
 
-std::vector<std::string> ScriptShrinker::shrink(const std::vector<std::string>& script, const std::string& problem,
-                                                int maxReplays) {
+std::vector<std::string> ScriptShrinker::shrink(const std::vector<std::string>& script,
+                                                const std::string& problem, int maxReplays) {
     std::vector<std::string> best = script;
     size_t chunks = 2;
     while (best.size() > 1 && replays_ < maxReplays) {
@@ -58,7 +58,8 @@ std::vector<std::string> ScriptShrinker::shrink(const std::vector<std::string>& 
         bool dropped = false;
         for (size_t start = 0; start < best.size() && replays_ < maxReplays; start += size) {
             std::vector<std::string> trial(best.begin(), best.begin() + static_cast<long>(start));
-            trial.insert(trial.end(), best.begin() + static_cast<long>(std::min(best.size(), start + size)), best.end());
+            trial.insert(trial.end(), best.begin() + static_cast<long>(std::min(best.size(), start + size)),
+                         best.end());
             // The closing dump shows the problem; it always stays.
             if (trial.empty() || trial.back() != "dump") trial.push_back("dump");
             if (trial.size() < best.size() && replay(trial) == problem) {

@@ -47,14 +47,22 @@ bool parse(int argc, char** argv, Options& o) {
         }
         if (i + 1 >= argc) return false;
         const std::string value = argv[++i];
-        if (name == "--events") o.events = std::atol(value.c_str());
-        else if (name == "--seeds") o.seeds = std::atoi(value.c_str());
-        else if (name == "--seed") o.firstSeed = std::strtoull(value.c_str(), nullptr, 10);
-        else if (name == "--jobs") o.jobs = std::atoi(value.c_str());
-        else if (name == "--burst") o.burst = std::atoi(value.c_str());
-        else if (name == "--program") o.program = value;
-        else if (name == "--work-dir") o.workDir = value;
-        else return false;
+        if (name == "--events")
+            o.events = std::atol(value.c_str());
+        else if (name == "--seeds")
+            o.seeds = std::atoi(value.c_str());
+        else if (name == "--seed")
+            o.firstSeed = std::strtoull(value.c_str(), nullptr, 10);
+        else if (name == "--jobs")
+            o.jobs = std::atoi(value.c_str());
+        else if (name == "--burst")
+            o.burst = std::atoi(value.c_str());
+        else if (name == "--program")
+            o.program = value;
+        else if (name == "--work-dir")
+            o.workDir = value;
+        else
+            return false;
     }
     return o.events > 0 && o.seeds > 0 && o.jobs > 0 && o.burst > 0;
 }
@@ -88,8 +96,8 @@ int main(int argc, char** argv) {
         o.workDir = pattern;
     }
     std::filesystem::create_directories(o.workDir, ec);
-    std::printf("monkey: %ld events for each of %d seeds from seed %llu, %d at a time, program %s\n", o.events,
-                o.seeds, static_cast<unsigned long long>(o.firstSeed), o.jobs, o.program.c_str());
+    std::printf("monkey: %ld events for each of %d seeds from seed %llu, %d at a time, program %s\n",
+                o.events, o.seeds, static_cast<unsigned long long>(o.firstSeed), o.jobs, o.program.c_str());
     std::fflush(stdout);
 
     const auto start = std::chrono::steady_clock::now();
@@ -118,27 +126,32 @@ int main(int argc, char** argv) {
                                         player.failure().programArgs);
                 const std::vector<std::string>& script = player.failure().script;
                 const bool reproduces = shrinker.replay(script) == player.failure().problem;
-                shrunk = reproduces ? shrinker.shrink(script, player.failure().problem, kMaxShrinkReplays) : script;
+                shrunk = reproduces ? shrinker.shrink(script, player.failure().problem, kMaxShrinkReplays)
+                                    : script;
                 replays = shrinker.replays();
             }
             std::lock_guard<std::mutex> guard(lock);
             totalEvents += player.eventsDone();
             for (const auto& [name, count] : player.screensSeen()) seen[name] += count;
-            std::printf("seed %llu: %ld events, %d launches, %.1f s, %s\n", static_cast<unsigned long long>(seed),
-                        player.eventsDone(), player.sessions(), secondsSince(seedStart),
+            std::printf("seed %llu: %ld events, %d launches, %.1f s, %s\n",
+                        static_cast<unsigned long long>(seed), player.eventsDone(), player.sessions(),
+                        secondsSince(seedStart),
                         clean ? "clean" : ("FAILED: " + player.failure().problem).c_str());
             if (!clean) {
                 ++failures;
                 const std::string file = o.workDir + "/monkey-seed-" + std::to_string(seed) + ".txt";
                 std::ofstream out(file);
-                out << "# glimmospecial --headless" << joinArgs(player.failure().programArgs) << " --script FILE\n";
+                out << "# glimmospecial --headless" << joinArgs(player.failure().programArgs)
+                    << " --script FILE\n";
                 out << "# " << player.failure().problem << "\n";
-                for (const auto& line : shrunk.empty() ? player.failure().script : shrunk) out << line << "\n";
-                std::printf("  replay: glimmospecial --headless%s --script %s\n  (%zu of %zu lines left after %d "
-                            "replays)\n",
-                            joinArgs(player.failure().programArgs).c_str(), file.c_str(),
-                            (shrunk.empty() ? player.failure().script : shrunk).size(),
-                            player.failure().script.size(), replays);
+                for (const auto& line : shrunk.empty() ? player.failure().script : shrunk)
+                    out << line << "\n";
+                std::printf(
+                    "  replay: glimmospecial --headless%s --script %s\n  (%zu of %zu lines left after %d "
+                    "replays)\n",
+                    joinArgs(player.failure().programArgs).c_str(), file.c_str(),
+                    (shrunk.empty() ? player.failure().script : shrunk).size(),
+                    player.failure().script.size(), replays);
                 if (shrunk.size() <= 60) {
                     for (const auto& line : shrunk) std::printf("    %s\n", line.c_str());
                 }
