@@ -43,7 +43,9 @@ const visible = (page, selector) => page.evaluate(`(() => { const e = document.q
 const textOf = (page, selector) => page.evaluate(`(document.querySelector(${JSON.stringify(selector)}) || {}).textContent || ''`);
 
 // The player was told of kind in an alert or status element outside the canvas, in the page's language.
-async function checkTold(page, kind, role, language = 'zh') {
+async function checkTold(page, kind, role, language = null) {
+  // The page's language: ?lang=, otherwise the browser's, as the loader chose it.
+  if (language === null) language = await page.evaluate('glimmoLoader.language');
   const notes = await notesOf(page);
   const note = notes.find((n) => n.kind === kind);
   check(note, 'the player was not told of ' + kind + ' (notes: ' + JSON.stringify(notes) + ')');
@@ -178,7 +180,8 @@ async function setPhone(page, phone) {
   await page.send('Emulation.setTouchEmulationEnabled', { enabled: phone.mobile !== false, maxTouchPoints: 5 });
 }
 
-const url = (query = '') => baseUrl + '?seed=1' + (query ? '&' + query : '');
+// In Chinese unless the case asks for another language: the texts the cases read are the Chinese ones.
+const url = (query = '') => baseUrl + '?seed=1' + (/(^|&)lang=/.test(query) ? '' : '&lang=zh') + (query ? '&' + query : '');
 
 // Waits for the game in a page that is loading already (after a button of the page's views).
 async function started(page, timeoutMs = 30000) {
@@ -247,6 +250,20 @@ const CASES = [
       'typeof window.glimmoLoadMilliseconds === "number"').catch(() => false)), 30000);
     await starMenu(page);
     check(await visible(page, '#canvas'), 'the new game has no canvas');
+  }],
+  ['without ?lang the page speaks the browser\'s language, its views as the game and the loading screen do', async (cdp) => {
+    const page = await openPage(cdp);
+    await page.load(baseUrl + '?seed=1');
+    const browser = await page.evaluate('(navigator.languages && navigator.languages[0]) || navigator.language');
+    const chosen = await page.evaluate('glimmoLoader.language');
+    check(chosen === (/^zh/i.test(browser) ? 'zh' : 'en'), 'a browser in ' + browser + ' gets the page in ' + chosen);
+    check((await page.evaluate('document.documentElement.lang')) === chosen, 'the page is not marked as ' + chosen);
+    const menu = await starMenu(page);
+    await tapNode(page, D.findByPicture(menu, 'glimmo/menu_quit.png'));
+    await page.command('wait 0.5');
+    await untilTrue('the view after quitting', () => visible(page, '#ended'), 3000);
+    const expected = await page.evaluate(`GlimmoShell.TEXTS[${JSON.stringify(chosen)}].ended`);
+    check((await textOf(page, '#ended p')) === expected, 'the view says ' + await textOf(page, '#ended p'));
   }],
   ['the sound starts at the end of the first touch', async (cdp) => {
     const page = await openPage(cdp);
