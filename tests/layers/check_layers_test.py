@@ -11,9 +11,9 @@ import tempfile
 import unittest
 
 ROOT = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
-spec = importlib.util.spec_from_file_location("check_layers", os.path.join(ROOT, "tools", "check-layers.py"))
-check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check)
+layers_module = importlib.util.spec_from_file_location("check_layers", os.path.join(ROOT, "tools", "check-layers.py"))
+check = importlib.util.module_from_spec(layers_module)
+layers_module.loader.exec_module(check)
 TABLE = check.Table(os.path.join(ROOT, "tools", "layers.txt"))
 KNOWN = check.standard_headers(ROOT)
 
