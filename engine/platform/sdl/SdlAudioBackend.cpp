@@ -25,7 +25,13 @@ constexpr int kMixingChannels = 16;
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::create() {
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
-    backend->opening_ = SDL_CreateThread(
+    std::string why;
+    if (sdlLibrary(why) == nullptr) {
+        backend->state_.store(kSilent, std::memory_order_release);
+        writeErrorLine("glimmospecial: sound is off (" + why + ")");
+        return backend;
+    }
+    backend->opening_ = sdl().SDL_CreateThread(
         [](void* self) {
             static_cast<SdlAudioBackend*>(self)->open();
             return 0;
@@ -40,15 +46,15 @@ void SdlAudioBackend::open() {
     {
         StandardErrorSilenced quiet;
         const MixerLibrary* mix = mixerLibrary(why);
-        if (mix != nullptr && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            why = SDL_GetError();
+        if (mix != nullptr && sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            why = sdl().SDL_GetError();
             mix = nullptr;
         } else if (mix != nullptr) {
             mix->init(MIX_INIT_MP3);
             if (mix->openAudio(kSampleRateHz, MIX_DEFAULT_FORMAT, kChannels, kChunkSamples) != 0) {
-                why = SDL_GetError();
+                why = sdl().SDL_GetError();
                 mix->quit();
-                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
                 mix = nullptr;
             } else {
                 mix->allocateChannels(kMixingChannels);
@@ -65,7 +71,7 @@ void SdlAudioBackend::open() {
 }
 
 bool SdlAudioBackend::waitUntilOpen() {
-    if (opening_ != nullptr) SDL_WaitThread(opening_, nullptr);
+    if (opening_ != nullptr) sdl().SDL_WaitThread(opening_, nullptr);
     opening_ = nullptr;
     return state_.load(std::memory_order_acquire) == kOpen;
 }
@@ -78,17 +84,17 @@ SdlAudioBackend::~SdlAudioBackend() {
     }
     mixer_->closeAudio();
     mixer_->quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioBackend::play(const std::string& fullPath, bool loop, float volume) {
     if (state_.load(std::memory_order_acquire) != kOpen) return;
     auto it = chunks_.find(fullPath);
     if (it == chunks_.end()) {
-        Mix_Chunk* loaded = mixer_->loadWavRw(SDL_RWFromFile(fullPath.c_str(), "rb"), 1);
+        Mix_Chunk* loaded = mixer_->loadWavRw(sdl().SDL_RWFromFile(fullPath.c_str(), "rb"), 1);
         if (loaded == nullptr)
-            DamagedFiles::report(fullPath,
-                                 std::string("not a sound that can be played (") + SDL_GetError() + ")");
+            DamagedFiles::report(
+                fullPath, std::string("not a sound that can be played (") + sdl().SDL_GetError() + ")");
         it = chunks_.emplace(fullPath, loaded).first;
     }
     Mix_Chunk* chunk = it->second;

@@ -3,10 +3,16 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
+#include "engine/core/ErrorLines.h"
+
 namespace engine {
 
 namespace {
 
+constexpr const char* kSdlFile = "libSDL2-2.0.so.0";
+constexpr const char* kTtfFile = "libSDL2_ttf-2.0.so.0";
 constexpr const char* kMixerFile = "libSDL2_mixer-2.0.so.0";
 constexpr const char* kImageFile = "libSDL2_image-2.0.so.0";
 
@@ -52,7 +58,60 @@ const LoadedMixer& loadedMixer() {
     return mixer;
 }
 
+struct LoadedSdl {
+    SdlCalls calls{};
+    bool loaded = false;
+    std::string why;
+};
+
+const LoadedSdl& loadedSdl() {
+    static const LoadedSdl loaded = [] {
+        LoadedSdl result;
+        void* core = ::dlopen(kSdlFile, RTLD_NOW | RTLD_LOCAL);
+        if (core == nullptr) {
+            result.why = lastLoadError(kSdlFile);
+            return result;
+        }
+        void* ttf = ::dlopen(kTtfFile, RTLD_NOW | RTLD_LOCAL);
+        if (ttf == nullptr) {
+            result.why = lastLoadError(kTtfFile);
+            return result;
+        }
+        SdlCalls& c = result.calls;
+        std::string missing;
+#define GS_SDL_FIND(name) \
+    if (!find(core, #name, c.name)) missing = #name;
+        GS_SDL_CALLS(GS_SDL_FIND)
+#undef GS_SDL_FIND
+#define GS_TTF_FIND(name) \
+    if (!find(ttf, #name, c.name)) missing = #name;
+        GS_TTF_CALLS(GS_TTF_FIND)
+#undef GS_TTF_FIND
+        result.loaded = missing.empty();
+        if (!result.loaded) result.why = "SDL lacks " + missing + ", a call the game makes";
+        return result;
+    }();
+    return loaded;
+}
+
 }  // namespace
+
+const SdlCalls* sdlLibrary(std::string& why) {
+    const LoadedSdl& loaded = loadedSdl();
+    if (loaded.loaded) return &loaded.calls;
+    why = loaded.why;
+    return nullptr;
+}
+
+const SdlCalls& sdl() {
+    const LoadedSdl& loaded = loadedSdl();
+    if (!loaded.loaded) {
+        // Only reachable through a fault of our own: every user checks the load first.
+        writeErrorLine("glimmospecial: SDL was used without being loaded (" + loaded.why + ")");
+        std::abort();
+    }
+    return loaded.calls;
+}
 
 const MixerLibrary* mixerLibrary(std::string& why) {
     const LoadedMixer& mixer = loadedMixer();

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "engine/core/ErrorLines.h"
 #include "engine/platform/sdl/PixelRows.h"
 #include "engine/platform/sdl/SdlLoadedLibraries.h"
 
@@ -203,12 +204,14 @@ DecodedPng decodePngFile(const std::string& path) {
 
 // Decodes a picture of another format into RGBA pixels through SDL_image; none when it cannot be read.
 SDL_Surface* decodeRgba(const std::string& path) {
+    std::string why;
+    if (sdlLibrary(why) == nullptr) return nullptr;
     SDL_Surface* rgba = loadPictureFile(path.c_str());
     if (rgba == nullptr) return nullptr;
     // Pictures with an alpha channel decode as RGBA already; only the others need converting.
     if (rgba->format->format != kPixelFormat) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(rgba, kPixelFormat, 0);
-        SDL_FreeSurface(rgba);
+        SDL_Surface* converted = sdl().SDL_ConvertSurfaceFormat(rgba, kPixelFormat, 0);
+        sdl().SDL_FreeSurface(rgba);
         rgba = converted;
     }
     return rgba;
@@ -216,32 +219,54 @@ SDL_Surface* decodeRgba(const std::string& path) {
 
 }  // namespace
 
-// Pixels to draw into, with SDL's software renderer on them for the quads our own loops do not draw.
+// Pixels to draw into, made when first drawn into, with SDL's software renderer put on them for the
+// quads our own loops do not draw (SDL itself is only loaded then).
 struct SdlRenderer::Canvas {
+    std::vector<uint32_t> store;
+    int w = 0;
+    int h = 0;
     SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool sdlFailed = false;
 
-    Canvas() = default;
+    Canvas(int width, int height) : w(width), h(height) {}
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
     ~Canvas() {
-        if (sdl != nullptr) SDL_DestroyRenderer(sdl);
-        if (surface != nullptr) SDL_FreeSurface(surface);
+        if (renderer != nullptr) sdl().SDL_DestroyRenderer(renderer);
+        if (surface != nullptr) sdl().SDL_FreeSurface(surface);
     }
-    uint32_t* pixels() const { return static_cast<uint32_t*>(surface->pixels); }
-    int width() const { return surface->w; }
-    int height() const { return surface->h; }
-    int pitch() const { return surface->pitch / kBytesPerPixel; }
+    uint32_t* pixels() {
+        if (store.empty()) store.assign(static_cast<size_t>(w) * h, 0);
+        return store.data();
+    }
+    int width() const { return w; }
+    int height() const { return h; }
+    int pitch() const { return w; }
+
+    // SDL's software renderer drawing into these pixels; none when SDL cannot be loaded or make one.
+    SDL_Renderer* sdlRenderer() {
+        if (renderer != nullptr || sdlFailed) return renderer;
+        std::string why;
+        const SdlCalls* calls = sdlLibrary(why);
+        if (calls != nullptr)
+            surface = calls->SDL_CreateRGBSurfaceWithFormatFrom(pixels(), w, h, 32, w * kBytesPerPixel,
+                                                                kPixelFormat);
+        if (surface != nullptr) renderer = calls->SDL_CreateSoftwareRenderer(surface);
+        if (renderer == nullptr) {
+            sdlFailed = true;
+            if (why.empty() && calls != nullptr) why = calls->SDL_GetError();
+            writeErrorLine("glimmospecial: turned pictures are not drawn (" + why + ")");
+            return nullptr;
+        }
+        // Untextured quads (colour layers, rectangles) blend with what is below them, like pictures do.
+        calls->SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        return renderer;
+    }
 
     static std::unique_ptr<Canvas> make(int width, int height) {
-        auto canvas = std::make_unique<Canvas>();
-        canvas->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
-        if (canvas->surface == nullptr) return nullptr;
-        canvas->sdl = SDL_CreateSoftwareRenderer(canvas->surface);
-        if (canvas->sdl == nullptr) return nullptr;
-        // Untextured quads (colour layers, rectangles) blend with what is below them, like pictures do.
-        SDL_SetRenderDrawBlendMode(canvas->sdl, SDL_BLENDMODE_BLEND);
-        return canvas;
+        if (width <= 0 || height <= 0) return nullptr;
+        return std::make_unique<Canvas>(width, height);
     }
 };
 
@@ -307,23 +332,23 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, in
     // card that driver is itself software, and slow to start). The finished frame goes to the window
     // through the display's shared memory; unless told otherwise SDL would first open a GL context only
     // to read the driver's vendor.
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    sdl().SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     std::unique_ptr<Canvas> frame = Canvas::make(width, height);
     if (!frame) return nullptr;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+    SDL_Renderer* renderer = sdl().SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) renderer = sdl().SDL_CreateRenderer(window, -1, 0);
     if (renderer == nullptr) return nullptr;
     // A zoomed window scales the frame; mouse positions arrive in frame pixels.
-    SDL_RenderSetLogicalSize(renderer, width, height);
+    sdl().SDL_RenderSetLogicalSize(renderer, width, height);
     SDL_Texture* shown =
-        SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+        sdl().SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (shown == nullptr) {
-        SDL_DestroyRenderer(renderer);
+        sdl().SDL_DestroyRenderer(renderer);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(shown, SDL_ScaleModeLinear);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    sdl().SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
+    sdl().SDL_SetTextureScaleMode(shown, SDL_ScaleModeLinear);
+    sdl().SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(frame), renderer, shown, width, height));
 }
 
@@ -344,12 +369,12 @@ SdlRenderer::SdlRenderer(std::unique_ptr<Canvas> frame, SDL_Renderer* window, SD
 
 SdlRenderer::~SdlRenderer() {
     for (auto& entry : pictures_) {
-        for (const Picture::Known& known : entry.second->known) SDL_DestroyTexture(known.texture);
+        for (const Picture::Known& known : entry.second->known) sdl().SDL_DestroyTexture(known.texture);
         entry.second->known.clear();
     }
     pictures_.clear();
     frame_.reset();
-    if (window_ != nullptr) SDL_DestroyRenderer(window_);
+    if (window_ != nullptr) sdl().SDL_DestroyRenderer(window_);
 }
 
 Size SdlRenderer::getOutputSize() const {
@@ -387,7 +412,7 @@ void* SdlRenderer::loadTexture(const std::string& fullPath, int& width, int& hei
             picture->setPixels(static_cast<const uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch);
             width = rgba->w;
             height = rgba->h;
-            SDL_FreeSurface(rgba);
+            sdl().SDL_FreeSurface(rgba);
             break;
         }
     }
@@ -430,7 +455,7 @@ void SdlRenderer::destroyTexture(void* texture) {
     Picture* picture = found->second.get();
     flush();
     if (target_ == picture) setRenderTarget(nullptr);
-    for (const Picture::Known& known : picture->known) SDL_DestroyTexture(known.texture);
+    for (const Picture::Known& known : picture->known) sdl().SDL_DestroyTexture(known.texture);
     picture->known.clear();
     if (picture->canvas) forgetCanvas(*picture->canvas);
     scaled_.erase(picture);
@@ -442,27 +467,29 @@ void SdlRenderer::forgetCanvas(const Canvas& canvas) {
     for (auto& entry : pictures_) {
         auto& known = entry.second->known;
         known.erase(std::remove_if(known.begin(), known.end(),
-                                   [&](const Picture::Known& k) { return k.renderer == canvas.sdl; }),
+                                   [&](const Picture::Known& k) { return k.renderer == canvas.renderer; }),
                     known.end());
     }
 }
 
 SDL_Texture* SdlRenderer::sdlTextureOf(Picture& picture, Canvas& canvas) {
     for (Picture::Known& known : picture.known) {
-        if (known.renderer != canvas.sdl) continue;
+        if (known.renderer != canvas.renderer) continue;
         if (known.version != picture.version) {
-            SDL_UpdateTexture(known.texture, nullptr, picture.data(), picture.pitch() * kBytesPerPixel);
+            sdl().SDL_UpdateTexture(known.texture, nullptr, picture.data(), picture.pitch() * kBytesPerPixel);
             known.version = picture.version;
         }
         return known.texture;
     }
-    SDL_Texture* texture =
-        SDL_CreateTexture(canvas.sdl, kPixelFormat, SDL_TEXTUREACCESS_STATIC, picture.width, picture.height);
+    SDL_Renderer* renderer = canvas.sdlRenderer();
+    if (renderer == nullptr) return nullptr;
+    SDL_Texture* texture = sdl().SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC,
+                                                   picture.width, picture.height);
     if (texture == nullptr) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, picture.data(), picture.pitch() * kBytesPerPixel);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    picture.known.push_back({canvas.sdl, texture, picture.version});
+    sdl().SDL_UpdateTexture(texture, nullptr, picture.data(), picture.pitch() * kBytesPerPixel);
+    sdl().SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    sdl().SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    picture.known.push_back({renderer, texture, picture.version});
     return texture;
 }
 
@@ -489,6 +516,8 @@ void SdlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
     }
     if (drawRectangle(picture, quad)) return;
     Canvas& into = canvas();
+    // The rest is SDL's to draw; without SDL it is left out.
+    if (into.sdlRenderer() == nullptr) return;
     SDL_Texture* sdlTexture = picture != nullptr ? sdlTextureOf(*picture, into) : nullptr;
     if (picture != nullptr && sdlTexture == nullptr) return;
     // An opaque picture drawn at full opacity (a background) is copied rather than blended.
@@ -642,13 +671,13 @@ bool SdlRenderer::drawRectangle(Picture* picture, const Vertex quad[4]) {
 void SdlRenderer::flush() {
     if (batch_->vertices.empty()) return;
     // SDL takes the blend mode with the drawing it queues, so the picture blends again afterwards.
-    if (batch_->opaque) SDL_SetTextureBlendMode(batch_->texture, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(batch_->canvas->sdl, batch_->texture, batch_->vertices.data(),
-                       static_cast<int>(batch_->vertices.size()), batch_->indices.data(),
-                       static_cast<int>(batch_->indices.size()));
+    if (batch_->opaque) sdl().SDL_SetTextureBlendMode(batch_->texture, SDL_BLENDMODE_NONE);
+    sdl().SDL_RenderGeometry(batch_->canvas->renderer, batch_->texture, batch_->vertices.data(),
+                             static_cast<int>(batch_->vertices.size()), batch_->indices.data(),
+                             static_cast<int>(batch_->indices.size()));
     // SDL queues drawing; our own rows go into the same pixels, so the queue runs now.
-    SDL_RenderFlush(batch_->canvas->sdl);
-    if (batch_->opaque) SDL_SetTextureBlendMode(batch_->texture, SDL_BLENDMODE_BLEND);
+    sdl().SDL_RenderFlush(batch_->canvas->renderer);
+    if (batch_->opaque) sdl().SDL_SetTextureBlendMode(batch_->texture, SDL_BLENDMODE_BLEND);
     ++drawCalls_;
     batch_->vertices.clear();
     batch_->indices.clear();
@@ -667,10 +696,10 @@ void SdlRenderer::endFrame() {
         it = copies.empty() ? scaled_.erase(it) : std::next(it);
     }
     if (window_ == nullptr) return;
-    SDL_UpdateTexture(shown_, nullptr, frame_->pixels(), frame_->pitch() * kBytesPerPixel);
-    SDL_RenderClear(window_);
-    SDL_RenderCopy(window_, shown_, nullptr, nullptr);
-    SDL_RenderPresent(window_);
+    sdl().SDL_UpdateTexture(shown_, nullptr, frame_->pixels(), frame_->pitch() * kBytesPerPixel);
+    sdl().SDL_RenderClear(window_);
+    sdl().SDL_RenderCopy(window_, shown_, nullptr, nullptr);
+    sdl().SDL_RenderPresent(window_);
 }
 
 void* SdlRenderer::createRenderTarget(int width, int height) {

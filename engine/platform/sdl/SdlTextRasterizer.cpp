@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/ErrorLines.h"
 #include "engine/files/DamagedFiles.h"
+#include "engine/platform/sdl/SdlLoadedLibraries.h"
 
 namespace engine {
 
@@ -32,23 +34,38 @@ bool wraps(const std::string& text, float maxLineWidth) {
 
 }  // namespace
 
-SdlTextRasterizer::SdlTextRasterizer() : ready_(TTF_WasInit() > 0 || TTF_Init() == 0) {}
+SdlTextRasterizer::SdlTextRasterizer() = default;
 
 SdlTextRasterizer::~SdlTextRasterizer() {
     for (auto& entry : fonts_) {
-        if (entry.second != nullptr) TTF_CloseFont(entry.second);
+        if (entry.second != nullptr) sdl().TTF_CloseFont(entry.second);
     }
+}
+
+bool SdlTextRasterizer::ready() {
+    if (checked_) return ready_;
+    checked_ = true;
+    std::string why;
+    const SdlCalls* calls = sdlLibrary(why);
+    if (calls != nullptr && calls->TTF_WasInit() <= 0 && calls->TTF_Init() != 0) {
+        why = calls->SDL_GetError();
+        if (why.empty()) why = "SDL_ttf would not start";
+    }
+    ready_ = why.empty();
+    if (!ready_) writeErrorLine("glimmospecial: text cannot be drawn (" + why + ")");
+    return ready_;
 }
 
 TTF_Font* SdlTextRasterizer::font(const std::string& fontPath, float fontSize) {
     const int pixelSize = static_cast<int>(std::lround(fontSize));
-    if (!ready_ || pixelSize <= 0 || fontPath.empty()) return nullptr;
+    if (pixelSize <= 0 || fontPath.empty() || !ready()) return nullptr;
     auto key = std::make_pair(fontPath, pixelSize);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* opened = TTF_OpenFont(fontPath.c_str(), pixelSize);
+    TTF_Font* opened = sdl().TTF_OpenFont(fontPath.c_str(), pixelSize);
     if (opened == nullptr)
-        DamagedFiles::report(fontPath, std::string("not a font that can be read (") + TTF_GetError() + ")");
+        DamagedFiles::report(fontPath,
+                             std::string("not a font that can be read (") + sdl().SDL_GetError() + ")");
     fonts_[key] = opened;
     return opened;
 }
@@ -62,28 +79,28 @@ bool SdlTextRasterizer::rasterize(const std::string& text, const std::string& fo
     const SDL_Color white = {255, 255, 255, 255};
     SDL_Surface* glyphs = nullptr;
     if (wraps(text, maxLineWidth)) {
-        TTF_SetFontWrappedAlign(ttf, wrappedAlign(alignment));
+        sdl().TTF_SetFontWrappedAlign(ttf, wrappedAlign(alignment));
         // A wrap length of 0 breaks at line breaks only.
         const auto wrapLength = static_cast<Uint32>(std::max(0.0f, std::floor(maxLineWidth)));
-        glyphs = TTF_RenderUTF8_Blended_Wrapped(ttf, text.c_str(), white, wrapLength);
+        glyphs = sdl().TTF_RenderUTF8_Blended_Wrapped(ttf, text.c_str(), white, wrapLength);
     } else {
-        glyphs = TTF_RenderUTF8_Blended(ttf, text.c_str(), white);
+        glyphs = sdl().TTF_RenderUTF8_Blended(ttf, text.c_str(), white);
     }
     if (glyphs == nullptr) return false;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(glyphs);
+    SDL_Surface* rgba = sdl().SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+    sdl().SDL_FreeSurface(glyphs);
     if (rgba == nullptr) return false;
     out.width = rgba->w;
     out.height = rgba->h;
     const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
     out.rgba.resize(rowBytes * rgba->h);
-    SDL_LockSurface(rgba);
+    sdl().SDL_LockSurface(rgba);
     for (int row = 0; row < rgba->h; ++row) {
         std::memcpy(out.rgba.data() + row * rowBytes,
                     static_cast<const uint8_t*>(rgba->pixels) + row * rgba->pitch, rowBytes);
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    sdl().SDL_UnlockSurface(rgba);
+    sdl().SDL_FreeSurface(rgba);
     return true;
 }
 
@@ -113,7 +130,8 @@ Size SdlTextRasterizer::measure(const std::string& text, const std::string& font
     // One line is as wide and high as SDL_ttf makes its picture, which it sizes with this very call.
     TTF_Font* ttf = font(fontPath, fontSize);
     int width = 0, height = 0;
-    if (ttf == nullptr || text.empty() || TTF_SizeUTF8(ttf, text.c_str(), &width, &height) != 0 || width <= 0)
+    if (ttf == nullptr || text.empty() || sdl().TTF_SizeUTF8(ttf, text.c_str(), &width, &height) != 0 ||
+        width <= 0)
         return Size();
     return Size(static_cast<float>(width), static_cast<float>(height));
 }

@@ -42,7 +42,11 @@ private:
     // The font at lround(fontSize) pixels, or none when the file cannot be opened.
     TTF_Font* font(const std::string& fontPath, float fontSize);
 
+    // SDL_ttf, loaded and started on the first font asked for; false (said once) when it cannot be.
+    bool ready();
+
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    bool checked_ = false;
     bool ready_ = false;
     // The last wrapped text laid out: a label measures and then renders the same text.
     Rendered last_;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/platform/sdl/SdlLoadedLibraries.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 
 namespace engine {
@@ -42,7 +43,7 @@ KeyCode keyCodeOf(SDL_Keycode key) {
 // zoom asked for; notice says so when it had to be smaller.
 float fittedZoom(int width, int height, float zoom, std::string& notice) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return zoom;
+    if (sdl().SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return zoom;
     const float fit = std::min(static_cast<float>(usable.w) / static_cast<float>(width),
                                static_cast<float>(usable.h) / static_cast<float>(height));
     if (zoom <= fit) return zoom;
@@ -58,33 +59,39 @@ float fittedZoom(int width, int height, float zoom, std::string& notice) {
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height, float zoom,
                                              Opening& opening) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::string why;
+    if (sdlLibrary(why) == nullptr) {
+        opening.error = "cannot load SDL to open a window (" + why + ")";
+        return nullptr;
+    }
+    if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         opening.noDisplay = true;
-        opening.error = SDL_GetError();
+        opening.error = sdl().SDL_GetError();
         return nullptr;
     }
     // Without a display SDL falls back to drivers that show nothing; only take them when asked for.
-    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    const std::string driver =
+        sdl().SDL_GetCurrentVideoDriver() != nullptr ? sdl().SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && sdl().SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         opening.noDisplay = true;
         opening.error = "no display found";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     const float shownZoom = fittedZoom(width, height, zoom, opening.notice);
     const int shownWidth = std::max(1, static_cast<int>(std::lround(width * shownZoom)));
     const int shownHeight = std::max(1, static_cast<int>(std::lround(height * shownZoom)));
-    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          shownWidth, shownHeight, SDL_WINDOW_SHOWN);
+    SDL_Window* window = sdl().SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                                shownWidth, shownHeight, SDL_WINDOW_SHOWN);
     if (window == nullptr) {
         opening.error = "cannot open a window of " + std::to_string(shownWidth) + "x" +
-                        std::to_string(shownHeight) + ": " + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+                        std::to_string(shownHeight) + ": " + sdl().SDL_GetError();
+        sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<SdlWindow> created(new SdlWindow(window, width, height));
     if (!created->renderer_) {
-        opening.error = std::string("cannot draw into the window: ") + SDL_GetError();
+        opening.error = std::string("cannot draw into the window: ") + sdl().SDL_GetError();
         return nullptr;
     }
     return created;
@@ -95,16 +102,16 @@ SdlWindow::SdlWindow(SDL_Window* window, int width, int height)
 
 SdlWindow::~SdlWindow() {
     renderer_.reset();
-    SDL_DestroyWindow(window_);
+    sdl().SDL_DestroyWindow(window_);
     // SDL's video stays up until the process ends: quitting it unloads the display libraries it
     // opened, and leak reports about them could then no longer say where they came from.
 }
 
-void SdlWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+void SdlWindow::setTitle(const std::string& title) { sdl().SDL_SetWindowTitle(window_, title.c_str()); }
 
 void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    while (sdl().SDL_PollEvent(&event) != 0) {
         InputEvent input;
         switch (event.type) {
             case SDL_QUIT:
@@ -149,12 +156,12 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
 }
 
 double SdlWindow::now() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) /
-           static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(sdl().SDL_GetPerformanceCounter()) /
+           static_cast<double>(sdl().SDL_GetPerformanceFrequency());
 }
 
 void SdlWindow::sleep(double seconds) {
-    if (seconds > 0) SDL_Delay(static_cast<Uint32>(seconds * 1000));
+    if (seconds > 0) sdl().SDL_Delay(static_cast<Uint32>(seconds * 1000));
 }
 
 }  // namespace engine
