@@ -471,21 +471,24 @@ TEST_F(FreeTypeTextMeasureTest, AnUnreadableFontSaysWhyOnce) {
     std::mt19937 random(7);
     std::string noise(4096, '\0');
     for (char& c : noise) c = static_cast<char>(random());
+    enum class Kind { Missing, File, Folder };
     struct Damaged {
         const char* name;
-        bool exists;
+        Kind kind;
         std::string bytes;
     } cases[] = {
-        {"missing", false, ""},
-        {"empty", true, ""},
-        {"noise", true, noise},
-        {"a true header then noise", true, font.substr(0, 12) + noise},
-        {"cut short in its tables", true, font.substr(0, 2000)},
-        {"a text file", true, "Fonts of the game.\n"},
+        {"missing", Kind::Missing, ""},
+        {"empty", Kind::File, ""},
+        {"noise", Kind::File, noise},
+        {"a true header then noise", Kind::File, font.substr(0, 12) + noise},
+        {"cut short in its tables", Kind::File, font.substr(0, 2000)},
+        {"a text file", Kind::File, "Fonts of the game.\n"},
+        {"a folder", Kind::Folder, ""},
     };
     for (const Damaged& c : cases) {
         const std::string path = (dir / (std::string(c.name) + ".ttf")).string();
-        if (c.exists) std::ofstream(path, std::ios::binary) << c.bytes;
+        if (c.kind == Kind::File) std::ofstream(path, std::ios::binary) << c.bytes;
+        if (c.kind == Kind::Folder) fs::create_directories(path);
         TTF_Font* sdl = TTF_OpenFont(path.c_str(), 20);
         EXPECT_EQ(sdl, nullptr) << c.name;
         const std::string sdlSays = sdl == nullptr ? TTF_GetError() : "";

@@ -2,11 +2,9 @@
 // built with HarfBuzz) sizes it: so a run can measure its labels without loading SDL and its libraries.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 typedef struct FT_LibraryRec_* FT_Library;
