@@ -515,6 +515,58 @@ TEST_F(FreeTypeTextMeasureTest, AnUnreadableFontSaysWhyOnce) {
     fs::remove_all(dir);
 }
 
+// A font cut short still opens when what it lost is not needed to open it, and then measures as SDL_ttf
+// measures it: a table cut in two counts as missing (Clear Sans kerns by its old kern table when its
+// positioning table is cut), a glyph whose outline is gone leaves its text unmeasured.
+TEST_F(FreeTypeTextMeasureTest, FontsCutShortMeasureAsSdlTtfDoes) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("freetype-cut-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::vector<std::string> fonts;
+    for (const std::string& font : {kClearSans, kMiniJz}) {
+        const std::string bytes = fileBytes(font);
+        std::vector<size_t> lengths;
+        for (int percent : {10, 30, 50, 60, 70, 80, 86, 90, 95, 98, 99})
+            lengths.push_back(bytes.size() * percent / 100);
+        for (size_t lost : {1000, 17, 1}) lengths.push_back(bytes.size() - lost);
+        for (size_t length : lengths) {
+            const std::string path =
+                (dir / (std::to_string(length) + "-" + fs::path(font).filename().string())).string();
+            std::ofstream(path, std::ios::binary) << bytes.substr(0, length);
+            fonts.push_back(path);
+        }
+    }
+    std::vector<std::string> texts = tableTexts();
+    for (const auto& set : {shownNumbers(), awkwardStrings(), chineseTexts()}) {
+        texts.insert(texts.end(), set.begin(), set.begin() + std::min<size_t>(set.size(), 30));
+    }
+    size_t compared = 0, opened = 0, differing = 0;
+    std::ostringstream first;
+    for (const auto& font : fonts) {
+        for (int size : {9, 24, 61}) {
+            TTF_Font* sdl = TTF_OpenFont(font.c_str(), size);
+            if (sdl != nullptr) ++opened;
+            for (const auto& text : texts) {
+                const Line expected = sdlLine(sdl, text);
+                const Line got = ourLine(font, size, text);
+                ++compared;
+                if (got == expected) continue;
+                if (++differing <= 12) {
+                    first << "\n  " << fs::path(font).filename().string() << " at " << size << " px, \""
+                          << escaped(text) << "\": SDL_ttf " << shown(expected) << ", FreeType "
+                          << shown(got);
+                }
+            }
+            if (sdl != nullptr) TTF_CloseFont(sdl);
+        }
+    }
+    EXPECT_EQ(differing, 0u) << differing << " of " << compared
+                             << " measures differ from SDL_ttf; the first:" << first.str();
+    // Some of the cut fonts open and some do not, so both kinds are compared.
+    EXPECT_GT(opened, 0u);
+    EXPECT_LT(opened, fonts.size() * 3);
+    fs::remove_all(dir);
+}
+
 // A font is opened once per size and kept: once open, it measures on even when its file goes away.
 TEST_F(FreeTypeTextMeasureTest, AnOpenedFontIsKept) {
     const fs::path dir = fs::path(::testing::TempDir()) / ("freetype-kept-" + std::to_string(::getpid()));

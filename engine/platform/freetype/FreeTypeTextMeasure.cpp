@@ -50,6 +50,15 @@ void selectCharacterMap(FT_Face face) {
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL;
 
+// FreeType reads the file through this, as SDL_ttf has it read through SDL's file calls: a table cut
+// short then fails to load whole, where a mapped file would hand HarfBuzz what is left of it.
+unsigned long readFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    auto* file = static_cast<FILE*>(stream->descriptor.pointer);
+    std::fseek(file, static_cast<long>(offset), SEEK_SET);
+    if (count == 0) return 0;
+    return static_cast<unsigned long>(std::fread(buffer, 1, count, file));
+}
+
 }  // namespace
 
 struct FreeTypeTextMeasure::Font {
@@ -58,6 +67,8 @@ struct FreeTypeTextMeasure::Font {
         int left = 0, top = 0, width = 0, rows = 0;
     };
 
+    FILE* file = nullptr;
+    FT_StreamRec stream{};
     FT_Face face = nullptr;
     hb_font_t* shaper = nullptr;
     hb_buffer_t* buffer = nullptr;
@@ -69,6 +80,7 @@ struct FreeTypeTextMeasure::Font {
         if (buffer != nullptr) hb_buffer_destroy(buffer);
         if (shaper != nullptr) hb_font_destroy(shaper);
         if (face != nullptr) FT_Done_Face(face);
+        if (file != nullptr) std::fclose(file);
     }
 
     const Box* box(unsigned glyph) {
@@ -119,12 +131,18 @@ FreeTypeTextMeasure::Font* FreeTypeTextMeasure::font(const std::string& fontPath
     if (library_ == nullptr) return failed(libraryProblem_);
     auto opened = std::make_unique<Font>();
     // A file that cannot be opened, and one that is no font, are told apart in SDL_ttf's words.
-    if (FILE* probe = std::fopen(fontPath.c_str(), "rb")) {
-        std::fclose(probe);
-    } else {
-        return failed("Couldn't open " + fontPath);
-    }
-    if (FT_New_Face(library_, fontPath.c_str(), 0, &opened->face) != 0) {
+    opened->file = std::fopen(fontPath.c_str(), "rb");
+    if (opened->file == nullptr) return failed("Couldn't open " + fontPath);
+    long size = -1;
+    if (std::fseek(opened->file, 0, SEEK_END) == 0) size = std::ftell(opened->file);
+    if (size < 0) return failed("Couldn't load font file");
+    opened->stream.size = static_cast<unsigned long>(size);
+    opened->stream.descriptor.pointer = opened->file;
+    opened->stream.read = readFile;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &opened->stream;
+    if (FT_Open_Face(library_, &args, 0, &opened->face) != 0) {
         opened->face = nullptr;
         return failed("Couldn't load font file");
     }
