@@ -10,7 +10,9 @@
 //    floor(y + ascent * 64 - y_offset) - bitmap_top, where ascent is ceil(ascender * y_scale); the pen
 //    then moves by the glyph's advance;
 //  - width  = max(0, right edges..., floor(x at the end)) - min(0, left edges...);
-//    height = max(H, bottom edges...) - min(0, top edges...), H = ceil((ascender - descender) * y_scale).
+//    height = max(H, bottom edges...) - min(0, top edges...), H = ceil((ascender - descender) * y_scale);
+//  - a glyph that fails to load leaves the text unmeasured; the file is read with plain reads, never
+//    mapped, so a table cut short is missing rather than half there.
 #include "engine/platform/freetype/FreeTypeTextMeasure.h"
 
 #include <freetype/freetype.h>
@@ -157,7 +159,8 @@ FreeTypeTextMeasure::Font* FreeTypeTextMeasure::font(const std::string& fontPath
         opened->ascent = ceil26(FT_MulFix(face->ascender, scale));
         opened->height = ceil26(FT_MulFix(face->ascender - face->descender, scale));
     } else {
-        // A bitmap-only face: the size picks one of its strikes, as SDL_ttf does.
+        // A bitmap-only face: the size picks one of its strikes by number, as SDL_ttf does. No font the
+        // program has is bitmap-only, and this branch is not held against SDL_ttf by the tests.
         if (face->num_fixed_sizes <= 0) return failed("Couldn't select size : no num_fixed_sizes");
         const int strike = std::clamp(pixelSize, 0, face->num_fixed_sizes - 1);
         if (FT_Select_Size(face, strike) != 0) return failed("Couldn't select size");
