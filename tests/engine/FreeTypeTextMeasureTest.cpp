@@ -1,0 +1,592 @@
+// The FreeType measure of one line against SDL_ttf's own (TTF_OpenFont, then TTF_SizeUTF8): for every font
+// the assets hold, at every pixel size the games can ask for, the two give the same width and height for
+// every text of the string tables, the numbers the games show, random strings of the tables' characters,
+// every character of each font, and the awkward cases (spaces, tabs, combining marks, characters a font
+// lacks, broken UTF-8). A difference of one pixel anywhere fails, naming the first cases that differ.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/files/FileUtils.h"
+#include "engine/platform/freetype/FreeTypeTextMeasure.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAssets = std::string(GS_SOURCE_DIR) + "/assets";
+const std::string kClearSans = kAssets + "/fonts/ClearSans-Bold.ttf";
+const std::string kMiniJz = kAssets + "/fonts/minijz.ttf";
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every font file under assets/, one of each set of byte-identical copies.
+std::vector<std::string> assetFonts() {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() && (extension == ".ttf" || extension == ".ttc" || extension == ".otf"))
+            paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    std::vector<std::string> distinct;
+    std::set<std::string> seen;
+    for (const auto& path : paths) {
+        if (seen.insert(fileBytes(path)).second) distinct.push_back(path);
+    }
+    return distinct;
+}
+
+// The numbers the games print: scores, levels, steps, targets, bonuses, the 2048 tiles.
+std::vector<std::string> shownNumbers() {
+    std::vector<std::string> numbers;
+    for (int n = -20; n <= 200; ++n) numbers.push_back(std::to_string(n));
+    for (long tile = 256; tile <= 262144; tile *= 2) numbers.push_back(std::to_string(tile));
+    for (long n : {999L, 1000L, 1111L, 2020L, 4444L, 9999L, 10000L, 12345L, 77777L, 99999L, 100000L, 123456L,
+                   999999L, 1000000L, 1234567L, 9876543L, 99999999L, 2147483647L, -2147483647L - 1}) {
+        numbers.push_back(std::to_string(n));
+    }
+    return numbers;
+}
+
+// Every text of every string table the assets hold, as written and with its %d filled in.
+std::vector<std::string> tableTexts() {
+    std::set<std::string> texts;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
+        const auto table = engine::FileUtils::parsePropertyList(fileBytes(entry.path().string()));
+        if (table.empty()) ADD_FAILURE() << entry.path() << " holds no texts";
+        for (const auto& [key, text] : table) {
+            texts.insert(text);
+            for (const char* number : {"0", "7", "42", "2048", "131072", "-3", "1234567"}) {
+                std::string filled = text;
+                for (size_t at = filled.find("%d"); at != std::string::npos; at = filled.find("%d", at))
+                    filled.replace(at, 2, number);
+                texts.insert(filled);
+            }
+        }
+    }
+    return std::vector<std::string>(texts.begin(), texts.end());
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The characters of UTF-8 text, each as its own UTF-8 string.
+std::vector<std::string> characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        out.push_back(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
+// Random strings (seeded, so every run draws the same) of the characters the tables and numbers use.
+std::vector<std::string> randomTableStrings(size_t count) {
+    std::set<std::string> alphabet = {" ", "  "};
+    for (const auto& text : tableTexts()) {
+        for (const auto& c : characters(text)) alphabet.insert(c);
+    }
+    for (char digit = '0'; digit <= '9'; ++digit) alphabet.insert(std::string(1, digit));
+    const std::vector<std::string> letters(alphabet.begin(), alphabet.end());
+    std::mt19937 random(20480);
+    std::uniform_int_distribution<size_t> pick(0, letters.size() - 1), length(1, 24);
+    std::vector<std::string> strings;
+    for (size_t i = 0; i < count; ++i) {
+        std::string s;
+        for (size_t n = length(random); n > 0; --n) s += letters[pick(random)];
+        strings.push_back(s);
+    }
+    return strings;
+}
+
+// Chinese beyond the tables: phrases, and runs of ideographs spread over the whole CJK block.
+std::vector<std::string> chineseTexts() {
+    std::vector<std::string> texts = {
+        "\xe5\xbc\x80\xe5\xa7\x8b\xe6\xb8\xb8\xe6\x88\x8f",                          // 开始游戏
+        "\xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\x96\xe7\x95\x8c\xef\xbc\x81",  // 你好，世界！
+        "\xe3\x80\x8a\xe6\xb6\x88\xe7\x81\xad\xe6\x98\x9f\xe6\x98\x9f\xe3\x80\x8b",  // 《消灭星星》
+        "\xe7\xac\xac 12 \xe5\x85\xb3",                                              // 第 12 关
+        "\xe3\x80\x80\xe5\x85\xa8\xe8\xa7\x92\xe7\xa9\xba\xe6\xa0\xbc\xe3\x80\x80",  // 　全角空格　
+        "\xef\xbc\x91\xef\xbc\x92\xef\xbc\x93\xef\xbc\xa1\xef\xbd\x82\xef\xbd\x83",  // １２３Ａｂｃ
+    };
+    for (char32_t start = 0x4E00; start < 0x9FA5; start += 211) {
+        std::string run;
+        for (char32_t c = start; c < start + 6; ++c) appendUtf8(run, c);
+        texts.push_back(run);
+    }
+    return texts;
+}
+
+// Every pair of printable ASCII characters: kerning and contextual shaping between any two.
+std::vector<std::string> asciiPairs() {
+    std::vector<std::string> pairs;
+    for (char a = ' '; a <= '~'; ++a) {
+        for (char b = ' '; b <= '~'; ++b) pairs.push_back(std::string{a, b});
+    }
+    return pairs;
+}
+
+// Every character a font maps, each alone (line breaks and NUL aside), as SDL_ttf's charmap finds them.
+std::vector<std::string> everyCharacterOf(const std::string& fontPath) {
+    std::vector<std::string> texts;
+    TTF_Font* font = TTF_OpenFont(fontPath.c_str(), 12);
+    if (font == nullptr) return texts;
+    for (char32_t c = 1; c < 0x110000; ++c) {
+        if (c == '\n' || c == '\r' || (c >= 0xD800 && c < 0xE000)) continue;
+        if (TTF_GlyphIsProvided32(font, c) == 0) continue;
+        std::string one;
+        appendUtf8(one, c);
+        texts.push_back(one);
+    }
+    TTF_CloseFont(font);
+    return texts;
+}
+
+struct Awkward {
+    const char* name;
+    std::string text;
+};
+
+// Texts at the edges: what SDL_ttf does with them is what the measure must do.
+const std::vector<Awkward>& awkwardTexts() {
+    static const std::vector<Awkward> cases = {
+        {"empty", ""},
+        {"a lone space", " "},
+        {"two spaces", "  "},
+        {"many spaces", "          "},
+        {"a leading space", " 64"},
+        {"a trailing space", "64 "},
+        {"spaces around", "  6 combo  "},
+        {"a tab alone", "\t"},
+        {"a tab between", "a\tb"},
+        {"a trailing tab", "2048\t"},
+        {"a line break inside", "one\ntwo"},
+        {"a carriage return", "one\rtwo"},
+        {"a control character",
+         "a\x01"
+         "b"},
+        {"a combining mark alone", "\xcc\x81"},
+        {"a combining mark first",
+         "\xcc\x81"
+         "a"},
+        {"a combining acute", "e\xcc\x81"},
+        {"stacked combining marks", "a\xcc\x81\xcc\x81\xcc\x81\xcc\x81"},
+        {"marks below", "g\xcc\xa3\xcc\xa3\xcc\xa3"},
+        {"a precomposed letter", "\xc3\xa9t\xc3\xa9"},
+        {"an emoji the fonts lack", "star \xf0\x9f\x8c\x9f"},
+        {"only characters the fonts lack", "\xf0\x9f\x98\x80\xf0\x9f\x98\x80"},
+        {"Hangul", "\xed\x95\x9c\xea\xb8\x80"},
+        {"a private-use character", "\xee\x80\x80"},
+        {"the last code point", "\xf4\x8f\xbf\xbf"},
+        {"a replacement character", "\xef\xbf\xbd"},
+        {"a byte order mark",
+         "\xef\xbb\xbf"
+         "abc"},
+        {"a zero-width space", "x\xe2\x80\x8by"},
+        {"a zero-width joiner", "x\xe2\x80\x8dy"},
+        {"a no-break space",
+         "A\xc2\xa0"
+         "B"},
+        {"an ideographic space", "\xe3\x80\x80"},
+        {"Hebrew", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d"},
+        {"Arabic", "\xd8\xa7\xd9\x84\xd8\xb9\xd8\xb1\xd8\xa8\xd9\x8a\xd8\xa9"},
+        {"Devanagari", "\xe0\xa4\x95\xe0\xa5\x8d\xe0\xa4\xb7"},
+        {"ligature letters", "office affluent"},
+        {"kerning pairs", "AVA To WAVE Ty"},
+        {"a lone 0xFF",
+         "ab\xff"
+         "cd"},
+        {"0xFF 0xFE", "\xff\xfe"},
+        {"a lone continuation byte",
+         "a\x80"
+         "b"},
+        {"a sequence cut at the end", "ab\xe4\xb8"},
+        {"a sequence cut in the middle",
+         "a\xe4\xb8"
+         "b"},
+        {"an overlong slash",
+         "ok\xc0\xaf"
+         "x"},
+        {"an encoded surrogate", "x\xed\xa0\x80y"},
+        {"a five-byte form", "x\xf8\x88\x80\x80\x80y"},
+        {"past the last code point", "x\xf4\x90\x80\x80y"},
+        {"a NUL inside", std::string("ab\0cd", 5)},
+        {"a long line", std::string(600, 'W')},
+        {"a long Chinese line",
+         [] {
+             std::string s;
+             for (int i = 0; i < 150; ++i) s += "\xe6\x98\x9f";
+             return s;
+         }()},
+    };
+    return cases;
+}
+
+std::vector<std::string> awkwardStrings() {
+    std::vector<std::string> texts;
+    for (const auto& c : awkwardTexts()) texts.push_back(c.text);
+    return texts;
+}
+
+std::vector<int> sizesFrom(int first, int last, int step = 1) {
+    std::vector<int> sizes;
+    for (int s = first; s <= last; s += step) sizes.push_back(s);
+    return sizes;
+}
+
+// Beyond 160 pixels: a label's size is a design size times the design scale, which grows with the window
+// (up to 16384 pixels a side), so the largest sizes run into the thousands.
+std::vector<int> largeSizes() {
+    std::vector<int> sizes = sizesFrom(161, 400, 13);
+    for (int s : {480, 512, 640, 777, 800, 1024, 1280, 1600, 1638, 2048, 2340}) sizes.push_back(s);
+    return sizes;
+}
+
+// What SdlTextRasterizer makes of TTF_SizeUTF8: the size, or nothing for empty text and no width.
+struct Line {
+    bool measured = false;
+    int width = 0, height = 0;
+    bool operator==(const Line& o) const {
+        return measured == o.measured && width == o.width && height == o.height;
+    }
+};
+
+std::string shown(const Line& line) {
+    return line.measured ? std::to_string(line.width) + "x" + std::to_string(line.height) : "nothing";
+}
+
+// Printable ASCII as it is, every other byte as \xNN, so broken UTF-8 can be read.
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out.size() > 80 ? out.substr(0, 80) + "...(" + std::to_string(text.size()) + " bytes)" : out;
+}
+
+class FreeTypeTextMeasureTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(TTF_WasInit() > 0 || TTF_Init() == 0) << TTF_GetError(); }
+
+    static Line sdlLine(TTF_Font* font, const std::string& text) {
+        Line line;
+        int width = 0, height = 0;
+        if (font != nullptr && !text.empty() && TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0 &&
+            width > 0)
+            line = Line{true, width, height};
+        return line;
+    }
+
+    Line ourLine(const std::string& font, int size, const std::string& text) {
+        Line line;
+        line.measured = measure_.measureLine(font, size, text, line.width, line.height);
+        return line;
+    }
+
+    // Measures every text in every font at every size both ways; fails naming the first differences.
+    void expectSameAsSdl(const std::vector<std::string>& fonts, const std::vector<int>& sizes,
+                         const std::vector<std::string>& texts) {
+        ASSERT_FALSE(fonts.empty());
+        ASSERT_FALSE(sizes.empty());
+        ASSERT_FALSE(texts.empty());
+        size_t compared = 0, measured = 0, differing = 0;
+        std::ostringstream first;
+        for (const auto& font : fonts) {
+            for (int size : sizes) {
+                TTF_Font* sdl = TTF_OpenFont(font.c_str(), size);
+                ASSERT_NE(sdl, nullptr) << font << " at " << size << ": " << TTF_GetError();
+                for (const auto& text : texts) {
+                    const Line expected = sdlLine(sdl, text);
+                    const Line got = ourLine(font, size, text);
+                    ++compared;
+                    if (expected.measured) ++measured;
+                    if (got == expected) continue;
+                    if (++differing <= 12) {
+                        first << "\n  " << fs::path(font).filename().string() << " at " << size << " px, \""
+                              << escaped(text) << "\": SDL_ttf " << shown(expected) << ", FreeType "
+                              << shown(got);
+                    }
+                }
+                TTF_CloseFont(sdl);
+            }
+        }
+        ::testing::Test::RecordProperty("compared", static_cast<int>(compared));
+        EXPECT_EQ(differing, 0u) << differing << " of " << compared
+                                 << " measures differ from SDL_ttf; the first:" << first.str();
+        // Most of the corpus is text that has a size at all: the comparison is not of empty answers.
+        EXPECT_GT(measured, compared / 2) << "only " << measured << " of " << compared << " texts had a size";
+    }
+
+    engine::FreeTypeTextMeasure measure_;
+};
+
+TEST_F(FreeTypeTextMeasureTest, StringTablesMeasureAsSdlTtfDoesAtEverySmallSize) {
+    expectSameAsSdl(assetFonts(), sizesFrom(1, 160), tableTexts());
+}
+
+TEST_F(FreeTypeTextMeasureTest, NumbersMeasureAsSdlTtfDoesAtEverySmallSize) {
+    expectSameAsSdl(assetFonts(), sizesFrom(1, 160), shownNumbers());
+}
+
+TEST_F(FreeTypeTextMeasureTest, RandomTableStringsMeasureAsSdlTtfDoes) {
+    expectSameAsSdl(assetFonts(), sizesFrom(4, 160), randomTableStrings(400));
+}
+
+TEST_F(FreeTypeTextMeasureTest, ChineseMeasuresAsSdlTtfDoes) {
+    expectSameAsSdl(assetFonts(), sizesFrom(6, 160), chineseTexts());
+}
+
+TEST_F(FreeTypeTextMeasureTest, AwkwardTextsMeasureAsSdlTtfDoes) {
+    expectSameAsSdl(assetFonts(), sizesFrom(1, 160), awkwardStrings());
+}
+
+TEST_F(FreeTypeTextMeasureTest, AsciiPairsMeasureAsSdlTtfDoes) {
+    expectSameAsSdl(assetFonts(), {6, 9, 13, 18, 24, 30, 37, 45, 60, 90, 131}, asciiPairs());
+}
+
+TEST_F(FreeTypeTextMeasureTest, EveryCharacterOfClearSansMeasuresAsSdlTtfDoes) {
+    expectSameAsSdl({kClearSans}, sizesFrom(6, 160, 3), everyCharacterOf(kClearSans));
+}
+
+TEST_F(FreeTypeTextMeasureTest, EveryCharacterOfTheChineseFontMeasuresAsSdlTtfDoes) {
+    expectSameAsSdl({kMiniJz}, {9, 24, 61}, everyCharacterOf(kMiniJz));
+}
+
+TEST_F(FreeTypeTextMeasureTest, LargeSizesMeasureAsSdlTtfDoes) {
+    std::vector<std::string> texts = tableTexts();
+    for (const auto& set : {shownNumbers(), awkwardStrings(), chineseTexts()}) {
+        texts.insert(texts.end(), set.begin(), set.begin() + std::min<size_t>(set.size(), 40));
+    }
+    expectSameAsSdl(assetFonts(), largeSizes(), texts);
+}
+
+// Fonts with mark-to-base and mark-to-mark positioning and kerning by offsets, which the games' own fonts
+// never produce (their marks and pairs move by advances only): the glyph offsets HarfBuzz gives must
+// count as SDL_ttf counts them. From Debian's fonts-dejavu-core and fonts-liberation (tools/install-deps.sh).
+TEST_F(FreeTypeTextMeasureTest, GlyphOffsetsMeasureAsSdlTtfDoes) {
+    std::vector<std::string> fonts;
+    for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             "/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf",
+                             "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"}) {
+        ASSERT_TRUE(fs::exists(path)) << path << " is missing: tools/install-deps.sh installs it";
+        fonts.push_back(path);
+    }
+    std::vector<std::string> texts = awkwardStrings();
+    for (const char* base : {"a", "e", "i", "o", "A", "E", "g", "x", "1"}) {
+        for (const char* marks : {"\xcc\x81", "\xcc\x81\xcc\x81", "\xcc\x81\xcc\x88\xcc\x81", "\xcc\xa3",
+                                  "\xcc\xa3\xcc\xa3", "\xcc\x83\xcc\xa3\xcc\x81"}) {
+            texts.push_back(std::string(base) + marks);
+            texts.push_back(std::string("x") + base + marks + "y");
+        }
+    }
+    for (const auto& pair : asciiPairs()) {
+        if (std::isalpha(static_cast<unsigned char>(pair[0])) &&
+            std::isalpha(static_cast<unsigned char>(pair[1])))
+            texts.push_back(pair);
+    }
+    expectSameAsSdl(fonts, {7, 12, 17, 24, 37, 60}, texts);
+}
+
+// The awkward cases one by one, so each behaviour is named: whether SDL_ttf gives the text a size at
+// all, and the size it gives.
+TEST_F(FreeTypeTextMeasureTest, EachAwkwardTextMeasuresAsSdlTtfDoes) {
+    for (const std::string& font : {kClearSans, kMiniJz}) {
+        TTF_Font* sdl = TTF_OpenFont(font.c_str(), 24);
+        ASSERT_NE(sdl, nullptr) << TTF_GetError();
+        for (const auto& c : awkwardTexts()) {
+            EXPECT_EQ(shown(ourLine(font, 24, c.text)), shown(sdlLine(sdl, c.text)))
+                << c.name << " in " << fs::path(font).filename().string();
+        }
+        TTF_CloseFont(sdl);
+    }
+}
+
+TEST_F(FreeTypeTextMeasureTest, EmptyTextAndNoSizeGiveNothing) {
+    int width = -1, height = -1;
+    EXPECT_FALSE(measure_.measureLine(kClearSans, 24, "", width, height));
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    for (int size : {0, -1, -40}) {
+        std::string problem;
+        width = height = -1;
+        EXPECT_FALSE(measure_.measureLine(kClearSans, size, "2048", width, height, &problem)) << size;
+        EXPECT_EQ(width, 0) << size;
+        EXPECT_EQ(height, 0) << size;
+        EXPECT_EQ(problem, "") << "a size of " << size << " is no fault of the file";
+    }
+    std::string problem;
+    EXPECT_FALSE(measure_.measureLine("", 24, "2048", width, height, &problem));
+    EXPECT_EQ(problem, "");
+}
+
+// A file that is no font gives nothing, and the words SDL_ttf uses for it, once: the caller reports the
+// damaged file the first time and measures on without it.
+TEST_F(FreeTypeTextMeasureTest, AnUnreadableFontSaysWhyOnce) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("freetype-measure-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string font = fileBytes(kClearSans);
+    std::mt19937 random(7);
+    std::string noise(4096, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    enum class Kind { Missing, File, Folder };
+    struct Damaged {
+        const char* name;
+        Kind kind;
+        std::string bytes;
+    } cases[] = {
+        {"missing", Kind::Missing, ""},
+        {"empty", Kind::File, ""},
+        {"noise", Kind::File, noise},
+        {"a true header then noise", Kind::File, font.substr(0, 12) + noise},
+        {"cut short in its tables", Kind::File, font.substr(0, 2000)},
+        {"a text file", Kind::File, "Fonts of the game.\n"},
+        {"a folder", Kind::Folder, ""},
+    };
+    for (const Damaged& c : cases) {
+        const std::string path = (dir / (std::string(c.name) + ".ttf")).string();
+        if (c.kind == Kind::File) std::ofstream(path, std::ios::binary) << c.bytes;
+        if (c.kind == Kind::Folder) fs::create_directories(path);
+        TTF_Font* sdl = TTF_OpenFont(path.c_str(), 20);
+        EXPECT_EQ(sdl, nullptr) << c.name;
+        const std::string sdlSays = sdl == nullptr ? TTF_GetError() : "";
+        if (sdl != nullptr) TTF_CloseFont(sdl);
+
+        int width = -1, height = -1;
+        std::string problem;
+        EXPECT_FALSE(measure_.measureLine(path, 20, "Hello", width, height, &problem)) << c.name;
+        EXPECT_EQ(width, 0) << c.name;
+        EXPECT_EQ(height, 0) << c.name;
+        EXPECT_EQ(problem, sdlSays) << c.name;
+        EXPECT_FALSE(problem.empty()) << c.name;
+        // Asked again, the font is known to be unreadable: nothing measured, nothing said again.
+        problem.clear();
+        EXPECT_FALSE(measure_.measureLine(path, 20, "Again", width, height, &problem)) << c.name;
+        EXPECT_EQ(problem, "") << c.name;
+        // Another size is another font, opened (and found wanting) on its own.
+        EXPECT_FALSE(measure_.measureLine(path, 21, "Again", width, height, &problem)) << c.name;
+        EXPECT_EQ(problem, sdlSays) << c.name;
+    }
+    // A font that reads well beside them still measures.
+    int width = 0, height = 0;
+    EXPECT_TRUE(measure_.measureLine(kClearSans, 20, "Hello", width, height));
+    fs::remove_all(dir);
+}
+
+// A font cut short still opens when what it lost is not needed to open it, and then measures as SDL_ttf
+// measures it: a table cut in two counts as missing (Clear Sans kerns by its old kern table when its
+// positioning table is cut), a glyph whose outline is gone leaves its text unmeasured.
+TEST_F(FreeTypeTextMeasureTest, FontsCutShortMeasureAsSdlTtfDoes) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("freetype-cut-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::vector<std::string> fonts;
+    for (const std::string& font : {kClearSans, kMiniJz}) {
+        const std::string bytes = fileBytes(font);
+        std::vector<size_t> lengths;
+        for (int percent : {10, 30, 50, 60, 70, 80, 86, 90, 95, 98, 99})
+            lengths.push_back(bytes.size() * percent / 100);
+        for (size_t lost : {1000, 17, 1}) lengths.push_back(bytes.size() - lost);
+        for (size_t length : lengths) {
+            const std::string path =
+                (dir / (std::to_string(length) + "-" + fs::path(font).filename().string())).string();
+            std::ofstream(path, std::ios::binary) << bytes.substr(0, length);
+            fonts.push_back(path);
+        }
+    }
+    std::vector<std::string> texts = tableTexts();
+    for (const auto& set : {shownNumbers(), awkwardStrings(), chineseTexts()}) {
+        texts.insert(texts.end(), set.begin(), set.begin() + std::min<size_t>(set.size(), 30));
+    }
+    size_t compared = 0, opened = 0, differing = 0;
+    std::ostringstream first;
+    for (const auto& font : fonts) {
+        for (int size : {9, 24, 61}) {
+            TTF_Font* sdl = TTF_OpenFont(font.c_str(), size);
+            if (sdl != nullptr) ++opened;
+            for (const auto& text : texts) {
+                const Line expected = sdlLine(sdl, text);
+                const Line got = ourLine(font, size, text);
+                ++compared;
+                if (got == expected) continue;
+                if (++differing <= 12) {
+                    first << "\n  " << fs::path(font).filename().string() << " at " << size << " px, \""
+                          << escaped(text) << "\": SDL_ttf " << shown(expected) << ", FreeType "
+                          << shown(got);
+                }
+            }
+            if (sdl != nullptr) TTF_CloseFont(sdl);
+        }
+    }
+    EXPECT_EQ(differing, 0u) << differing << " of " << compared
+                             << " measures differ from SDL_ttf; the first:" << first.str();
+    // Some of the cut fonts open and some do not, so both kinds are compared.
+    EXPECT_GT(opened, 0u);
+    EXPECT_LT(opened, fonts.size() * 3);
+    fs::remove_all(dir);
+}
+
+// A font is opened once per size and kept: once open, it measures on even when its file goes away.
+TEST_F(FreeTypeTextMeasureTest, AnOpenedFontIsKept) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("freetype-kept-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string copy = (dir / "ClearSans-Bold.ttf").string();
+    fs::copy_file(kClearSans, copy, fs::copy_options::overwrite_existing);
+    int width = 0, height = 0;
+    ASSERT_TRUE(measure_.measureLine(copy, 30, "Score", width, height));
+    fs::remove(copy);
+
+    TTF_Font* sdl = TTF_OpenFont(kClearSans.c_str(), 30);
+    ASSERT_NE(sdl, nullptr);
+    for (const std::string text : {"Score", "Best 131072", "New Game"}) {
+        EXPECT_EQ(shown(ourLine(copy, 30, text)), shown(sdlLine(sdl, text))) << text;
+    }
+    TTF_CloseFont(sdl);
+    std::string problem;
+    EXPECT_FALSE(measure_.measureLine(copy, 31, "Score", width, height, &problem));
+    EXPECT_EQ(problem, "Couldn't open " + copy);
+    fs::remove_all(dir);
+}
+
+}  // namespace
