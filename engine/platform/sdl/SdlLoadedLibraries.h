@@ -60,7 +60,6 @@ namespace engine {
     X(TTF_RenderUTF8_Blended) \
     X(TTF_RenderUTF8_Blended_Wrapped) \
     X(TTF_SetFontWrappedAlign) \
-    X(TTF_SizeUTF8) \
     X(TTF_WasInit)
 // clang-format on
 

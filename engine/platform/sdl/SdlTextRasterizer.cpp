@@ -127,12 +127,14 @@ Size SdlTextRasterizer::measure(const std::string& text, const std::string& font
         return found == nullptr ? Size()
                                 : Size(static_cast<float>(found->width), static_cast<float>(found->height));
     }
-    // One line is as wide and high as SDL_ttf makes its picture, which it sizes with this very call.
-    TTF_Font* ttf = font(fontPath, fontSize);
+    // One line is as wide and high as SDL_ttf makes its picture, which it sizes as TTF_SizeUTF8 does.
+    const int pixelSize = static_cast<int>(std::lround(fontSize));
+    if (pixelSize <= 0 || fontPath.empty() || text.empty()) return Size();
     int width = 0, height = 0;
-    if (ttf == nullptr || text.empty() || sdl().TTF_SizeUTF8(ttf, text.c_str(), &width, &height) != 0 ||
-        width <= 0)
-        return Size();
+    std::string problem;
+    const bool measured = lines_.measureLine(fontPath, pixelSize, text, width, height, &problem);
+    if (!problem.empty()) DamagedFiles::report(fontPath, "not a font that can be read (" + problem + ")");
+    if (!measured || width <= 0) return Size();
     return Size(static_cast<float>(width), static_cast<float>(height));
 }
 

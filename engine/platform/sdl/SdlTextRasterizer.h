@@ -1,4 +1,6 @@
-// Measures and renders text with SDL_ttf; fonts are opened once per file and whole pixel size.
+// Renders text with SDL_ttf and measures it: one line with FreeType and HarfBuzz as SDL_ttf would (so a
+// run that draws nothing never loads SDL), wrapped text by laying it out. Fonts are opened once per file
+// and whole pixel size.
 #pragma once
 
 #include <map>
@@ -6,6 +8,7 @@
 #include <utility>
 
 #include "engine/nodes/Label.h"
+#include "engine/platform/freetype/FreeTypeTextMeasure.h"
 #include "engine/render/TextRasterizer.h"
 
 typedef struct _TTF_Font TTF_Font;
@@ -46,6 +49,8 @@ private:
     bool ready();
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    // One line is measured without SDL_ttf, to the same pixel.
+    FreeTypeTextMeasure lines_;
     bool checked_ = false;
     bool ready_ = false;
     // The last wrapped text laid out: a label measures and then renders the same text.
