@@ -89,7 +89,8 @@ TEST(LibraryLoadingTest, PlayWithoutShotsNeverLoadsSdl) {
         const bool loaded = runLoadsSdl(s, c.script, result);
         ASSERT_EQ(result.exitCode, 0) << result.errorText;
         ASSERT_FALSE(result.dumps.empty());
-        EXPECT_EQ(scenario::screenClass(result.dumps.front()), c.screen) << "the script did not reach the game";
+        EXPECT_EQ(scenario::screenClass(result.dumps.front()), c.screen)
+            << "the script did not reach the game";
         EXPECT_FALSE(loaded) << "a run that draws nothing loaded SDL";
     }
 }
