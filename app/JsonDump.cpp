@@ -4,6 +4,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr double kLargestExactInteger = 1e15;
+constexpr double kLargestSixDigitInteger = 1e6;
 const char* const kEngineNamespace = "engine::";
 
 Json storeValue(const engine::UserDefault::Value& value) {
@@ -104,13 +106,15 @@ void JsonDump::appendNumber(std::string& out, double value) {
         out += "null";
         return;
     }
-    char text[64];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    const double rounded = std::strtod(text, nullptr);
-    if (rounded == 0) {
-        out += '0';
+    // A whole number below a million keeps all its digits in six (and -0 is 0).
+    if (std::fabs(value) < kLargestSixDigitInteger && value == std::floor(value)) {
+        appendInteger(out, static_cast<long long>(value));
         return;
     }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    // The library's shortest form of what the six digits read as (not always those six digits).
+    const double rounded = std::strtod(text, nullptr);
     if (std::fabs(rounded) < kLargestExactInteger && rounded == std::floor(rounded)) {
         appendInteger(out, static_cast<long long>(rounded));
         return;
@@ -121,8 +125,8 @@ void JsonDump::appendNumber(std::string& out, double value) {
 
 void JsonDump::appendInteger(std::string& out, long long value) {
     char text[24];
-    const int length = std::snprintf(text, sizeof text, "%lld", value);
-    out.append(text, static_cast<size_t>(length));
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    out.append(text, written.ptr);
 }
 
 void JsonDump::appendString(std::string& out, const std::string& text) {

@@ -60,6 +60,11 @@ void EventDispatcher::removeEventListenersForNode(Node* node) {
 void EventDispatcher::purgeRemoved() {
     // During a dispatch, removed listeners are only marked; they are dropped once it is over.
     if (dispatchDepth_ > 0) return;
+    const auto unregistered = [](const EventListener* l) { return !l->isRegistered(); };
+    // Most dispatches remove nothing: no partition (and no buffer for it) then.
+    if (std::none_of(listeners_.begin(), listeners_.end(), unregistered) &&
+        std::none_of(claimingListeners_.begin(), claimingListeners_.end(), unregistered))
+        return;
     claimingListeners_.erase(std::remove_if(claimingListeners_.begin(), claimingListeners_.end(),
                                             [](const EventListener* l) { return !l->isRegistered(); }),
                              claimingListeners_.end());

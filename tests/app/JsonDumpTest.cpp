@@ -45,7 +45,15 @@ std::string dumped(const nlohmann::ordered_json& json) {
 }
 
 TEST(JsonDumpTest, AppendedNumbersReadAsTheJsonLibraryPrintsThem) {
-    std::vector<double> values = {0.0,
+    std::vector<double> values = {999999.5,
+                                  999999.4,
+                                  -999999.0,
+                                  1e6,
+                                  0.0001,
+                                  0.00009999995,
+                                  99999.95,
+                                  123456.5,
+                                  0.0,
                                   -0.0,
                                   1.0,
                                   -1.0,
