@@ -32,6 +32,7 @@ std::string restAfterWords(const std::string& line, int skip) {
 std::vector<std::string> splitWords(const std::string& line) {
     static const char* const kSpaces = " \t\n\v\f\r";
     std::vector<std::string> words;
+    words.reserve(6);  // the longest command: swipe and its five numbers
     size_t pos = line.find_first_not_of(kSpaces);
     while (pos != std::string::npos) {
         const size_t end = line.find_first_of(kSpaces, pos);
@@ -109,6 +110,7 @@ bool ScriptParser::parse(const std::string& rawLine, ScriptCommand& out, std::st
             ok = false;
             why = "wrong number of arguments";
         }
+        out.numbers.reserve(shape->second.maxNumbers);
         for (size_t i = 1; ok && i < words.size(); ++i) {
             float value = 0;
             ok = engine::DecimalText::readFloat(words[i], value);
