@@ -2,7 +2,6 @@
 #include "app/ScriptParser.h"
 
 #include <map>
-#include <sstream>
 
 #include "app/ScriptHeader.h"
 #include "engine/core/DecimalText.h"
@@ -27,6 +26,20 @@ std::string restAfterWords(const std::string& line, int skip) {
     }
     // One separator after the last word belongs to the syntax; the rest is the text.
     return pos < line.size() ? line.substr(pos + 1) : "";
+}
+
+// The words of the line, split at the characters a stream's >> skips in the classic locale.
+std::vector<std::string> splitWords(const std::string& line) {
+    static const char* const kSpaces = " \t\n\v\f\r";
+    std::vector<std::string> words;
+    words.reserve(6);  // the longest command: swipe and its five numbers
+    size_t pos = line.find_first_not_of(kSpaces);
+    while (pos != std::string::npos) {
+        const size_t end = line.find_first_of(kSpaces, pos);
+        words.emplace_back(line, pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? end : line.find_first_not_of(kSpaces, end);
+    }
+    return words;
 }
 
 bool parseStoreSet(const std::vector<std::string>& words, const std::string& line, ScriptCommand& out,
@@ -65,9 +78,7 @@ bool ScriptParser::parse(const std::string& rawLine, ScriptCommand& out, std::st
     out = ScriptCommand();
     std::string line = rawLine;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) words.push_back(word);
+    std::vector<std::string> words = splitWords(line);
     if (words.empty() || words[0][0] == '#') return true;
 
     using Kind = ScriptCommand::Kind;
@@ -99,6 +110,7 @@ bool ScriptParser::parse(const std::string& rawLine, ScriptCommand& out, std::st
             ok = false;
             why = "wrong number of arguments";
         }
+        out.numbers.reserve(shape->second.maxNumbers);
         for (size_t i = 1; ok && i < words.size(); ++i) {
             float value = 0;
             ok = engine::DecimalText::readFloat(words[i], value);

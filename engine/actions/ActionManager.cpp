@@ -25,6 +25,8 @@ bool ActionManager::removeEntry(size_t index) {
 
 void ActionManager::purgeRemoved() {
     if (updating_) return;
+    // Most frames remove nothing: no partition (and no buffer for it) then.
+    if (std::none_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.removed; })) return;
     std::vector<Action*> released;
     auto keep =
         std::stable_partition(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.removed; });

@@ -2,7 +2,6 @@
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/Director.h"
 #include "engine/input/Event.h"
@@ -61,6 +60,11 @@ void EventDispatcher::removeEventListenersForNode(Node* node) {
 void EventDispatcher::purgeRemoved() {
     // During a dispatch, removed listeners are only marked; they are dropped once it is over.
     if (dispatchDepth_ > 0) return;
+    const auto unregistered = [](const EventListener* l) { return !l->isRegistered(); };
+    // Most dispatches remove nothing: no partition (and no buffer for it) then.
+    if (std::none_of(listeners_.begin(), listeners_.end(), unregistered) &&
+        std::none_of(claimingListeners_.begin(), claimingListeners_.end(), unregistered))
+        return;
     claimingListeners_.erase(std::remove_if(claimingListeners_.begin(), claimingListeners_.end(),
                                             [](const EventListener* l) { return !l->isRegistered(); }),
                              claimingListeners_.end());
@@ -82,20 +86,51 @@ std::vector<EventListener*> EventDispatcher::listenersInPriorityOrder(int type) 
     std::vector<EventListener*> ordered;
     Scene* scene = Director::getInstance()->getRunningScene();
     if (scene == nullptr) return ordered;
-    // Each node's place in drawing order; the one drawn last is on top and is asked first.
-    std::unordered_map<const Node*, size_t> drawIndex;
-    scene->walkInDrawOrder([&drawIndex](Node* node) { drawIndex.emplace(node, drawIndex.size()); });
-    std::vector<std::pair<size_t, EventListener*>> ranked;
+    // Each listener's node by its place in drawing order; the one drawn last is on top and is asked
+    // first. Only the listeners' own nodes are placed, not the whole scene.
+    struct Ranked {
+        std::vector<size_t> place;
+        EventListener* listener;
+    };
+    std::vector<Ranked> ranked;
     for (EventListener* listener : listeners_) {
         if (static_cast<int>(listener->getType()) != type || !isLive(listener)) continue;
-        auto found = drawIndex.find(listener->getAssociatedNode());
-        if (found != drawIndex.end()) ranked.emplace_back(found->second, listener);
+        Ranked entry{{}, listener};
+        if (drawingPlace(listener->getAssociatedNode(), scene, entry.place))
+            ranked.push_back(std::move(entry));
     }
     std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto& lhs, const auto& rhs) { return lhs.first > rhs.first; });
+                     [](const Ranked& lhs, const Ranked& rhs) { return lhs.place > rhs.place; });
     ordered.reserve(ranked.size());
-    for (const auto& entry : ranked) ordered.push_back(entry.second);
+    for (const Ranked& entry : ranked) ordered.push_back(entry.listener);
     return ordered;
+}
+
+bool EventDispatcher::drawingPlace(const Node* node, const Node* root, std::vector<size_t>& place) {
+    // Node::walkInDrawOrder visits a node's children of negative z-order, then the node, then its
+    // other children. Among a parent's children and the parent itself, child i of the n negative
+    // ones comes i-th when i < n and (i + 1)-th otherwise; the parent comes n-th. The place is that
+    // rank at every level from the root down, then the node's own rank among its children, so places
+    // compare in the order of the walk.
+    auto ownRank = [](const Node* of) {
+        const std::vector<Node*>& children = of->getChildren();
+        size_t negative = 0;
+        while (negative < children.size() && children[negative]->getLocalZOrder() < 0) ++negative;
+        return negative;
+    };
+    place.clear();
+    place.push_back(ownRank(node));
+    for (const Node* at = node; at != root; at = at->getParent()) {
+        const Node* parent = at->getParent();
+        if (parent == nullptr) return false;  // not in the root's tree
+        const std::vector<Node*>& siblings = parent->getChildren();
+        const auto found = std::find(siblings.begin(), siblings.end(), at);
+        if (found == siblings.end()) return false;
+        const size_t index = static_cast<size_t>(found - siblings.begin());
+        place.push_back(index < ownRank(parent) ? index : index + 1);
+    }
+    std::reverse(place.begin(), place.end());
+    return true;
 }
 
 template <class Listener, class Argument>

@@ -36,6 +36,10 @@ public:
     // Forgets a touch in progress without telling anyone (used while a scene change is pending).
     void dropTouches();
 
+    // The node's place in the drawing order of the root's tree, as a sequence that compares like the
+    // order of Node::walkInDrawOrder; false when the node is not in that tree.
+    static bool drawingPlace(const Node* node, const Node* root, std::vector<size_t>& place);
+
     ~EventDispatcher();
 
 private:

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -27,6 +29,16 @@ const char* const kSelectSql = "SELECT key, type, value FROM kv";
 const char* const kReadOneSql = "SELECT type, value FROM kv WHERE key = ?1";
 // Changes whenever another connection commits to the file.
 const char* const kVersionSql = "PRAGMA data_version";
+
+// The row of PRAGMA journal_mode: whether the file is in WAL mode now.
+int journalModeIsWal(void* isWal, int columns, char** values, char**) {
+    *static_cast<bool*>(isWal) =
+        columns == 1 && values[0] != nullptr && sqlite3_stricmp(values[0], "wal") == 0;
+    return 0;
+}
+
+// The first region of the log index's shared memory, where its header is.
+constexpr int kWalIndexRegionBytes = 32768;
 
 bool isDamageCode(int rc) {
     int primary = rc & 0xff;
@@ -112,6 +124,8 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
 KeyValueStore::~KeyValueStore() { close(); }
 
 void KeyValueStore::close() {
+    walMode_ = false;
+    walHeaderKnown_ = false;
     for (sqlite3_stmt** statement : {&putStatement_, &readStatement_, &versionStatement_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
@@ -158,7 +172,8 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen() {
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kPutSql, -1, &putStatement_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kReadOneSql, -1, &readStatement_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kVersionSql, -1, &versionStatement_, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", journalModeIsWal, &walMode_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         if (sqlite3_step(versionStatement_) == SQLITE_ROW)
@@ -215,21 +230,47 @@ std::map<std::string, KeyValueStore::Entry> KeyValueStore::all() {
     return memory_;
 }
 
+bool KeyValueStore::readWalHeader(unsigned char (&header)[kWalHeaderBytes]) const {
+    if (!walMode_) return false;
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr || file->pMethods->iVersion < 2 || file->pMethods->xShmMap == nullptr)
+        return false;
+    // The region SQLite itself has mapped for this connection (none is made here: extend is 0).
+    void volatile* region = nullptr;
+    if (file->pMethods->xShmMap(file, 0, kWalIndexRegionBytes, 0, &region) != SQLITE_OK || region == nullptr)
+        return false;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    const auto* bytes = static_cast<const volatile unsigned char*>(region);
+    for (size_t i = 0; i < kWalHeaderBytes; ++i) header[i] = bytes[i];
+    // A writer updates the second copy, then the first: copies that differ are a commit on its way.
+    return std::memcmp(header, header + kWalHeaderBytes / 2, kWalHeaderBytes / 2) == 0;
+}
+
 void KeyValueStore::refresh() {
     if (db_ == nullptr) return;
+    // Looked at before the data version, so a commit in between shows as a change next time.
+    unsigned char header[kWalHeaderBytes];
+    const bool headerRead = readWalHeader(header);
+    if (headerRead && walHeaderKnown_ && std::memcmp(header, walHeader_, kWalHeaderBytes) == 0) return;
     long long version = -1;
     if (sqlite3_step(versionStatement_) == SQLITE_ROW) version = sqlite3_column_int64(versionStatement_, 0);
     sqlite3_reset(versionStatement_);
+    if (version < 0) return;
     // The version moves only with commits of other connections: our own writes are in memory already.
-    if (version < 0 || version == dataVersion_) return;
-    std::map<std::string, Entry> rows;
-    if (readRows(db_, rows) != SQLITE_OK) return;
-    for (const auto& [key, entry] : unsaved_) {
-        auto found = rows.find(key);
-        if (found == rows.end() || !keepsHeld(found->second, entry)) rows[key] = plain(entry);
+    if (version != dataVersion_) {
+        std::map<std::string, Entry> rows;
+        if (readRows(db_, rows) != SQLITE_OK) return;
+        for (const auto& [key, entry] : unsaved_) {
+            auto found = rows.find(key);
+            if (found == rows.end() || !keepsHeld(found->second, entry)) rows[key] = plain(entry);
+        }
+        memory_ = std::move(rows);
+        dataVersion_ = version;
     }
-    memory_ = std::move(rows);
-    dataVersion_ = version;
+    // Memory matches the file as it was when the header was read.
+    walHeaderKnown_ = headerRead;
+    if (headerRead) std::memcpy(walHeader_, header, kWalHeaderBytes);
 }
 
 int KeyValueStore::writeEntry(const std::string& key, const Entry& entry) {

@@ -47,6 +47,8 @@ public:
 
 private:
     enum class OpenResult { Opened, Damaged, Unwritable };
+    // The two copies of the log index's header at the start of its shared memory.
+    static constexpr size_t kWalHeaderBytes = 96;
 
     bool open();
     OpenResult tryOpen();
@@ -58,6 +60,9 @@ private:
     bool holds(const std::string& key, const Entry& entry) const;
     // Takes in what other processes committed since the last look.
     void refresh();
+    // The header of the write-ahead log's index as it is now (both of its copies); false when there is
+    // none to read. Every commit of any connection changes it.
+    bool readWalHeader(unsigned char (&header)[kWalHeaderBytes]) const;
     // The SQLite result of writing one entry.
     int writeEntry(const std::string& key, const Entry& entry);
     // Inside a transaction: whether the file's value for key beats the best offered (entry then holds
@@ -80,6 +85,11 @@ private:
     sqlite3_stmt* versionStatement_ = nullptr;
     // PRAGMA data_version when memory last matched the file.
     long long dataVersion_ = -1;
+    // The log index's header when memory last matched the file: while it reads the same, nobody has
+    // committed since and reads skip asking for the data version.
+    bool walMode_ = false;
+    bool walHeaderKnown_ = false;
+    unsigned char walHeader_[kWalHeaderBytes] = {};
     std::map<std::string, Entry> memory_;
     bool reportedRead_ = false;
     bool reportedWrite_ = false;

@@ -50,6 +50,39 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
     }
 }
 
+TEST(ScriptParserTest, AnyRunOfBlanksSeparatesWords) {
+    // Spaces, tabs, vertical tabs, form feeds and stray line ends all separate words, as few or as many
+    // as there are; the line reads as its tidy form does.
+    const struct {
+        std::string messy;
+        std::string tidy;
+    } cases[] = {
+        {"  tap\t240   400  ", "tap 240 400"},
+        {"\tswipe\v100\f400 300\t\t400 0.5\r", "swipe 100 400 300 400 0.5"},
+        {"wait\n0.5", "wait 0.5"},
+        {" \t # note", "# note"},
+        {"\v\f", ""},
+        {"frames\t\t7", "frames 7"},
+        {"key\fback", "key back"},
+        {"store-set\tint  level\t3", "store-set int level 3"},
+        {"tap 1\x01 2", "tap 1\x01 2"},
+        {std::string("tap 1\0 2", 8), std::string("tap 1\0 2", 8)},
+        {"tap 240", "tap 240"},
+    };
+    for (const auto& c : cases) {
+        ScriptCommand messy, tidy;
+        std::string messyError, tidyError;
+        const bool messyRead = ScriptParser::parse(c.messy, messy, messyError);
+        EXPECT_EQ(messyRead, ScriptParser::parse(c.tidy, tidy, tidyError)) << c.tidy;
+        EXPECT_EQ(messy.kind, tidy.kind) << c.tidy;
+        EXPECT_EQ(messy.numbers, tidy.numbers) << c.tidy;
+        EXPECT_EQ(messy.count, tidy.count) << c.tidy;
+        EXPECT_EQ(messy.intValue, tidy.intValue) << c.tidy;
+        EXPECT_EQ(messy.text, tidy.text) << c.tidy;
+        EXPECT_EQ(messyError.empty(), tidyError.empty()) << c.tidy;
+    }
+}
+
 TEST(ScriptParserTest, StoreSetReadsTypedValues) {
     struct Case {
         const char* line;

@@ -1,6 +1,8 @@
 // Touch and key delivery: draw-order priority, claiming, swallowing, removal during dispatch, menus.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,59 @@ TEST_F(EventDispatcherTest, TheNodeDrawnOnTopIsAskedFirst) {
     listen(scene, "scene", false, false);
     tap();
     EXPECT_EQ(log, "front:began late:began inner:began middle:began scene:began back:began ");
+}
+
+TEST_F(EventDispatcherTest, OverRandomTreesListenersAreAskedInTheReverseOfTheDrawingWalk) {
+    std::mt19937 random(20261225);
+    for (int round = 0; round < 40; ++round) {
+        engine::Node* root = child(scene, static_cast<int>(random() % 5) - 2);
+        std::vector<engine::Node*> nodes{root};
+        const int count = 5 + static_cast<int>(random() % 40);
+        for (int i = 0; i < count; ++i) {
+            engine::Node* parent = nodes[random() % nodes.size()];
+            nodes.push_back(child(parent, static_cast<int>(random() % 7) - 3));
+        }
+        // Reordering after the fact, and a subtree taken off the stage.
+        for (int i = 0; i < 5; ++i)
+            nodes[random() % nodes.size()]->setLocalZOrder(static_cast<int>(random() % 7) - 3);
+        engine::Node* removed = nodes[1 + random() % (nodes.size() - 1)];
+        removed->retain();
+        removed->removeFromParent();
+
+        std::vector<std::string> names(nodes.size());
+        std::vector<engine::EventListenerTouchOneByOne*> listeners;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            names[i] = "n" + std::to_string(i);
+            // Some nodes have none, some two (asked in the order they were added).
+            const unsigned many = random() % 3;
+            for (unsigned k = 0; k < many; ++k)
+                listeners.push_back(listen(nodes[i], names[i] + (k == 0 ? "a" : "b"), false, false));
+        }
+        std::string expected;
+        std::vector<engine::Node*> walked;
+        root->walkInDrawOrder([&walked](engine::Node* node) { walked.push_back(node); });
+        for (auto it = walked.rbegin(); it != walked.rend(); ++it) {
+            const size_t i = static_cast<size_t>(std::find(nodes.begin(), nodes.end(), *it) - nodes.begin());
+            const std::string a = names[i] + "a:began ", b = names[i] + "b:began ";
+            size_t listenersHere = 0;
+            for (engine::EventListenerTouchOneByOne* listener : listeners)
+                listenersHere += listener->getAssociatedNode() == *it ? 1 : 0;
+            if (listenersHere >= 1) expected += a;
+            if (listenersHere >= 2) expected += b;
+        }
+        log.clear();
+        tap();
+        EXPECT_EQ(log, expected) << "round " << round;
+
+        std::vector<size_t> place;
+        EXPECT_FALSE(engine::EventDispatcher::drawingPlace(removed, scene, place));
+        EXPECT_TRUE(engine::EventDispatcher::drawingPlace(root, scene, place));
+        for (engine::EventListenerTouchOneByOne* listener : listeners)
+            dispatcher().removeEventListener(listener);
+        root->removeFromParent();
+        removed->release();
+        engine::AutoreleasePool::getInstance().drain();
+    }
 }
 
 TEST_F(EventDispatcherTest, ClaimingAndSwallowingDecideWhoSeesTheTouch) {

@@ -389,6 +389,61 @@ TEST_F(SharedStoreTest, EachSeesWhatTheOtherCommittedSince) {
     EXPECT_EQ(fileRows(path)["level"], "4");
 }
 
+// Reads between commits skip asking the file for its version; whatever the other copy does in
+// between, a read made after its commit sees it.
+TEST_F(SharedStoreTest, EveryCommitOfAnotherConnectionIsSeenByTheNextRead) {
+    engine::KeyValueStore store(path);
+    ASSERT_TRUE(store.put("level", integer(0)));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    auto otherRuns = [other](const std::string& sql) {
+        ASSERT_EQ(sqlite3_exec(other, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    std::map<std::string, std::string> expected = {{"level", "0"}};
+    for (int i = 1; i <= 120; ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        const std::string value = std::to_string(i);
+        switch (i % 6) {
+            case 0:  // the other copy commits a value
+                otherRuns("INSERT OR REPLACE INTO kv VALUES('level', 1, '" + value + "')");
+                expected["level"] = value;
+                break;
+            case 1:  // it empties its log into the file first, so its next commit starts the log again
+                otherRuns("PRAGMA wal_checkpoint(TRUNCATE)");
+                otherRuns("INSERT OR REPLACE INTO kv VALUES('level', 1, '" + value + "')");
+                expected["level"] = value;
+                break;
+            case 2:  // this copy writes, then the other commits right after
+                ASSERT_TRUE(store.put("chance_count", integer(i)));
+                expected["chance_count"] = value;
+                otherRuns("INSERT OR REPLACE INTO kv VALUES('level', 1, '" + value + "')");
+                expected["level"] = value;
+                break;
+            case 3:  // the other takes a key away, in a transaction of several statements
+                otherRuns(
+                    "BEGIN IMMEDIATE; DELETE FROM kv WHERE key = 'chance_count'; "
+                    "INSERT OR REPLACE INTO kv VALUES('level', 1, '" +
+                    value + "'); COMMIT");
+                expected.erase("chance_count");
+                expected["level"] = value;
+                break;
+            case 4:  // the other writes back the value already there
+                otherRuns("INSERT OR REPLACE INTO kv VALUES('level', 1, '" + expected["level"] + "')");
+                break;
+            default:  // nothing happens between two reads
+                break;
+        }
+        for (const char* key : {"level", "chance_count"}) {
+            const auto found = expected.find(key);
+            EXPECT_EQ(read(store, key), found == expected.end() ? kAbsent : found->second) << key;
+            EXPECT_EQ(read(store, key), found == expected.end() ? kAbsent : found->second)
+                << key << ", again";
+        }
+        EXPECT_EQ(store.all().size(), expected.size());
+    }
+    sqlite3_close(other);
+}
+
 TEST_F(SharedStoreTest, ABestIsNeverLoweredByTheOtherCopy) {
     struct Case {
         const char* name;
