@@ -98,9 +98,17 @@ PngCheck checkPng(const std::string& path, int& width, int& height) {
     if (!in.read(reinterpret_cast<char*>(signature), sizeof signature) ||
         std::memcmp(signature, kSignature, sizeof kSignature) != 0)
         return PngCheck::NotPng;
-    // Only a PNG is read whole; other files are left to their decoder.
+    // Only a PNG is read whole (in one read of the size it has); other files are left to their decoder.
     std::vector<unsigned char> file(signature, signature + sizeof signature);
-    file.insert(file.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(static_cast<std::streamoff>(sizeof signature), std::ios::beg);
+    if (size > static_cast<std::streamoff>(sizeof signature)) {
+        file.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(file.data() + sizeof signature),
+                static_cast<std::streamsize>(file.size() - sizeof signature));
+        file.resize(sizeof signature + static_cast<size_t>(in.gcount()));
+    }
     size_t at = sizeof kSignature;
     bool header = false, palette = false, data = false;
     unsigned colourType = 0;
