@@ -359,6 +359,69 @@ protected:
         EXPECT_GT(measured, compared / 2) << "only " << measured << " of " << compared << " texts had a size";
     }
 
+    static Line sdlWrapped(TTF_Font* font, const std::string& text, int wrapLength, int align) {
+        Line picture;
+        if (font == nullptr) return picture;
+        TTF_SetFontWrappedAlign(font, align);
+        const SDL_Color white = {255, 255, 255, 255};
+        SDL_Surface* surface =
+            TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapLength));
+        if (surface != nullptr) picture = Line{true, surface->w, surface->h};
+        SDL_FreeSurface(surface);
+        return picture;
+    }
+
+    Line ourWrapped(const std::string& font, int size, const std::string& text, int wrapLength, int align) {
+        Line picture;
+        picture.measured =
+            measure_.measureWrapped(font, size, text, wrapLength, align, picture.width, picture.height);
+        return picture;
+    }
+
+    // Wraps every text in every font at every size, wrap length and alignment both ways; fails naming the
+    // first differences.
+    void expectWrappedSameAsSdl(const std::vector<std::string>& fonts, const std::vector<int>& sizes,
+                                const std::vector<int>& wrapLengths, const std::vector<std::string>& texts,
+                                const std::vector<int>& aligns = {TTF_WRAPPED_ALIGN_LEFT,
+                                                                  TTF_WRAPPED_ALIGN_CENTER,
+                                                                  TTF_WRAPPED_ALIGN_RIGHT}) {
+        ASSERT_FALSE(fonts.empty());
+        ASSERT_FALSE(sizes.empty());
+        ASSERT_FALSE(wrapLengths.empty());
+        ASSERT_FALSE(texts.empty());
+        size_t compared = 0, measured = 0, differing = 0;
+        std::ostringstream first;
+        for (const auto& font : fonts) {
+            for (int size : sizes) {
+                TTF_Font* sdl = TTF_OpenFont(font.c_str(), size);
+                ASSERT_NE(sdl, nullptr) << font << " at " << size << ": " << TTF_GetError();
+                for (const auto& text : texts) {
+                    for (int wrap : wrapLengths) {
+                        for (int align : aligns) {
+                            const Line expected = sdlWrapped(sdl, text, wrap, align);
+                            const Line got = ourWrapped(font, size, text, wrap, align);
+                            ++compared;
+                            if (expected.measured) ++measured;
+                            if (got == expected) continue;
+                            if (++differing <= 12) {
+                                first << "\n  " << fs::path(font).filename().string() << " at " << size
+                                      << " px, wrapped at " << wrap << ", align " << align << ", \""
+                                      << escaped(text) << "\": SDL_ttf " << shown(expected) << ", FreeType "
+                                      << shown(got);
+                            }
+                        }
+                    }
+                }
+                TTF_CloseFont(sdl);
+            }
+        }
+        ::testing::Test::RecordProperty("compared", static_cast<int>(compared));
+        EXPECT_EQ(differing, 0u) << differing << " of " << compared
+                                 << " wrapped pictures differ from SDL_ttf's; the first:" << first.str();
+        EXPECT_GT(measured, compared / 2)
+            << "only " << measured << " of " << compared << " texts had a picture";
+    }
+
     engine::FreeTypeTextMeasure measure_;
 };
 
@@ -587,6 +650,201 @@ TEST_F(FreeTypeTextMeasureTest, AnOpenedFontIsKept) {
     EXPECT_FALSE(measure_.measureLine(copy, 31, "Score", width, height, &problem));
     EXPECT_EQ(problem, "Couldn't open " + copy);
     fs::remove_all(dir);
+}
+
+// Wrap lengths from one pixel to beyond any text's width.
+std::vector<int> wrapLengths() {
+    std::vector<int> lengths = {0, 1, 2, 3, 4, 5, 7, 10, 13, 16, 20, 25, 30, 40, 50, 60, 75, 96, 100, 128};
+    for (int w = 150; w <= 600; w += 50) lengths.push_back(w);
+    lengths.push_back(2000);
+    return lengths;
+}
+
+// Line breaks put into a text: after its first character, in its middle, at its end and at its start.
+std::vector<std::string> withLineBreaks(const std::vector<std::string>& texts) {
+    std::vector<std::string> out;
+    for (const auto& text : texts) {
+        const std::vector<std::string> chars = characters(text);
+        if (chars.empty()) continue;
+        auto joined = [&](size_t at, const std::string& brk) {
+            std::string s;
+            for (size_t i = 0; i < chars.size(); ++i) {
+                if (i == at) s += brk;
+                s += chars[i];
+            }
+            if (at >= chars.size()) s += brk;
+            return s;
+        };
+        out.push_back(joined(1, "\n"));
+        out.push_back(joined(chars.size() / 2, "\n"));
+        out.push_back(joined(chars.size(), "\n"));
+        out.push_back(joined(0, "\n"));
+        out.push_back(joined(chars.size() / 2, "\r\n"));
+        out.push_back(joined(chars.size() / 2, "\n\n\n"));
+    }
+    return out;
+}
+
+// Texts where lines break: every kind of line break and run of them, spaces and tabs, words longer than
+// the line, Chinese without spaces, broken UTF-8 and byte order marks.
+const std::vector<Awkward>& wrappingTexts() {
+    static const std::vector<Awkward> cases = {
+        {"a lone line break", "\n"},
+        {"two line breaks", "\n\n"},
+        {"three line breaks", "\n\n\n"},
+        {"a lone carriage return", "\r"},
+        {"a lone CRLF", "\r\n"},
+        {"a leading line break", "\nabc"},
+        {"a trailing line break", "abc\n"},
+        {"two trailing line breaks", "abc\n\n"},
+        {"line breaks around", "\n\nabc def\n\n"},
+        {"a line break inside", "one\ntwo"},
+        {"CRLF inside", "one\r\ntwo"},
+        {"CR inside", "one\rtwo"},
+        {"CR CR LF", "one\r\r\ntwo"},
+        {"LF CR", "one\n\rtwo"},
+        {"several line breaks inside", "one\n\n\ntwo\nthree"},
+        {"a space then a line break", "one \ntwo"},
+        {"a line break then a space", "one\n two"},
+        {"words", "the quick brown fox jumps over the lazy dog"},
+        {"words with double spaces", "the  quick   brown    fox"},
+        {"leading spaces", "    four spaces first"},
+        {"trailing spaces", "spaces last    "},
+        {"only spaces", "        "},
+        {"a lone space", " "},
+        {"tabs", "a\tb\tc\td\te"},
+        {"tabs and spaces", "one\t two \tthree\t\tfour"},
+        {"a tab alone", "\t"},
+        {"a long word", "Supercalifragilisticexpialidocious"},
+        {"a long word between short ones", "a Supercalifragilisticexpialidocious b"},
+        {"long words", "Incomprehensibilities counterrevolutionaries"},
+        {"digits", "131072 262144 524288"},
+        {"a long number", "12345678901234567890"},
+        {"Chinese", "\xe5\x90\x88\xe5\xb9\xb6\xe7\x9b\xb8\xe5\x90\x8c\xe6\x95\xb0\xe5\xad\x97"},
+        {"Chinese with a space", "\xe6\x9d\xa5\xe7\x8e\xa9 2048"},
+        {"Chinese with punctuation",
+         "\xe4\xbd\xa0\xe5\xa5\xbd\xef\xbc\x8c\xe4\xb8\x96\xe7\x95\x8c\xef\xbc\x81\xe4\xbd\xa0\xe5\xa5\xbd"},
+        {"an ideographic space", "\xe6\x98\x9f\xe3\x80\x80\xe6\x98\x9f\xe3\x80\x80\xe6\x98\x9f"},
+        {"a byte order mark first",
+         "\xef\xbb\xbf"
+         "abc def"},
+        {"byte order marks inside",
+         "ab\xef\xbb\xbf"
+         "cd \xef\xbb\xbf\xef\xbb\xbf"
+         "ef gh"},
+        {"a lone byte order mark", "\xef\xbb\xbf"},
+        {"a swapped byte order mark", "ab\xef\xbf\xbe cd"},
+        {"a lone 0xFF", "ab\xff cd ef"},
+        {"0xFF 0xFE first", "\xff\xfe ab cd"},
+        {"a lone continuation byte", "a\x80 b\x80\x80 c"},
+        {"a sequence cut before a space", "ab\xe4\xb8 cd"},
+        {"a sequence cut at the end", "ab cd\xe4\xb8"},
+        {"a sequence cut before a line break", "ab\xe4\xb8\ncd"},
+        {"an overlong slash", "ok\xc0\xaf x y"},
+        {"an encoded surrogate", "x\xed\xa0\x80y z"},
+        {"a five-byte form", "x\xf8\x88\x80\x80\x80y z"},
+        {"a six-byte form", "x\xfc\x84\x80\x80\x80\x80y z"},
+        {"past the last code point", "x\xf4\x90\x80\x80y z"},
+        {"a NUL inside", std::string("ab cd\0ef gh", 11)},
+        {"combining marks",
+         "e\xcc\x81"
+         "e\xcc\x81 a\xcc\x81\xcc\x81\xcc\x81 x"},
+        {"ligature letters", "office affluent fifty"},
+        {"a zero-width space", "one\xe2\x80\x8btwo three"},
+        {"a no-break space", "one\xc2\xa0two three"},
+        {"a control character", "a\x01 b\x02 c"},
+        {"a long line", std::string(300, 'W')},
+        {"a long line of words",
+         [] {
+             std::string s;
+             for (int i = 0; i < 40; ++i) s += "word" + std::to_string(i) + (i % 3 == 0 ? "  " : " ");
+             return s;
+         }()},
+        {"many lines",
+         [] {
+             std::string s;
+             for (int i = 0; i < 40; ++i) s += std::to_string(i) + "\n";
+             return s;
+         }()},
+        {"a long Chinese line",
+         [] {
+             std::string s;
+             for (int i = 0; i < 60; ++i) s += "\xe6\x98\x9f";
+             return s;
+         }()},
+    };
+    return cases;
+}
+
+std::vector<std::string> wrappingStrings() {
+    std::vector<std::string> texts;
+    for (const auto& c : wrappingTexts()) texts.push_back(c.text);
+    return texts;
+}
+
+// The labels the games wrap: the first menu's tip to 2048 (18 px on the design scale, as wide as the
+// button beside it) and the 2048 tiles' numbers (as wide as the tile).
+TEST_F(FreeTypeTextMeasureTest, TheGamesWrappedLabelsMeasureAsSdlTtfDoes) {
+    std::vector<std::string> texts = tableTexts();
+    const std::vector<std::string> numbers = shownNumbers();
+    texts.insert(texts.end(), numbers.begin(), numbers.end());
+    std::vector<int> widths;
+    for (int w = 20; w <= 300; w += 4) widths.push_back(w);
+    expectWrappedSameAsSdl(assetFonts(), {9, 12, 14, 18, 20, 24, 27, 30, 36, 40, 45, 50, 54, 60, 72, 90},
+                           widths, texts);
+}
+
+TEST_F(FreeTypeTextMeasureTest, StringTablesWrapAsSdlTtfDoes) {
+    expectWrappedSameAsSdl(assetFonts(), {6, 9, 12, 18, 24, 31, 45, 60, 90, 120}, wrapLengths(),
+                           tableTexts());
+}
+
+TEST_F(FreeTypeTextMeasureTest, StringTablesWithLineBreaksWrapAsSdlTtfDoes) {
+    expectWrappedSameAsSdl(assetFonts(), {7, 13, 18, 24, 40, 77, 120}, wrapLengths(),
+                           withLineBreaks(tableTexts()));
+}
+
+TEST_F(FreeTypeTextMeasureTest, AwkwardTextsWrapAsSdlTtfDoes) {
+    std::vector<std::string> texts = wrappingStrings();
+    const std::vector<std::string> awkward = awkwardStrings();
+    texts.insert(texts.end(), awkward.begin(), awkward.end());
+    expectWrappedSameAsSdl(assetFonts(), {6, 8, 11, 15, 18, 24, 33, 48, 64, 90, 120}, wrapLengths(), texts);
+}
+
+TEST_F(FreeTypeTextMeasureTest, RandomTableStringsWithBreaksWrapAsSdlTtfDoes) {
+    std::vector<std::string> texts;
+    std::mt19937 random(96);
+    const char* breaks[] = {" ", "  ", "\t", "\n", "\r\n", "\r", "\n\n", " \n"};
+    for (const auto& s : randomTableStrings(150)) {
+        std::vector<std::string> chars = characters(s);
+        std::string text;
+        for (const auto& c : chars) {
+            text += c;
+            if (random() % 5 == 0) text += breaks[random() % std::size(breaks)];
+        }
+        texts.push_back(text);
+    }
+    expectWrappedSameAsSdl(assetFonts(), {10, 18, 26, 50}, wrapLengths(), texts);
+}
+
+// Each wrapping case by name at the size of the first menu's tip, at a few widths.
+TEST_F(FreeTypeTextMeasureTest, EachWrappingTextMeasuresAsSdlTtfDoes) {
+    for (const std::string& font : {kClearSans, kMiniJz}) {
+        TTF_Font* sdl = TTF_OpenFont(font.c_str(), 18);
+        ASSERT_NE(sdl, nullptr) << TTF_GetError();
+        for (const auto& c : wrappingTexts()) {
+            for (int wrap : {0, 1, 30, 96}) {
+                for (int align :
+                     {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT}) {
+                    EXPECT_EQ(shown(ourWrapped(font, 18, c.text, wrap, align)),
+                              shown(sdlWrapped(sdl, c.text, wrap, align)))
+                        << c.name << " in " << fs::path(font).filename().string() << " wrapped at " << wrap
+                        << ", align " << align;
+                }
+            }
+        }
+        TTF_CloseFont(sdl);
+    }
 }
 
 }  // namespace

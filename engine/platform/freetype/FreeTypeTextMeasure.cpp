@@ -13,6 +13,23 @@
 //    height = max(H, bottom edges...) - min(0, top edges...), H = ceil((ascender - descender) * y_scale);
 //  - a glyph that fails to load leaves the text unmeasured; the file is read with plain reads, never
 //    mapped, so a table cut short is missing rather than half there.
+// Wrapped text is sized as TTF_RenderUTF8_Blended_Wrapped sizes its picture:
+//  - the text (up to a NUL) is sized whole as above; no width, no picture;
+//  - lines are cut one after another. For each, the rest of the text is measured glyph by glyph: a glyph
+//    fits while the width so far (as above, the pen's floor included) stays within wrapLength, and none
+//    follows one that fills it exactly; when all fit, the count is of the rest's characters (its bytes
+//    that continue no UTF-8 sequence). At least one. Then the characters (read as SDL_ttf reads UTF-8,
+//    byte order marks skipped and not counted) are walked until that count: at a line break the line
+//    ends there and the break is dropped; else the line is cut after the last delimiter seen, or at the
+//    count in the middle of a word. With wrapLength > 0 delimiters are space, tab, CR and LF, and CR and
+//    LF each break the line (CR LF makes an empty line); with wrapLength 0 only LF is one and the count
+//    is never reached. A break at the very end starts no further line;
+//  - height = max(height of the whole text, line skip) + line skip * (lines - 1), the line skip being
+//    ceil(face height * y_scale);
+//  - width: one line with wrapLength 0 is the whole text's width (a trailing break's glyph included);
+//    several, the widest line's; with wrapLength > 0 it is wrapLength, except one line aligned left,
+//    min(whole width, wrapLength). So alignment changes the size of a one-line picture.
+//  - a width of 0 (only empty lines) makes no picture.
 #include "engine/platform/freetype/FreeTypeTextMeasure.h"
 
 #include <freetype/freetype.h>
@@ -22,7 +39,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -61,6 +80,59 @@ unsigned long readFile(FT_Stream stream, unsigned long offset, unsigned char* bu
     return static_cast<unsigned long>(std::fread(buffer, 1, count, file));
 }
 
+// One character of UTF-8 as SDL_ttf reads it when it breaks text into lines: the number of bytes it takes
+// in step; a malformed sequence is U+FFFD and ends before the byte that broke it.
+char32_t decodeUtf8(const char* text, size_t length, int& step) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    char32_t c = 0xFFFD;
+    size_t left = 0;
+    const size_t given = length;
+    step = 0;
+    if (length == 0) return c;
+    if (p[0] >= 0xFC) {
+        if ((p[0] & 0xFE) == 0xFC) {
+            c = p[0] & 0x01;
+            left = 5;
+        }
+    } else if (p[0] >= 0xF8) {
+        if ((p[0] & 0xFC) == 0xF8) {
+            c = p[0] & 0x03;
+            left = 4;
+        }
+    } else if (p[0] >= 0xF0) {
+        if ((p[0] & 0xF8) == 0xF0) {
+            c = p[0] & 0x07;
+            left = 3;
+        }
+    } else if (p[0] >= 0xE0) {
+        if ((p[0] & 0xF0) == 0xE0) {
+            c = p[0] & 0x0F;
+            left = 2;
+        }
+    } else if (p[0] >= 0xC0) {
+        if ((p[0] & 0xE0) == 0xC0) {
+            c = p[0] & 0x1F;
+            left = 1;
+        }
+    } else if ((p[0] & 0x80) == 0) {
+        c = p[0];
+    }
+    --length;
+    while (left > 0 && length > 0) {
+        ++p;
+        if ((p[0] & 0xC0) != 0x80) {
+            c = 0xFFFD;
+            break;
+        }
+        c = (c << 6) | (p[0] & 0x3F);
+        --length;
+        --left;
+    }
+    if (left > 0 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF || c > 0x10FFFF) c = 0xFFFD;
+    step = static_cast<int>(given - length);
+    return c;
+}
+
 }  // namespace
 
 struct FreeTypeTextMeasure::Font {
@@ -76,6 +148,7 @@ struct FreeTypeTextMeasure::Font {
     hb_buffer_t* buffer = nullptr;
     int ascent = 0;
     int height = 0;
+    int lineSkip = 0;
     std::unordered_map<unsigned, Box> boxes;
 
     ~Font() {
@@ -158,6 +231,7 @@ FreeTypeTextMeasure::Font* FreeTypeTextMeasure::font(const std::string& fontPath
         const FT_Fixed scale = face->size->metrics.y_scale;
         opened->ascent = ceil26(FT_MulFix(face->ascender, scale));
         opened->height = ceil26(FT_MulFix(face->ascender - face->descender, scale));
+        opened->lineSkip = ceil26(FT_MulFix(face->height, scale));
     } else {
         // A bitmap-only face: the size picks one of its strikes by number, as SDL_ttf does. No font the
         // program has is bitmap-only, and this branch is not held against SDL_ttf by the tests.
@@ -166,6 +240,7 @@ FreeTypeTextMeasure::Font* FreeTypeTextMeasure::font(const std::string& fontPath
         if (FT_Select_Size(face, strike) != 0) return failed("Couldn't select size");
         opened->ascent = ceil26(face->size->metrics.ascender);
         opened->height = ceil26(face->size->metrics.height);
+        opened->lineSkip = opened->height;
     }
     hb_ft_font_changed(opened->shaper);
     opened->buffer = hb_buffer_create();
@@ -180,41 +255,138 @@ bool FreeTypeTextMeasure::measureLine(const std::string& fontPath, int pixelSize
     if (pixelSize <= 0 || fontPath.empty()) return false;
     Font* f = font(fontPath, pixelSize, fontProblem);
     if (f == nullptr || text.empty()) return false;
+    int measured = 0, rows = 0;
+    if (!size(*f, text.c_str(), std::strlen(text.c_str()), 0, measured, rows, nullptr) || measured <= 0)
+        return false;
+    width = measured;
+    height = rows;
+    return true;
+}
 
-    hb_buffer_t* buffer = f->buffer;
+bool FreeTypeTextMeasure::size(Font& f, const char* text, size_t length, int measureWidth, int& width,
+                               int& height, int* fitting) {
+    hb_buffer_t* buffer = f.buffer;
     hb_buffer_clear_contents(buffer);
     hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, HB_SCRIPT_UNKNOWN);
-    hb_buffer_add_utf8(buffer, text.c_str(), -1, 0, -1);
+    hb_buffer_add_utf8(buffer, text, static_cast<int>(length), 0, static_cast<int>(length));
     hb_feature_t kern;
     kern.tag = HB_TAG('k', 'e', 'r', 'n');
     kern.value = 1;
     kern.start = HB_FEATURE_GLOBAL_START;
     kern.end = HB_FEATURE_GLOBAL_END;
-    hb_shape(f->shaper, buffer, &kern, 1);
+    hb_shape(f.shaper, buffer, &kern, 1);
 
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
     long x = 0, y = 0;
-    int minX = 0, maxX = 0, minY = 0, maxY = f->height;
+    int minX = 0, maxX = 0, minY = 0, maxY = f.height;
+    int fitted = 0;
     for (unsigned g = 0; g < count; ++g) {
-        const Font::Box* box = f->box(infos[g].codepoint);
+        const Font::Box* box = f.box(infos[g].codepoint);
         if (box == nullptr) return false;
         const int left = floor26(x + positions[g].x_offset) + box->left;
         minX = std::min(minX, left);
         maxX = std::max(maxX, left + box->width);
-        const int top = floor26(y + static_cast<long>(f->ascent) * 64 - positions[g].y_offset) - box->top;
+        const int top = floor26(y + static_cast<long>(f.ascent) * 64 - positions[g].y_offset) - box->top;
         minY = std::min(minY, top);
         maxY = std::max(maxY, top + box->rows);
         x += positions[g].x_advance;
         y += positions[g].y_advance;
+        if (measureWidth > 0) {
+            // A glyph fits while the line stays within the width; once the line fills it, none follows.
+            const int reached = std::max(maxX, floor26(x)) - minX;
+            if (reached > measureWidth) break;
+            ++fitted;
+            if (reached == measureWidth) break;
+        }
+    }
+    // When every glyph fits, the count is of the text's characters, as SDL counts them (every byte that
+    // does not continue a sequence), whatever the glyphs: else it is of the glyphs that fit.
+    if (fitting != nullptr) {
+        if (static_cast<unsigned>(fitted) == count) {
+            fitted = 0;
+            for (size_t i = 0; i < length; ++i) {
+                if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++fitted;
+            }
+        }
+        *fitting = fitted;
     }
     maxX = std::max(maxX, floor26(x));
-    const int measured = maxX - minX;
-    if (measured <= 0) return false;
-    width = measured;
+    width = maxX - minX;
     height = maxY - minY;
+    return true;
+}
+
+bool FreeTypeTextMeasure::measureWrapped(const std::string& fontPath, int pixelSize, const std::string& text,
+                                         int wrapLength, int align, int& width, int& height,
+                                         std::string* fontProblem) {
+    width = 0;
+    height = 0;
+    if (pixelSize <= 0 || fontPath.empty()) return false;
+    Font* f = font(fontPath, pixelSize, fontProblem);
+    if (f == nullptr) return false;
+    // The text ends at its first NUL, as a C string does.
+    std::string copy(text.c_str());
+    int whole = 0, wholeHeight = 0;
+    if (copy.empty() || !size(*f, copy.c_str(), copy.size(), 0, whole, wholeHeight, nullptr) || whole <= 0)
+        return false;
+    if (wrapLength < 0) return false;
+
+    // Each line as a start in copy; a line break that ends a line becomes a NUL.
+    std::vector<size_t> starts;
+    size_t at = 0;
+    const size_t end = copy.size();
+    while (at < end) {
+        starts.push_back(at);
+        int fitting = 0, extent = 0, rows = 0;
+        const size_t rest = std::strlen(copy.c_str() + at);
+        if (!size(*f, copy.c_str() + at, rest, wrapLength, extent, rows, &fitting)) return false;
+        if (wrapLength > 0 && fitting == 0) fitting = 1;
+        int characters = 0;
+        size_t saved = std::string::npos;
+        while (at < end) {
+            int step = 0;
+            const char32_t c = decodeUtf8(copy.data() + at, end - at, step);
+            at += static_cast<size_t>(step);
+            if (c == 0xFEFF) continue;  // a byte order mark is no character of the line
+            ++characters;
+            const bool delimiter =
+                wrapLength > 0 ? (c == '\n' || c == '\r' || c == ' ' || c == '\t') : c == '\n';
+            if (delimiter) {
+                saved = at;
+                if (c == '\n' || c == '\r') {
+                    copy[at - 1] = '\0';
+                    break;
+                }
+            }
+            if (characters == fitting) break;
+        }
+        if (saved != std::string::npos && at < end) at = saved;
+    }
+    if (starts.empty()) starts.push_back(0);
+    const int lines = static_cast<int>(starts.size());
+    if (lines == 1 && (wrapLength == 0 || align == 0)) {
+        width = wrapLength == 0 ? whole : std::min(whole, wrapLength);
+    } else if (wrapLength == 0) {
+        int widest = 0;
+        for (int i = 0; i < lines; ++i) {
+            const size_t stop = i + 1 < lines ? starts[static_cast<size_t>(i) + 1] : end;
+            const char* line = copy.c_str() + starts[static_cast<size_t>(i)];
+            const size_t length = std::min(std::strlen(line), stop - starts[static_cast<size_t>(i)]);
+            int w = 0, h = 0;
+            if (length > 0 && size(*f, line, length, 0, w, h, nullptr)) widest = std::max(widest, w);
+        }
+        width = widest;
+    } else {
+        width = wrapLength;
+    }
+    height = std::max(wholeHeight, f->lineSkip) + f->lineSkip * (lines - 1);
+    if (width <= 0 || height <= 0) {
+        width = height = 0;
+        return false;
+    }
     return true;
 }
 

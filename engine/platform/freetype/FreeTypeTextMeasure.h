@@ -27,8 +27,19 @@ public:
     bool measureLine(const std::string& fontPath, int pixelSize, const std::string& text, int& width,
                      int& height, std::string* fontProblem = nullptr);
 
+    // The size of the picture SDL_ttf's TTF_RenderUTF8_Blended_Wrapped makes of text wrapped at wrapLength
+    // pixels (0: only at line breaks) with TTF_SetFontWrappedAlign(align) (0 left, 1 centre, 2 right).
+    // False, with zero width and height, exactly where SDL_ttf makes no picture.
+    bool measureWrapped(const std::string& fontPath, int pixelSize, const std::string& text, int wrapLength,
+                        int align, int& width, int& height, std::string* fontProblem = nullptr);
+
 private:
     struct Font;
+
+    // Lays text out on one line as SDL_ttf sizes it; with measureWidth > 0, fitting is the number of glyphs
+    // laid before the line grows to measureWidth. False when a glyph fails to load.
+    static bool size(Font& f, const char* text, size_t length, int measureWidth, int& width, int& height,
+                     int* fitting);
 
     // The font at the size, opened on first use; null when the file cannot be opened.
     Font* font(const std::string& fontPath, int pixelSize, std::string* fontProblem);
