@@ -32,6 +32,9 @@ bool wraps(const std::string& text, float maxLineWidth) {
     return maxLineWidth > 0 || text.find('\n') != std::string::npos;
 }
 
+// A wrap length of 0 breaks at line breaks only.
+int wrapLength(float maxLineWidth) { return static_cast<int>(std::max(0.0f, std::floor(maxLineWidth))); }
+
 }  // namespace
 
 SdlTextRasterizer::SdlTextRasterizer() = default;
@@ -80,9 +83,8 @@ bool SdlTextRasterizer::rasterize(const std::string& text, const std::string& fo
     SDL_Surface* glyphs = nullptr;
     if (wraps(text, maxLineWidth)) {
         sdl().TTF_SetFontWrappedAlign(ttf, wrappedAlign(alignment));
-        // A wrap length of 0 breaks at line breaks only.
-        const auto wrapLength = static_cast<Uint32>(std::max(0.0f, std::floor(maxLineWidth)));
-        glyphs = sdl().TTF_RenderUTF8_Blended_Wrapped(ttf, text.c_str(), white, wrapLength);
+        glyphs = sdl().TTF_RenderUTF8_Blended_Wrapped(ttf, text.c_str(), white,
+                                                      static_cast<Uint32>(wrapLength(maxLineWidth)));
     } else {
         glyphs = sdl().TTF_RenderUTF8_Blended(ttf, text.c_str(), white);
     }
@@ -105,12 +107,11 @@ bool SdlTextRasterizer::rasterize(const std::string& text, const std::string& fo
 }
 
 const TextImage* SdlTextRasterizer::image(const std::string& text, const std::string& fontPath,
-                                          float fontSize, float maxLineWidth, TextHAlignment alignment,
-                                          bool anyAlignment) {
+                                          float fontSize, float maxLineWidth, TextHAlignment alignment) {
     const int pixelSize = static_cast<int>(std::lround(fontSize));
     const bool cached = haveLast_ && last_.text == text && last_.fontPath == fontPath &&
                         last_.pixelSize == pixelSize && last_.maxLineWidth == maxLineWidth &&
-                        (anyAlignment || last_.alignment == alignment);
+                        last_.alignment == alignment;
     if (!cached) {
         last_ = Rendered{text, fontPath, pixelSize, maxLineWidth, alignment, {}};
         haveLast_ = rasterize(text, fontPath, fontSize, maxLineWidth, alignment, last_.image);
@@ -120,19 +121,18 @@ const TextImage* SdlTextRasterizer::image(const std::string& text, const std::st
 
 Size SdlTextRasterizer::measure(const std::string& text, const std::string& fontPath, float fontSize,
                                 float maxLineWidth) {
-    if (wraps(text, maxLineWidth)) {
-        // Wrapped lines are only known by laying them out: the picture is kept for the draw that follows.
-        // Alignment moves lines inside the picture but never changes its size.
-        const TextImage* found = image(text, fontPath, fontSize, maxLineWidth, TextHAlignment::LEFT, true);
-        return found == nullptr ? Size()
-                                : Size(static_cast<float>(found->width), static_cast<float>(found->height));
-    }
-    // One line is as wide and high as SDL_ttf makes its picture, which it sizes as TTF_SizeUTF8 does.
+    // The text is as wide and high as SDL_ttf makes its picture, which FreeType and HarfBuzz size as
+    // SDL_ttf would. Wrapped text is measured aligned left: a line set in the middle or to the right of a
+    // wider picture is drawn at the same place.
     const int pixelSize = static_cast<int>(std::lround(fontSize));
     if (pixelSize <= 0 || fontPath.empty() || text.empty()) return Size();
     int width = 0, height = 0;
     std::string problem;
-    const bool measured = lines_.measureLine(fontPath, pixelSize, text, width, height, &problem);
+    const bool measured =
+        wraps(text, maxLineWidth)
+            ? lines_.measureWrapped(fontPath, pixelSize, text, wrapLength(maxLineWidth),
+                                    wrappedAlign(TextHAlignment::LEFT), width, height, &problem)
+            : lines_.measureLine(fontPath, pixelSize, text, width, height, &problem);
     if (!problem.empty()) DamagedFiles::report(fontPath, "not a font that can be read (" + problem + ")");
     if (!measured || width <= 0) return Size();
     return Size(static_cast<float>(width), static_cast<float>(height));
@@ -140,7 +140,7 @@ Size SdlTextRasterizer::measure(const std::string& text, const std::string& font
 
 bool SdlTextRasterizer::render(const std::string& text, const std::string& fontPath, float fontSize,
                                float maxLineWidth, TextHAlignment alignment, TextImage& out) {
-    const TextImage* found = image(text, fontPath, fontSize, maxLineWidth, alignment, false);
+    const TextImage* found = image(text, fontPath, fontSize, maxLineWidth, alignment);
     out = found == nullptr ? TextImage() : *found;
     return found != nullptr;
 }

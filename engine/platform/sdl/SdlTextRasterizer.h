@@ -41,7 +41,7 @@ private:
                    TextHAlignment alignment, TextImage& out);
     // The picture of the text, from the last one drawn when it matches; none when the font is missing.
     const TextImage* image(const std::string& text, const std::string& fontPath, float fontSize,
-                           float maxLineWidth, TextHAlignment alignment, bool anyAlignment);
+                           float maxLineWidth, TextHAlignment alignment);
     // The font at lround(fontSize) pixels, or none when the file cannot be opened.
     TTF_Font* font(const std::string& fontPath, float fontSize);
 
@@ -53,7 +53,7 @@ private:
     FreeTypeTextMeasure lines_;
     bool checked_ = false;
     bool ready_ = false;
-    // The last wrapped text laid out: a label measures and then renders the same text.
+    // The last text rendered: a label that makes its picture again of the same text takes it from here.
     Rendered last_;
     bool haveLast_ = false;
 };
