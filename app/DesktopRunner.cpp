@@ -4,6 +4,8 @@
 
 #include <iostream>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 #include "app/AppEnvironment.h"
 #include "app/AppSession.h"
@@ -35,9 +37,18 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
         }
     }
 
+    // The store opens (its file read and checked, or a fresh one made, with the syncs either takes) on
+    // a thread of its own while the window opens; nothing else uses the store until both are done.
+    std::thread storeOpening;
+    try {
+        storeOpening = std::thread([] { engine::UserDefault::openNow(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the store opens when first read.
+    }
     engine::SdlWindow::Opening opening;
     std::unique_ptr<engine::SdlPlatform> platform = engine::SdlPlatform::createWindow(
         kWindowTitle, options_.width, options_.height, options_.zoom, opening);
+    if (storeOpening.joinable()) storeOpening.join();
     if (!platform) {
         if (opening.noDisplay)
             engine::writeErrorLine("glimmospecial: no display to open a window on (" + opening.error +

@@ -32,9 +32,29 @@ constexpr float kDropElasticPeriod = 0.35f;
 constexpr float kTipFontSize = 18.0f;
 // The 2048 screen returns to this menu when it was opened with this entry index.
 constexpr int kFromGame2EntryIndex = 50000;
+const char* const kLogoPicture = "game2/menu/menu_logo.png";
+const char* const kStartPicture = "game2/menu/menu_start.png";
+const char* const kStartPressedPicture = "game2/menu/menu_start_pressed.png";
+const char* const kQuitPicture = "game2/menu/menu_quit.png";
+const char* const kQuitPressedPicture = "game2/menu/menu_quit_pressed.png";
+const char* const kGlimmoPicture = "game2/menu/glimmo.png";
+const char* const kZinqPicture = "glimmo/zinq.png";
 }  // namespace
 
 G2MenuLayer* G2MenuLayer::create() { return engine::createObject<G2MenuLayer>(); }
+
+std::vector<std::string> G2MenuLayer::pictures() {
+    return {kLogoPicture,        kStartPicture,  kStartPressedPicture, kQuitPicture,
+            kQuitPressedPicture, kGlimmoPicture, kZinqPicture};
+}
+
+bool G2MenuLayer::init() {
+    if (!G2BaseLayer::init()) return false;
+    // The backdrop and the screen's bands are there from the start (a screen made ready before it is
+    // shown has them at the size they are drawn); entering lays them out again.
+    initBackground();
+    return true;
+}
 
 void G2MenuLayer::onEnter() {
     G2BaseLayer::onEnter();
@@ -62,11 +82,9 @@ void G2MenuLayer::initLayout() {
     const engine::Size screen = G2VisibleRect::getScreenSize();
     const float width = screen.width;
     const float height = screen.height;
-    G2SpriteLayout::ensureSprite(this, logoSprite, "game2/menu/menu_logo.png", kContentZ);
-    G2SpriteLayout::ensureSprite(this, startButton, "game2/menu/menu_start.png", kContentZ,
-                                 "game2/menu/menu_start_pressed.png");
-    G2SpriteLayout::ensureSprite(this, quitButton, "game2/menu/menu_quit.png", kContentZ,
-                                 "game2/menu/menu_quit_pressed.png");
+    G2SpriteLayout::ensureSprite(this, logoSprite, kLogoPicture, kContentZ);
+    G2SpriteLayout::ensureSprite(this, startButton, kStartPicture, kContentZ, kStartPressedPicture);
+    G2SpriteLayout::ensureSprite(this, quitButton, kQuitPicture, kContentZ, kQuitPressedPicture);
     if (logoSprite == nullptr || startButton == nullptr || quitButton == nullptr) return;
 
     const float buttonWidth = width * kButtonWidthOfScreen;
@@ -103,12 +121,12 @@ void G2MenuLayer::placeLinkSprite(G2BaseSprite*& link, const char* picture, bool
 
 void G2MenuLayer::showGlimmoSprite() {
     if (!GlobalUserData::isCanShowGlimmoGame()) return;
-    placeLinkSprite(glimmoButton, "game2/menu/glimmo.png", true);
+    placeLinkSprite(glimmoButton, kGlimmoPicture, true);
 }
 
 void G2MenuLayer::showZinqSprite() {
     if (!GlobalUserData::isCanShowGlimmoGame()) return;
-    placeLinkSprite(zinqButton, "glimmo/zinq.png", false);
+    placeLinkSprite(zinqButton, kZinqPicture, false);
     if (zinqButton == nullptr) return;
     const engine::Size screen = G2VisibleRect::getScreenSize();
     if (to2048TipLabel == nullptr) {

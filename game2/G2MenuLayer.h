@@ -2,6 +2,9 @@
 // the star game is unlocked.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "framework/ButtonPress.h"
@@ -11,6 +14,9 @@
 class G2MenuLayer : public G2BaseLayer {
 public:
     static G2MenuLayer* create();
+    // Every picture the layout (initLayout and the links) may show, beyond the backdrop's bands.
+    static std::vector<std::string> pictures();
+    bool init() override;
 
     void onEnter() override;
     void onExit() override;

@@ -45,6 +45,11 @@ const char* const kZinq2Picture = "glimmo/zinq2.png";
 
 GameMenuLayerPresenter::GameMenuLayerPresenter(GameMenuLayer* menuLayer) : layer(menuLayer) {}
 
+std::vector<std::string> GameMenuLayerPresenter::pictures() {
+    return {kTitlePicture, kStartPicture, kRestorePicture, kRestoreGreyPicture,
+            kQuitPicture,  kZinqPicture,  kZinq2Picture};
+}
+
 void GameMenuLayerPresenter::onEnter() {
     BasePresenter::onEnter();
     initLayout();

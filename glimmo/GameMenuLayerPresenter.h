@@ -2,6 +2,9 @@
 // games once the host allows them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/nodes/Label.h"
 #include "framework/BasePresenter.h"
 #include "framework/BaseSprite.h"
@@ -17,6 +20,8 @@ class GameMenuLayer;
 class GameMenuLayerPresenter : public BasePresenter {
 public:
     explicit GameMenuLayerPresenter(GameMenuLayer* menuLayer);
+    // Every picture the layout (initLayout) may show.
+    static std::vector<std::string> pictures();
 
     void onEnter() override;
     void initLayout();

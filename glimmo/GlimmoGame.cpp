@@ -4,6 +4,7 @@
 #include "framework/AudioUtil.h"
 #include "glimmo/GameMainLayer.h"
 #include "glimmo/GameMenuLayer.h"
+#include "glimmo/GameMenuLayerPresenter.h"
 #include "glimmo/GlimmoUserData.h"
 
 namespace {
@@ -25,6 +26,7 @@ GameDescriptor GlimmoGame::descriptor() {
     game.storedIndex = GameTable::kGlimmoIndex;
     game.alsoRoutedIndices = {GameTable::kOtherGlimmoIndex};
     game.screens[GameTable::kMenuScreen] = [](std::optional<int>) { return GameMenuLayer::create(); };
+    game.screenPictures[GameTable::kMenuScreen] = GameMenuLayerPresenter::pictures();
     game.screens[GameTable::kNewGameScreen] = [](std::optional<int>) { return gameScreen(true); };
     game.screens[GameTable::kRestoredGameScreen] = [](std::optional<int>) { return gameScreen(false); };
     // The menu comes with the first menu's files; the board needs the game's own.

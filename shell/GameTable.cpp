@@ -56,6 +56,13 @@ engine::Layer* GameTable::createScreen(const std::string& game, const std::strin
     return factory->second(entry);
 }
 
+std::vector<std::string> GameTable::picturesOf(const std::string& game, const std::string& screen) {
+    const GameDescriptor* row = find(game);
+    if (row == nullptr) return {};
+    auto pictures = row->screenPictures.find(screen);
+    return pictures != row->screenPictures.end() ? pictures->second : std::vector<std::string>();
+}
+
 std::string GameTable::filesOf(const std::string& game, const std::string& screen) {
     const GameDescriptor* row = find(game);
     if (row == nullptr) return {};

@@ -30,6 +30,9 @@ struct GameDescriptor {
     // The group of asset files a screen needs beyond the first menu's, by screen name (none: only the
     // first menu's). The browser fetches a group when a screen that needs it is first opened.
     std::map<std::string, std::string> screenFiles;
+    // The pictures a screen loads as it opens (beyond those its layer holds once made), by screen name:
+    // decoded ahead when the screen is made ready before it is shown (SceneChange::prepareScreen).
+    std::map<std::string, std::vector<std::string>> screenPictures;
     // Run when the row is added: what the game hands the shared code (e.g. its sound switch).
     std::function<void()> install;
 };
@@ -47,6 +50,8 @@ public:
                                        std::optional<int> entry = std::nullopt);
     // The group of files the named screen needs beyond the first menu's; empty when none.
     static std::string filesOf(const std::string& game, const std::string& screen);
+    // The pictures the named screen loads as it opens; none when the row names none.
+    static std::vector<std::string> picturesOf(const std::string& game, const std::string& screen);
 
     // The rows of the three games and the screens the navigation classes name.
     static constexpr const char* kGlimmoGame = "glimmo";

@@ -6,13 +6,18 @@
 #include "shell/GlobalUserData.h"
 #include "shell/SceneChange.h"
 
-void GlobalPageTransaction::gotoGame() {
+const GameDescriptor* GlobalPageTransaction::routedGame() {
     const GameDescriptor* game = GameTable::routedFrom(GlobalUserData::getPlayingGameIndex());
     if (game == nullptr) {
         // A damaged or newer store: route as if no index were stored; the route stores a known one.
         game = GameTable::find(GlobalUserData::isCanShowGlimmoGame() ? GameTable::kGlimmoGame
                                                                      : GameTable::kTalloGame);
     }
+    return game;
+}
+
+void GlobalPageTransaction::gotoGame() {
+    const GameDescriptor* game = routedGame();
     if (game != nullptr) gotoMenuOf(game->name);
 }
 

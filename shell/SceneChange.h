@@ -18,6 +18,14 @@ public:
     // running scene stays (taking no input) meanwhile.
     static void showScreen(const std::string& game, const std::string& screen,
                            std::optional<int> entry = std::nullopt);
+    // Whether prepareScreen does anything here: only where the renderer makes pictures ready ahead, on
+    // threads of its own (a window).
+    static bool preparesScreens();
+    // Makes the game's named screen ready to be drawn before it is shown: a copy of its layer is made,
+    // walked as drawing it would (its pictures decoded and scaled to the sizes drawn, on threads) and
+    // dropped; the screen showScreen opens later finds its pictures ready. Nothing for a screen whose
+    // files are fetched late, or where preparesScreens() is false.
+    static void prepareScreen(const std::string& game, const std::string& screen);
 
     static constexpr float kFadeSeconds = 1.0f;
 };

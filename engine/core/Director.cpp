@@ -12,6 +12,36 @@
 
 namespace engine {
 
+namespace {
+
+// A renderer that hands every quad to another one's prepareQuad and draws nothing. Pictures and text are
+// made in the other renderer, as drawing would make them; off-screen targets are not made.
+class PreparingRenderer : public Renderer {
+public:
+    explicit PreparingRenderer(Renderer& target) : target_(target) {}
+    Size getOutputSize() const override { return target_.getOutputSize(); }
+    void* loadTexture(const std::string& fullPath, int& width, int& height) override {
+        return target_.loadTexture(fullPath, width, height);
+    }
+    void* createTexture(const uint8_t* rgba, int width, int height) override {
+        return target_.createTexture(rgba, width, height);
+    }
+    void destroyTexture(void* texture) override { target_.destroyTexture(texture); }
+    void beginFrame(const Color4B&) override {}
+    void drawQuad(void* texture, const Vertex quad[4]) override { target_.prepareQuad(texture, quad); }
+    void endFrame() override {}
+    void* createRenderTarget(int, int) override { return nullptr; }
+    void setRenderTarget(void*) override {}
+    bool readPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
+    bool savePng(const std::string&) override { return false; }
+    unsigned getLastFrameDrawCalls() const override { return 0; }
+
+private:
+    Renderer& target_;
+};
+
+}  // namespace
+
 Director* Director::getInstance() {
     // Never destroyed: nodes released at exit still reach the scheduler and the dispatcher.
     static Director* director = new Director();
@@ -117,6 +147,13 @@ void Director::drawScene(Renderer& renderer) {
     renderer.beginFrame(Color4B::BLACK);
     if (runningScene_ != nullptr) runningScene_->visit(renderer, AffineTransform::identity());
     renderer.endFrame();
+}
+
+void Director::prepareToDraw(Node* node) {
+    Renderer* renderer = Renderer::current();
+    if (node == nullptr || renderer == nullptr || !renderer->preparesAhead()) return;
+    PreparingRenderer preparing(*renderer);
+    node->visit(preparing, AffineTransform::identity());
 }
 
 void Director::reset() {

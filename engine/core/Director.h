@@ -11,6 +11,7 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
+class Node;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -54,6 +55,11 @@ public:
     void mainLoop(float dt, Renderer* renderer);
     // Draws the current picture without advancing time.
     void drawScene(Renderer& renderer);
+    // Walks the node (a scene not on the stage, say) as drawing it would, but draws nothing: the current
+    // renderer only makes ready ahead what the quads need (Renderer::prepareQuad), so that a later frame
+    // that draws the same pictures at the same places only draws. Nothing happens where the renderer
+    // prepares nothing (headless, the browser).
+    void prepareToDraw(Node* node);
     unsigned long getTotalFrames() const { return totalFrames_; }
 
     Scheduler& getScheduler() { return *scheduler_; }

@@ -26,6 +26,8 @@ public:
     void arrived(const std::string& group);
     void failed(const std::string& group);
 
+    // Whether a fetcher is set: some groups may then not be there yet.
+    bool fetchesLate() const { return static_cast<bool>(fetcher_); }
     // True while a wait has not run: the running scene takes no input meanwhile, as during a transition.
     bool isWaiting() const { return !waits_.empty(); }
     // Runs the waits whose groups have arrived, front first.

@@ -47,6 +47,12 @@ public:
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
     virtual bool savePng(const std::string& path) = 0;
 
+    // Making ready ahead what drawing a quad needs, without drawing it: a renderer that decodes and scales
+    // pictures on threads of its own starts on that now, so that the frame that draws the quad later only
+    // draws. The quad is given as drawQuad would be given it (the texture may still be decoding).
+    virtual bool preparesAhead() const { return false; }
+    virtual void prepareQuad(void* /*texture*/, const Vertex /*quad*/[4]) {}
+
     // Draw calls issued to the device in the last frame (after batching).
     virtual unsigned getLastFrameDrawCalls() const = 0;
 

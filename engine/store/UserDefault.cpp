@@ -37,6 +37,8 @@ const std::string& UserDefault::getStorePath() { return storePath(); }
 
 void UserDefault::closeStore() { openStore().reset(); }
 
+void UserDefault::openNow() { getInstance()->store(); }
+
 KeyValueStore& UserDefault::store() {
     auto& store = openStore();
     if (!store) store = std::make_unique<KeyValueStore>(storePath());

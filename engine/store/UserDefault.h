@@ -50,6 +50,10 @@ public:
     static const std::string& getStorePath();
     // Closes the store (tests reopen it on another path).
     static void closeStore();
+    // Opens the store file now rather than at the first read or write (which otherwise opens it): what
+    // opening finds (a damaged file, a folder that cannot be written) is said then. May run on another
+    // thread while nothing else uses the store.
+    static void openNow();
 
 private:
     UserDefault() = default;

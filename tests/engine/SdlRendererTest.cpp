@@ -1,6 +1,7 @@
 // The off-screen renderer of the headless runner: what it draws is what a window shows.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -427,6 +428,217 @@ TEST(SdlRendererTest, AScaledCopyIsKeptWhileItsSizeHoldsAndFollowsARenderTargets
     EXPECT_EQ(targetIn(engine::Color4B(255, 0, 0, 255)), (std::vector<uint8_t>{255, 0, 0}));
     EXPECT_EQ(targetIn(engine::Color4B(0, 0, 255, 255)), (std::vector<uint8_t>{0, 0, 255}));
     renderer->destroyTexture(target);
+}
+
+// Writes RGBA rows (from the top) as a PNG file with its alpha, as the assets are.
+bool writeRgbaPng(const std::string& path, const std::vector<uint8_t>& rgba, int width, int height) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(rgba.data() + static_cast<size_t>(y) * width * 4));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+// The quad drawRect gives the renderer for rect and uv with an identity transform.
+struct QuadOf {
+    engine::Vertex vertices[4];
+    QuadOf(const engine::Rect& rect, const engine::Rect& uv, const engine::Color4B& c) {
+        const float xs[4] = {rect.getMinX(), rect.getMaxX(), rect.getMaxX(), rect.getMinX()};
+        const float ys[4] = {rect.getMinY(), rect.getMinY(), rect.getMaxY(), rect.getMaxY()};
+        const float us[4] = {uv.getMinX(), uv.getMaxX(), uv.getMaxX(), uv.getMinX()};
+        const float vs[4] = {uv.getMaxY(), uv.getMaxY(), uv.getMinY(), uv.getMinY()};
+        for (int i = 0; i < 4; ++i) vertices[i] = {xs[i], ys[i], c.r, c.g, c.b, c.a, us[i], vs[i]};
+    }
+};
+
+struct Drawn {
+    std::vector<uint8_t> rgba;
+    size_t copies = 0;
+};
+
+// One frame of a picture file drawn by a quad over a part-drawn frame, by a renderer that decodes ahead
+// or not; before it, the renderer is asked to prepare the quads in prepare (ahead only) and, when
+// drawnFirst, draws the picture once at its own size.
+Drawn drawFile(bool ahead, const std::string& path, const QuadOf& quad, const std::vector<QuadOf>& prepare,
+               bool drawnFirst) {
+    constexpr int kFrameWidth = 48, kFrameHeight = 40;
+    auto renderer = ahead ? engine::SdlRenderer::createOffscreenDecodingAhead(kFrameWidth, kFrameHeight)
+                          : engine::SdlRenderer::createOffscreen(kFrameWidth, kFrameHeight);
+    Drawn drawn;
+    if (renderer == nullptr) {
+        ADD_FAILURE() << "no off-screen renderer";
+        return drawn;
+    }
+    EXPECT_EQ(renderer->preparesAhead(), ahead);
+    int width = 0, height = 0;
+    void* texture = renderer->loadTexture(path, width, height);
+    EXPECT_NE(texture, nullptr);
+    if (drawnFirst) {
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        renderer->drawRect(texture, engine::AffineTransform::identity(), engine::Rect(0, 0, width, height),
+                           engine::Renderer::kFullTexture, engine::Color4B::WHITE);
+        renderer->endFrame();
+    }
+    for (const QuadOf& early : prepare) renderer->prepareQuad(texture, early.vertices);
+    renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+    renderer->drawRect(nullptr, engine::AffineTransform::identity(), engine::Rect(0, 0, 20, 40),
+                       engine::Renderer::kFullTexture, engine::Color4B(30, 90, 200, 255));
+    renderer->drawQuad(texture, quad.vertices);
+    renderer->endFrame();
+    EXPECT_TRUE(renderer->readPixels(drawn.rgba, width, height));
+    drawn.copies = renderer->scaledCopies();
+    renderer->destroyTexture(texture);
+    return drawn;
+}
+
+TEST(SdlRendererTest, AQuadPreparedAheadDrawsExactlyWhatItDrawsUnprepared) {
+    constexpr int kPictureWidth = 24, kPictureHeight = 18;
+    const std::string path = ::testing::TempDir() + "/prepared.png";
+    ASSERT_TRUE(
+        writeRgbaPng(path, gradientPicture(kPictureWidth, kPictureHeight), kPictureWidth, kPictureHeight));
+    const engine::Color4B white = engine::Color4B::WHITE;
+    const engine::Rect whole = engine::Renderer::kFullTexture;
+    struct Case {
+        const char* what;
+        engine::Rect rect, uv;
+        engine::Color4B colour;
+    } cases[] = {
+        {"smaller than the picture", {3, 2, 17, 11}, whole, white},
+        {"larger, at fractional corners", {1.5f, 0.25f, 40.7f, 33.2f}, whole, white},
+        {"mirrored", {2, 2, 30, 20}, {1, 0, -1, 1}, white},
+        {"upside down", {2, 2, 30, 20}, {0, 1, 1, -1}, white},
+        {"a part of the picture, larger", {5, 5, 30, 30}, {0.25f, 0.25f, 0.5f, 0.5f}, white},
+        {"tinted and faded", {0, 0, 36, 27}, whole, engine::Color4B(200, 150, 90, 128)},
+        {"at its own size: no copy", {4, 4, kPictureWidth, kPictureHeight}, whole, white},
+        {"partly off the frame", {-10, 20, 40, 30}, whole, white},
+        {"wholly off the frame", {60, 50, 30, 20}, whole, white},
+        {"far larger than the frame", {-200, -200, 500, 500}, whole, white},
+        {"clear", {0, 0, 36, 27}, whole, engine::Color4B(255, 255, 255, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QuadOf quad(c.rect, c.uv, c.colour);
+        const Drawn plain = drawFile(false, path, quad, {}, false);
+        for (bool drawnFirst : {false, true}) {
+            SCOPED_TRACE(drawnFirst ? "decoded before it was prepared" : "prepared while decoding");
+            const Drawn prepared = drawFile(true, path, quad, {quad}, drawnFirst);
+            EXPECT_TRUE(prepared.rgba == plain.rgba) << "a prepared copy draws other pixels";
+            EXPECT_EQ(prepared.copies, plain.copies);
+            // Prepared at other sizes (and twice at this one): the frame draws the same, and keeps only
+            // what it drew.
+            const QuadOf other(
+                engine::Rect(c.rect.origin.x, c.rect.origin.y, c.rect.size.width + 3, c.rect.size.height + 1),
+                c.uv, c.colour);
+            const Drawn elsewhere = drawFile(true, path, quad, {other, quad, quad}, drawnFirst);
+            EXPECT_TRUE(elsewhere.rgba == plain.rgba) << "a copy prepared at another size was drawn";
+            EXPECT_EQ(elsewhere.copies, plain.copies);
+        }
+    }
+}
+
+TEST(SdlRendererTest, PreparingAPictureThatCannotBeDecodedDrawsNothingAsWithoutPreparing) {
+    constexpr int kSize = 16;
+    const std::string dir = ::testing::TempDir();
+    ASSERT_TRUE(writeRgbaPng(dir + "/sound.png", gradientPicture(kSize, kSize), kSize, kSize));
+    const std::string whole = readBytes(dir + "/sound.png");
+    ASSERT_EQ(whole.substr(kFirstDataChunk + 4, 4), "IDAT");
+    // A byte of the compressed pixels changed and the chunk's checksum made to match: the file loads by
+    // its size, and only decoding finds it damaged.
+    const size_t dataLength = bigEndianAt(whole, kFirstDataChunk);
+    const size_t dataAt = kFirstDataChunk + kChunkDataOffset;
+    std::string resealed = whole;
+    resealed[dataAt + dataLength - 1] = static_cast<char>(resealed[dataAt + dataLength - 1] ^ 0x5a);
+    const auto* chunk = reinterpret_cast<const Bytef*>(resealed.data() + kFirstDataChunk + 4);
+    putBigEndian(resealed, dataAt + dataLength, static_cast<uint32_t>(crc32(0L, chunk, 4 + dataLength)));
+    writeBytes(dir + "/resealed.png", resealed);
+    const QuadOf quad(engine::Rect(2, 2, 30, 25), engine::Renderer::kFullTexture, engine::Color4B::WHITE);
+    const Drawn plain = drawFile(false, dir + "/resealed.png", quad, {}, false);
+    const Drawn prepared = drawFile(true, dir + "/resealed.png", quad, {quad}, false);
+    EXPECT_TRUE(prepared.rgba == plain.rgba);
+    EXPECT_EQ(prepared.copies, 0u);
+    // The sound file does draw, prepared or not: the damaged one drew nothing, not the same by chance.
+    EXPECT_FALSE(drawFile(true, dir + "/sound.png", quad, {quad}, false).rgba == plain.rgba);
+}
+
+TEST(SdlRendererTest, ARenderTargetClearedToNothingLeavesTheFrameAsItIsUntilDrawnInto) {
+    constexpr int kWidth = 48, kHeight = 40;
+    auto renderer = engine::SdlRenderer::createOffscreen(kWidth, kHeight);
+    ASSERT_NE(renderer, nullptr);
+    const std::vector<uint8_t> picture = gradientPicture(kWidth, kHeight);
+    void* texture = renderer->createTexture(picture.data(), kWidth, kHeight);
+    void* target = renderer->createRenderTarget(kWidth, kHeight);
+    ASSERT_NE(target, nullptr);
+    // The frame: the picture, then (after reading it back) the target drawn over it in tiles that do
+    // not divide the frame evenly, so that most are drawn at another size than their part.
+    const auto frame = [&](const engine::Color4B& clear, bool drawInto, bool withTarget) {
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        renderer->setRenderTarget(target);
+        renderer->beginFrame(clear);
+        if (drawInto)
+            renderer->drawRect(nullptr, engine::AffineTransform::identity(), engine::Rect(0, 0, 12, 12),
+                               engine::Renderer::kFullTexture, engine::Color4B(255, 0, 0, 255));
+        renderer->setRenderTarget(nullptr);
+        renderer->drawRect(texture, engine::AffineTransform::identity(), engine::Rect(0, 0, kWidth, kHeight),
+                           engine::Renderer::kFullTexture, engine::Color4B::WHITE);
+        if (withTarget) {
+            constexpr int kTilesX = 7, kTilesY = 6;
+            const float tileWidth = static_cast<float>(kWidth) / kTilesX;
+            const float tileHeight = static_cast<float>(kHeight) / kTilesY;
+            for (int row = 0; row < kTilesY; ++row)
+                for (int column = 0; column < kTilesX; ++column)
+                    renderer->drawRect(
+                        target, engine::AffineTransform::identity(),
+                        engine::Rect(column * tileWidth, row * tileHeight, tileWidth, tileHeight),
+                        engine::Rect(static_cast<float>(column) / kTilesX,
+                                     1.0f - static_cast<float>(row + 1) / kTilesY, 1.0f / kTilesX,
+                                     1.0f / kTilesY),
+                        engine::Color4B(255, 200, 100, 180));
+        }
+        renderer->endFrame();
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        renderer->readPixels(rgba, w, h);
+        return rgba;
+    };
+    const std::vector<uint8_t> pictureOnly = frame(engine::Color4B(0, 0, 0, 0), false, false);
+    struct Case {
+        const char* what;
+        engine::Color4B clear;
+        bool drawInto;
+        bool changesTheFrame;
+    } cases[] = {
+        {"cleared to nothing", engine::Color4B(0, 0, 0, 0), false, false},
+        {"cleared to a colour of alpha 0", engine::Color4B(90, 40, 250, 0), false, false},
+        {"cleared to nothing, then drawn into", engine::Color4B(0, 0, 0, 0), true, true},
+        {"cleared to a colour that shows", engine::Color4B(0, 0, 0, 40), false, true},
+        {"cleared to nothing again", engine::Color4B(0, 0, 0, 0), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> shown = frame(c.clear, c.drawInto, true);
+        EXPECT_EQ(shown != pictureOnly, c.changesTheFrame);
+        if (!c.changesTheFrame) {
+            EXPECT_EQ(renderer->scaledCopies(), 0u);
+        }
+        // The same frame again shows the same.
+        EXPECT_TRUE(frame(c.clear, c.drawInto, true) == shown);
+    }
+    renderer->destroyTexture(target);
+    renderer->destroyTexture(texture);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FileBytes.h"
@@ -261,6 +262,39 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStoreTest, ::testing::ValuesIn(kDamages),
                                  name += std::isalnum(*c) ? *c : '_';
                              return name;
                          });
+
+TEST_F(StoreTest, AStoreOpenedAheadOnAnotherThreadReadsWritesAndReportsAsOneOpenedOnUse) {
+    // As the window opens it: the store opened on a thread of its own, then used where the game runs.
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> before;
+        int level;       // what the store then reads
+        int errorLines;  // said while it opened
+    } cases[] = {
+        {"a fresh store", [](const std::string&) {}, 1, 0},
+        {"a store written before", [](const std::string& path) { writeStore(path, 3); }, 5, 0},
+        {"a damaged store", [](const std::string& path) { writeBytes(path, "not a database"); }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file(std::string("ahead-") + std::to_string(&c - cases) + ".sqlite");
+        c.before(path);
+        engine::UserDefault::setStorePath(path);
+        testing::internal::CaptureStderr();
+        std::thread opening([] { engine::UserDefault::openNow(); });
+        opening.join();
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), c.errorLines) << errors;
+        // Opened: the file is there before anything is read or written.
+        EXPECT_TRUE(fs::is_regular_file(path));
+        engine::UserDefault& store = *engine::UserDefault::getInstance();
+        EXPECT_EQ(store.getIntegerForKey("level", 1), c.level);
+        store.setIntegerForKey("level", 12);
+        engine::UserDefault::closeStore();
+        EXPECT_EQ(storeAt(path).getIntegerForKey("level", 1), 12);
+        engine::UserDefault::closeStore();
+    }
+}
 
 TEST_F(StoreTest, ASecondDamagedFileIsKeptBesideTheFirst) {
     const std::string path = dir.file("store.sqlite");

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <system_error>
 
 #include "engine/core/ErrorLines.h"
@@ -210,6 +211,116 @@ DecodedPng decodePngFile(const std::string& path) {
     return decoded;
 }
 
+// Where an upright rectangle lands, in whole pixels as SDL's software renderer takes one (corner and size
+// cut to integers), and the part of its picture it shows.
+struct RectPlace {
+    int x = 0, y = 0, width = 0, height = 0;
+    int sx0 = 0, sy0 = 0, partWidth = 0, partHeight = 0;
+    bool mirrorX = false, mirrorY = false;
+};
+
+// Whether the quad is an upright rectangle with one colour (and, textured, an upright part of its
+// picture): the quads our own row loops draw.
+bool isUprightRect(const Vertex quad[4], bool textured) {
+    const Vertex &bl = quad[0], &br = quad[1], &tr = quad[2], &tl = quad[3];
+    if (bl.x != tl.x || br.x != tr.x || bl.y != br.y || tl.y != tr.y) return false;
+    for (int i = 1; i < kVerticesPerQuad; ++i) {
+        if (quad[i].r != bl.r || quad[i].g != bl.g || quad[i].b != bl.b || quad[i].a != bl.a) return false;
+    }
+    return !textured || (bl.u == tl.u && br.u == tr.u && bl.v == br.v && tl.v == tr.v);
+}
+
+// The rectangle's pixels on a canvas flipHeight high (y downwards there).
+RectPlace placeRect(const Vertex quad[4], float flipHeight) {
+    const Vertex &bl = quad[0], &br = quad[1], &tl = quad[3];
+    const float left = std::min(bl.x, br.x), right = std::max(bl.x, br.x);
+    const float top = flipHeight - std::max(bl.y, tl.y), bottom = flipHeight - std::min(bl.y, tl.y);
+    RectPlace place;
+    place.x = static_cast<int>(left);
+    place.y = static_cast<int>(top);
+    place.width = static_cast<int>(right - left);
+    place.height = static_cast<int>(bottom - top);
+    return place;
+}
+
+// The part of a picture of width x height the rectangle shows, in whole pixels; false when none.
+bool placePart(const Vertex quad[4], int width, int height, RectPlace& place) {
+    const Vertex &bl = quad[0], &br = quad[1], &tl = quad[3];
+    const bool leftFirst = bl.x <= br.x;
+    const bool upperFirst = tl.y >= bl.y;  // the top corners are above the bottom ones
+    const float uLeft = leftFirst ? bl.u : br.u, uRight = leftFirst ? br.u : bl.u;
+    const float vTop = upperFirst ? tl.v : bl.v, vBottom = upperFirst ? bl.v : tl.v;
+    const auto texel = [](float at, int size) {
+        return static_cast<int>(
+            std::clamp(std::lround(at * static_cast<float>(size)), 0L, static_cast<long>(size)));
+    };
+    const int sx0 = texel(std::min(uLeft, uRight), width), sx1 = texel(std::max(uLeft, uRight), width);
+    const int sy0 = texel(std::min(vTop, vBottom), height), sy1 = texel(std::max(vTop, vBottom), height);
+    if (sx0 >= sx1 || sy0 >= sy1) return false;
+    place.sx0 = sx0;
+    place.sy0 = sy0;
+    place.partWidth = sx1 - sx0;
+    place.partHeight = sy1 - sy0;
+    place.mirrorX = uLeft > uRight;
+    place.mirrorY = vTop > vBottom;
+    return true;
+}
+
+// A picture (or part of it) scaled, mirrored and tinted as drawn.
+struct ScaledCopy {
+    int left, top, width, height;  // the part of the picture
+    int drawnWidth, drawnHeight;
+    bool mirrorX, mirrorY;
+    uint8_t tint[3];
+    unsigned version;
+    unsigned used;  // the frame that last drew it
+    bool opaque;
+    std::vector<uint32_t> pixels;
+
+    bool sameAs(const ScaledCopy& other) const {
+        return left == other.left && top == other.top && width == other.width && height == other.height &&
+               drawnWidth == other.drawnWidth && drawnHeight == other.drawnHeight &&
+               mirrorX == other.mirrorX && mirrorY == other.mirrorY && tint[0] == other.tint[0] &&
+               tint[1] == other.tint[1] && tint[2] == other.tint[2] && version == other.version;
+    }
+};
+
+// What a rectangle placed so, tinted so, keeps of a picture's pixels (data, pitch pixels a row): the
+// copy is made whole, as drawn, whether drawn now or ahead on a thread of its own.
+ScaledCopy scaledCopy(const uint32_t* data, int pitch, const RectPlace& place, const uint8_t tint[3],
+                      unsigned version) {
+    ScaledCopy made{place.sx0,
+                    place.sy0,
+                    place.partWidth,
+                    place.partHeight,
+                    place.width,
+                    place.height,
+                    place.mirrorX,
+                    place.mirrorY,
+                    {tint[0], tint[1], tint[2]},
+                    version,
+                    0,
+                    false,
+                    {}};
+    const pixels::ScaleJob job{data + static_cast<size_t>(place.sy0) * pitch + place.sx0,
+                               pitch,
+                               place.partWidth,
+                               place.partHeight,
+                               place.width,
+                               place.height,
+                               place.mirrorX,
+                               place.mirrorY,
+                               {tint[0], tint[1], tint[2]},
+                               0,
+                               0,
+                               place.width,
+                               place.height};
+    made.pixels.resize(static_cast<size_t>(place.width) * place.height);
+    pixels::scale(job, made.pixels.data(), place.width);
+    made.opaque = pixels::allOpaque(made.pixels.data(), place.width, place.height, place.width);
+    return made;
+}
+
 // Decodes a picture of another format into RGBA pixels through SDL_image; none when it cannot be read.
 SDL_Surface* decodeRgba(const std::string& path) {
     std::string why;
@@ -283,13 +394,17 @@ struct SdlRenderer::Canvas {
 struct SdlRenderer::Picture {
     std::string path;
     bool decoded = true;
-    std::future<DecodedPng> decoding;  // the file's pixels on their way, when decoded ahead
+    // The file's pixels on their way, when decoded ahead; shared with the copies scaled ahead from them.
+    std::shared_future<std::shared_ptr<DecodedPng>> decoding;
     int width = 0;
     int height = 0;
     std::vector<uint32_t> pixels;
     std::unique_ptr<Canvas> canvas;  // a render target's pixels
     bool opaque = false;             // no pixel lets anything through
     unsigned version = 0;            // counts the changes of a render target's pixels
+    // A render target cleared to a colour of alpha 0 and not drawn into since: every pixel lets
+    // everything through, so drawing it (at any size, in any tint) leaves the pixels below as they are.
+    bool clear = false;
 
     // The picture in SDL's renderer of a canvas, for the quads drawn by SDL.
     struct Known {
@@ -300,17 +415,15 @@ struct SdlRenderer::Picture {
     std::vector<Known> known;
 
     // The picture (or part of it) scaled, mirrored and tinted as drawn.
-    struct Scaled {
-        int left, top, width, height;  // the part of the picture
-        int drawnWidth, drawnHeight;
-        bool mirrorX, mirrorY;
-        uint8_t tint[3];
-        unsigned version;
-        unsigned used;  // the frame that last drew it
-        bool opaque;
-        std::vector<uint32_t> pixels;
-    };
+    using Scaled = ScaledCopy;
     std::vector<Scaled> copies;
+    // Copies on their way from threads of their own (prepareQuad), taken in when the picture is next
+    // drawn. Declared after the pixels they may read, so that they are waited for before those go.
+    struct Preparing {
+        Scaled key;  // without pixels
+        std::future<Scaled> made;
+    };
+    std::vector<Preparing> preparing;
 
     const uint32_t* data() const { return canvas ? canvas->pixels() : pixels.data(); }
     int pitch() const { return canvas ? canvas->pitch() : width; }
@@ -357,13 +470,21 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, in
     sdl().SDL_SetTextureBlendMode(shown, SDL_BLENDMODE_NONE);
     sdl().SDL_SetTextureScaleMode(shown, SDL_ScaleModeLinear);
     sdl().SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(frame), renderer, shown, width, height));
+    std::unique_ptr<SdlRenderer> made(new SdlRenderer(std::move(frame), renderer, shown, width, height));
+    made->ahead_ = true;
+    return made;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
     std::unique_ptr<Canvas> frame = Canvas::make(width, height);
     if (!frame) return nullptr;
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(frame), nullptr, nullptr, width, height));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreenDecodingAhead(int width, int height) {
+    std::unique_ptr<SdlRenderer> made = createOffscreen(width, height);
+    if (made) made->ahead_ = true;
+    return made;
 }
 
 SdlRenderer::SdlRenderer(std::unique_ptr<Canvas> frame, SDL_Renderer* window, SDL_Texture* shown, int width,
@@ -405,9 +526,11 @@ void* SdlRenderer::loadTexture(const std::string& fullPath, int& width, int& hei
             picture->decoded = false;
             picture->width = width;
             picture->height = height;
-            if (window_ != nullptr) {
+            if (ahead_) {
                 try {
-                    picture->decoding = std::async(std::launch::async, decodePngFile, fullPath);
+                    picture->decoding = std::async(std::launch::async, [fullPath] {
+                                            return std::make_shared<DecodedPng>(decodePngFile(fullPath));
+                                        }).share();
                 } catch (const std::system_error&) {
                     // No thread to spare: the picture decodes when first drawn.
                 }
@@ -435,11 +558,16 @@ SdlRenderer::Picture* SdlRenderer::pictureOf(void* handle) {
     Picture& picture = *found->second;
     if (!picture.decoded) {
         picture.decoded = true;
-        DecodedPng decoded = picture.decoding.valid() ? picture.decoding.get() : decodePngFile(picture.path);
+        std::shared_ptr<DecodedPng> decoded = picture.decoding.valid()
+                                                  ? picture.decoding.get()
+                                                  : std::make_shared<DecodedPng>(decodePngFile(picture.path));
+        picture.decoding = {};
+        // The copies scaled ahead read the decoded pixels: they are done before the pixels move.
+        takePrepared(picture);
         // A file that changed size since it was first read is drawn at the size the scene was told.
-        if (decoded.ok && decoded.width == picture.width && decoded.height == picture.height) {
-            picture.pixels = std::move(decoded.pixels);
-            picture.opaque = decoded.opaque;
+        if (decoded->ok && decoded->width == picture.width && decoded->height == picture.height) {
+            picture.pixels = std::move(decoded->pixels);
+            picture.opaque = decoded->opaque;
         } else {
             picture.width = picture.height = 0;
         }
@@ -508,6 +636,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
         ++frameNumber_;
     } else {
         ++target_->version;
+        target_->clear = clearColor.a == 0;
     }
     Canvas& into = canvas();
     const uint32_t colour = pixels::pack(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
@@ -516,6 +645,7 @@ void SdlRenderer::beginFrame(const Color4B& clearColor) {
 }
 
 void SdlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
+    if (target_ != nullptr) target_->clear = false;
     Picture* picture = nullptr;
     if (texture != nullptr) {
         picture = pictureOf(texture);
@@ -551,23 +681,13 @@ void SdlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
 }
 
 bool SdlRenderer::drawRectangle(Picture* picture, const Vertex quad[4]) {
-    const Vertex &bl = quad[0], &br = quad[1], &tr = quad[2], &tl = quad[3];
-    if (bl.x != tl.x || br.x != tr.x || bl.y != br.y || tl.y != tr.y) return false;
-    for (int i = 1; i < kVerticesPerQuad; ++i) {
-        if (quad[i].r != bl.r || quad[i].g != bl.g || quad[i].b != bl.b || quad[i].a != bl.a) return false;
-    }
-    if (picture != nullptr && (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v)) return false;
+    const Vertex& bl = quad[0];
+    if (!isUprightRect(quad, picture != nullptr)) return false;
     // From here on the rectangle is ours, whatever it shows.
     if (bl.a == 0) return true;
     Canvas& into = canvas();
-    const float flipHeight = static_cast<float>(into.height());
-    const bool leftFirst = bl.x <= br.x;
-    const bool upperFirst = tl.y >= bl.y;  // the top corners are above the bottom ones
-    const float left = std::min(bl.x, br.x), right = std::max(bl.x, br.x);
-    const float top = flipHeight - std::max(bl.y, tl.y), bottom = flipHeight - std::min(bl.y, tl.y);
-    // Whole pixels as SDL's software renderer takes a rectangle: corner and size cut to integers.
-    const int x = static_cast<int>(left), y = static_cast<int>(top);
-    const int width = static_cast<int>(right - left), height = static_cast<int>(bottom - top);
+    RectPlace place = placeRect(quad, static_cast<float>(into.height()));
+    const int x = place.x, y = place.y, width = place.width, height = place.height;
     if (width <= 0 || height <= 0) return true;
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + width, into.width()));
@@ -590,20 +710,14 @@ bool SdlRenderer::drawRectangle(Picture* picture, const Vertex quad[4]) {
         return true;
     }
 
+    // Blending pixels of alpha 0 leaves the frame's exactly as they are.
+    if (picture->clear) return true;
+
     // The part of the picture shown, in whole pixels.
-    const float uLeft = leftFirst ? bl.u : br.u, uRight = leftFirst ? br.u : bl.u;
-    const float vTop = upperFirst ? tl.v : bl.v, vBottom = upperFirst ? bl.v : tl.v;
-    const auto texel = [](float at, int size) {
-        return static_cast<int>(
-            std::clamp(std::lround(at * static_cast<float>(size)), 0L, static_cast<long>(size)));
-    };
-    const int sx0 = texel(std::min(uLeft, uRight), picture->width),
-              sx1 = texel(std::max(uLeft, uRight), picture->width);
-    const int sy0 = texel(std::min(vTop, vBottom), picture->height),
-              sy1 = texel(std::max(vTop, vBottom), picture->height);
-    if (sx0 >= sx1 || sy0 >= sy1) return true;
-    const bool mirrorX = uLeft > uRight, mirrorY = vTop > vBottom;
-    const int partWidth = sx1 - sx0, partHeight = sy1 - sy0;
+    if (!placePart(quad, picture->width, picture->height, place)) return true;
+    const int sx0 = place.sx0, sy0 = place.sy0;
+    const bool mirrorX = place.mirrorX, mirrorY = place.mirrorY;
+    const int partWidth = place.partWidth, partHeight = place.partHeight;
     const uint8_t modulation[4] = {bl.r, bl.g, bl.b, bl.a};
 
     // Rows of pixels to put over the frame's, with the modulation left to apply, copied when they cover.
@@ -650,6 +764,7 @@ bool SdlRenderer::drawRectangle(Picture* picture, const Vertex quad[4]) {
         put(part.data(), job.columns, false, fade);
         return true;
     }
+    if (!picture->preparing.empty()) takePrepared(*picture);
     Picture::Scaled* copy = nullptr;
     for (Picture::Scaled& c : picture->copies) {
         if (c.left == sx0 && c.top == sy0 && c.width == partWidth && c.height == partHeight &&
@@ -661,19 +776,102 @@ bool SdlRenderer::drawRectangle(Picture* picture, const Vertex quad[4]) {
         }
     }
     if (copy == nullptr) {
-        Picture::Scaled made{sx0,    sy0,     partWidth, partHeight,         width,
-                             height, mirrorX, mirrorY,   {bl.r, bl.g, bl.b}, picture->version,
-                             0,      false,   {}};
-        made.pixels.resize(static_cast<size_t>(area));
-        pixels::scale(job, made.pixels.data(), width);
-        made.opaque = pixels::allOpaque(made.pixels.data(), width, height, width);
-        picture->copies.push_back(std::move(made));
+        const uint8_t tint[3] = {bl.r, bl.g, bl.b};
+        picture->copies.push_back(
+            scaledCopy(picture->data(), picture->pitch(), place, tint, picture->version));
         copy = &picture->copies.back();
         scaled_.insert(picture);
     }
     copy->used = frameNumber_;
     put(copy->pixels.data() + static_cast<size_t>(y0 - y) * width + (x0 - x), width, copy->opaque, fade);
     return true;
+}
+
+bool SdlRenderer::preparesAhead() const { return ahead_; }
+
+void SdlRenderer::prepareQuad(void* texture, const Vertex quad[4]) {
+    // Off-screen (headless) nothing is decoded before it is drawn, and nothing is made ahead either.
+    if (!ahead_ || texture == nullptr) return;
+    auto found = pictures_.find(texture);
+    if (found == pictures_.end()) return;
+    Picture& picture = *found->second;
+    // Only pictures from files, whose pixels never change, and only those decoded or decoding already.
+    if (picture.path.empty() || picture.width <= 0 || picture.height <= 0) return;
+    if (!picture.decoded && !picture.decoding.valid()) return;
+    if (!isUprightRect(quad, true) || quad[0].a == 0) return;
+    // The copy drawRectangle would make of this quad on the frame: none when it is drawn as it is, out of
+    // sight, or far larger than the frame.
+    RectPlace place = placeRect(quad, static_cast<float>(frame_->height()));
+    if (place.width <= 0 || place.height <= 0) return;
+    if (place.x >= frame_->width() || place.y >= frame_->height() ||
+        static_cast<long long>(place.x) + place.width <= 0 ||
+        static_cast<long long>(place.y) + place.height <= 0)
+        return;
+    if (!placePart(quad, picture.width, picture.height, place)) return;
+    if (place.partWidth == place.width && place.partHeight == place.height && !place.mirrorX &&
+        !place.mirrorY)
+        return;
+    const long long area = static_cast<long long>(place.width) * place.height;
+    if (area > kLargestKeptScale * frame_->width() * frame_->height()) return;
+    const uint8_t tint[3] = {quad[0].r, quad[0].g, quad[0].b};
+    const Picture::Scaled key{place.sx0,
+                              place.sy0,
+                              place.partWidth,
+                              place.partHeight,
+                              place.width,
+                              place.height,
+                              place.mirrorX,
+                              place.mirrorY,
+                              {tint[0], tint[1], tint[2]},
+                              picture.version,
+                              0,
+                              false,
+                              {}};
+    for (const Picture::Scaled& copy : picture.copies) {
+        if (copy.sameAs(key)) return;
+    }
+    for (const Picture::Preparing& on : picture.preparing) {
+        if (on.key.sameAs(key)) return;
+    }
+    std::future<Picture::Scaled> made;
+    try {
+        if (picture.decoded) {
+            // The pixels stay put while the picture lives, and the picture waits for this copy before it
+            // goes.
+            const uint32_t* data = picture.data();
+            const int pitch = picture.pitch();
+            const unsigned version = picture.version;
+            made = std::async(std::launch::async, [data, pitch, place, tint, version] {
+                return scaledCopy(data, pitch, place, tint, version);
+            });
+        } else {
+            std::shared_future<std::shared_ptr<DecodedPng>> decoding = picture.decoding;
+            const int width = picture.width, height = picture.height;
+            const unsigned version = picture.version;
+            made = std::async(std::launch::async, [decoding, width, height, place, tint, version, key] {
+                const std::shared_ptr<DecodedPng>& decoded = decoding.get();
+                // A picture that turns out unreadable, or of another size, is not drawn: no copy.
+                if (!decoded->ok || decoded->width != width || decoded->height != height) return key;
+                return scaledCopy(decoded->pixels.data(), width, place, tint, version);
+            });
+        }
+    } catch (const std::system_error&) {
+        return;  // no thread to spare: the copy is made when drawn
+    }
+    picture.preparing.push_back({key, std::move(made)});
+}
+
+void SdlRenderer::takePrepared(Picture& picture) {
+    for (Picture::Preparing& on : picture.preparing) {
+        Picture::Scaled copy = on.made.get();
+        if (copy.pixels.empty()) continue;
+        // Not drawn yet: a copy this frame does not draw is dropped at its end, as a copy of a size that
+        // no longer holds is.
+        copy.used = frameNumber_ - 1;
+        picture.copies.push_back(std::move(copy));
+        scaled_.insert(&picture);
+    }
+    picture.preparing.clear();
 }
 
 void SdlRenderer::flush() {

@@ -29,6 +29,9 @@ public:
     static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, int width, int height);
     // Draws in software into an off-screen picture of width x height.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+    // Off-screen too, but decoding pictures from files and making the copies prepareQuad asks for
+    // ahead, on threads of their own, as a window's renderer does (for tests and benchmarks).
+    static std::unique_ptr<SdlRenderer> createOffscreenDecodingAhead(int width, int height);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -45,6 +48,10 @@ public:
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     bool savePng(const std::string& path) override;
     unsigned getLastFrameDrawCalls() const override { return lastFrameDrawCalls_; }
+    // In a window (or decoding ahead): the copy of a picture a quad draws at another size is made on a
+    // thread of its own, once the picture is decoded, and taken when the picture is next drawn.
+    bool preparesAhead() const override;
+    void prepareQuad(void* texture, const Vertex quad[4]) override;
 
     // Scaled copies kept for the frames to come (for the benchmarks and tests).
     size_t scaledCopies() const;
@@ -62,6 +69,8 @@ private:
     bool drawRectangle(Picture* picture, const Vertex quad[4]);
     // The picture as SDL's renderer of the canvas knows it, brought up to date.
     SDL_Texture* sdlTextureOf(Picture& picture, Canvas& canvas);
+    // Takes in the copies made ahead for the picture (waiting for those still on their way).
+    void takePrepared(Picture& picture);
     // Sends the quads gathered for SDL so far and lets it draw them.
     void flush();
     // Drops what SDL knows of the pictures for a canvas that is going away.
@@ -71,6 +80,9 @@ private:
     std::unique_ptr<Canvas> frame_;
     SDL_Renderer* window_;  // shows the frame; none off-screen
     SDL_Texture* shown_;    // the frame as the window's renderer takes it
+    // Pictures from files decode on threads from the moment they are loaded (in a window), and quads
+    // can be prepared.
+    bool ahead_ = false;
     int width_;
     int height_;
     std::unique_ptr<Batch> batch_;
