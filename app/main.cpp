@@ -15,6 +15,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/ScriptHeader.h"
 #include "engine/core/ErrorLines.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "shell/AppDelegate.h"
 
 namespace {
@@ -49,6 +50,9 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::usage();
         return 0;
     }
+
+    // A window needs SDL, which loads meanwhile.
+    if (!options.headless) engine::SdlPlatform::prepareWindow();
 
     std::ifstream scriptFile;
     std::istream* script = options.headless ? &std::cin : nullptr;

@@ -18,6 +18,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopRunner.h"
 #include "engine/core/Director.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 #include "shell/AppDelegate.h"
 #include "shell/HelloWorld.h"
 
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
     if (reportFd == nullptr) return timeChild(argc > 0 ? argv[0] : "bench_startup");
     const int report = std::atoi(reportFd);
     const double mainAt = monotonicMs();
+    // As the program's main does for a window.
+    engine::SdlPlatform::prepareWindow();
     CommandLine options;
     options.assetsDir = std::string(GS_SOURCE_DIR) + "/assets";
     options.dataDir =

@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 
 #include "engine/core/ErrorLines.h"
 
@@ -101,6 +103,21 @@ const SdlCalls* sdlLibrary(std::string& why) {
     if (loaded.loaded) return &loaded.calls;
     why = loaded.why;
     return nullptr;
+}
+
+void loadSdlAhead() {
+    static struct Ahead {
+        std::thread loading;
+        ~Ahead() {
+            if (loading.joinable()) loading.join();
+        }
+    } ahead;
+    if (ahead.loading.joinable()) return;
+    try {
+        ahead.loading = std::thread([] { loadedSdl(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: SDL loads when first needed.
+    }
 }
 
 const SdlCalls& sdl() {

@@ -74,6 +74,10 @@ struct SdlCalls {
 // they cannot be loaded, and why then says so.
 const SdlCalls* sdlLibrary(std::string& why);
 
+// Starts loading SDL and SDL_ttf on a thread of their own, so that a window about to open finds them
+// loaded (the first sdlLibrary() call waits for that thread); the run waits for it before it ends.
+void loadSdlAhead();
+
 // The calls once sdlLibrary() has given them: only code that runs after a successful load (on
 // something it made) uses this.
 const SdlCalls& sdl();

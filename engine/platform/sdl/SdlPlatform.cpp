@@ -2,6 +2,7 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
 #include "engine/platform/sdl/SdlAudioBackend.h"
+#include "engine/platform/sdl/SdlLoadedLibraries.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlTextRasterizer.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -14,6 +15,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::createWindow(const std::string& title,
     if (!window) return nullptr;
     return std::unique_ptr<SdlPlatform>(new SdlPlatform(std::move(window)));
 }
+
+void SdlPlatform::prepareWindow() { loadSdlAhead(); }
 
 SdlPlatform::SdlPlatform(std::unique_ptr<SdlWindow> window)
     : window_(std::move(window)), text_(std::make_unique<SdlTextRasterizer>()) {}

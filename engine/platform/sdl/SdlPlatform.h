@@ -18,6 +18,8 @@ public:
     // fit the display. None when it cannot be opened; opening then says why.
     static std::unique_ptr<SdlPlatform> createWindow(const std::string& title, int width, int height,
                                                      float zoom, SdlWindow::Opening& opening);
+    // Starts loading SDL on a thread of its own while the run gets ready to open its window.
+    static void prepareWindow();
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
