@@ -11,8 +11,9 @@
 //    then moves by the glyph's advance;
 //  - width  = max(0, right edges..., floor(x at the end)) - min(0, left edges...);
 //    height = max(H, bottom edges...) - min(0, top edges...), H = ceil((ascender - descender) * y_scale);
-//  - a glyph that fails to load leaves the text unmeasured; the file is read with plain reads, never
-//    mapped, so a table cut short is missing rather than half there.
+//  - a glyph that fails to load leaves the text unmeasured; FreeType reads the file through a read call
+//    (from a read-only mapping of it) rather than being handed the mapping itself, so a table cut short
+//    is missing rather than half there.
 // Wrapped text is sized as TTF_RenderUTF8_Blended_Wrapped sizes its picture:
 //  - the text (up to a NUL) is sized whole as above; no width, no picture;
 //  - lines are cut one after another. For each, the rest of the text is measured glyph by glyph: a glyph
@@ -32,10 +33,14 @@
 //  - a width of 0 (only empty lines) makes no picture.
 #include "engine/platform/freetype/FreeTypeTextMeasure.h"
 
+#include <fcntl.h>
 #include <freetype/freetype.h>
 #include <ft2build.h>
 #include <hb-ft.h>
 #include <hb.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,12 +77,13 @@ void selectCharacterMap(FT_Face face) {
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL;
 
 // FreeType reads the file through this, as SDL_ttf has it read through SDL's file calls: a table cut
-// short then fails to load whole, where a mapped file would hand HarfBuzz what is left of it.
+// short then fails to load whole, where a file handed over as memory would give HarfBuzz what is left of
+// it. The bytes come from a mapping of the file, without a call to the system for each read.
 unsigned long readFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
-    auto* file = static_cast<FILE*>(stream->descriptor.pointer);
-    std::fseek(file, static_cast<long>(offset), SEEK_SET);
-    if (count == 0) return 0;
-    return static_cast<unsigned long>(std::fread(buffer, 1, count, file));
+    if (count == 0 || offset >= stream->size) return 0;
+    const unsigned long length = std::min(count, stream->size - offset);
+    std::memcpy(buffer, static_cast<const unsigned char*>(stream->descriptor.pointer) + offset, length);
+    return length;
 }
 
 // One character of UTF-8 as SDL_ttf reads it when it breaks text into lines: the number of bytes it takes
@@ -141,7 +147,8 @@ struct FreeTypeTextMeasure::Font {
         int left = 0, top = 0, width = 0, rows = 0;
     };
 
-    FILE* file = nullptr;
+    void* mapped = nullptr;  // the file's bytes, read-only
+    size_t mappedSize = 0;
     FT_StreamRec stream{};
     FT_Face face = nullptr;
     hb_font_t* shaper = nullptr;
@@ -155,7 +162,7 @@ struct FreeTypeTextMeasure::Font {
         if (buffer != nullptr) hb_buffer_destroy(buffer);
         if (shaper != nullptr) hb_font_destroy(shaper);
         if (face != nullptr) FT_Done_Face(face);
-        if (file != nullptr) std::fclose(file);
+        if (mapped != nullptr) ::munmap(mapped, mappedSize);
     }
 
     const Box* box(unsigned glyph) {
@@ -206,13 +213,19 @@ FreeTypeTextMeasure::Font* FreeTypeTextMeasure::font(const std::string& fontPath
     if (library_ == nullptr) return failed(libraryProblem_);
     auto opened = std::make_unique<Font>();
     // A file that cannot be opened, and one that is no font, are told apart in SDL_ttf's words.
-    opened->file = std::fopen(fontPath.c_str(), "rb");
-    if (opened->file == nullptr) return failed("Couldn't open " + fontPath);
-    long size = -1;
-    if (std::fseek(opened->file, 0, SEEK_END) == 0) size = std::ftell(opened->file);
-    if (size < 0) return failed("Couldn't load font file");
-    opened->stream.size = static_cast<unsigned long>(size);
-    opened->stream.descriptor.pointer = opened->file;
+    const int fd = ::open(fontPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failed("Couldn't open " + fontPath);
+    struct stat about {};
+    const bool regular = ::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) && about.st_size > 0;
+    if (regular) {
+        opened->mappedSize = static_cast<size_t>(about.st_size);
+        opened->mapped = ::mmap(nullptr, opened->mappedSize, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (opened->mapped == MAP_FAILED) opened->mapped = nullptr;
+    }
+    ::close(fd);
+    if (opened->mapped == nullptr) return failed("Couldn't load font file");
+    opened->stream.size = static_cast<unsigned long>(opened->mappedSize);
+    opened->stream.descriptor.pointer = opened->mapped;
     opened->stream.read = readFile;
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
