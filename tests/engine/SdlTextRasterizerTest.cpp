@@ -2,6 +2,8 @@
 // wrapping keeps within the width, font sizes round to whole pixels, and a missing font is empty.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/nodes/Label.h"
 #include "engine/platform/sdl/SdlTextRasterizer.h"
 
@@ -25,6 +27,8 @@ TEST(SdlTextRasterizerTest, TheMeasuredSizeIsTheRenderedSize) {
         {"wrapped", "a fairly long sentence that must wrap onto several lines", 20, 120,
          engine::TextHAlignment::CENTER},
         {"a fractional size", "2048", 17.6f, 0, engine::TextHAlignment::LEFT},
+        {"a wrap far past any picture", "Score 12345", 24, 1.0e12f, engine::TextHAlignment::LEFT},
+        {"a wrap that is no number", "Score 12345", 24, std::nanf(""), engine::TextHAlignment::LEFT},
         {"spaces around", "  6 combo  ", 36, 0, engine::TextHAlignment::LEFT},
         {"one space", " ", 24, 0, engine::TextHAlignment::LEFT},
         {"a glyph the font lacks", "star \xf0\x9f\x8c\x9f", 24, 0, engine::TextHAlignment::LEFT},

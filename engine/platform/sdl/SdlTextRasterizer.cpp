@@ -32,8 +32,13 @@ bool wraps(const std::string& text, float maxLineWidth) {
     return maxLineWidth > 0 || text.find('\n') != std::string::npos;
 }
 
-// A wrap length of 0 breaks at line breaks only.
-int wrapLength(float maxLineWidth) { return static_cast<int>(std::max(0.0f, std::floor(maxLineWidth))); }
+// A wrap length of 0 breaks at line breaks only; one past any picture's width wraps nothing.
+int wrapLength(float maxLineWidth) {
+    constexpr float kWidest = 1.0e9f;
+    const float whole = std::floor(maxLineWidth);
+    if (!(whole > 0)) return 0;
+    return whole >= kWidest ? static_cast<int>(kWidest) : static_cast<int>(whole);
+}
 
 }  // namespace
 
