@@ -80,12 +80,19 @@ void expectPlays(const GameRun& run, const std::string& what, bool storedValuesM
         }
         EXPECT_TRUE(problems.empty()) << what << ": " << (problems.empty() ? "" : problems.front());
     }
-    // A stored game index outside 0..2 keeps the player on the empty launch scene, as the shell is made.
-    const json& index = run.dumps[0].at("store").value("playing_game_index", json(0));
-    if (storedValuesMayBeScribbled && index.is_number_integer() &&
-        (index.get<long>() < 0 || index.get<long>() > 2)) {
-        EXPECT_EQ(DumpChecker::screenClass(run.dumps[2]), "HelloWorld") << what;
-        return;
+    // A stored game index the shell does not know (not a whole number from 0 to 2) is routed as if none
+    // were stored: to the star game when it may be shown, otherwise to the number-path game. Flipped
+    // bytes can land on either switch; a run routed to the star game stays on its menu (the tap that
+    // opens the number-path board falls beside the star menu's buttons).
+    const json& stored = run.dumps[0].at("store");
+    const json& index = stored.value("playing_game_index", json(0));
+    if (storedValuesMayBeScribbled) {
+        const bool known = index.is_number_integer() && index.get<long>() >= 0 && index.get<long>() <= 2;
+        const bool starShown = stored.value("can_show_glimmo_game", json(false)) == json(true);
+        if (known ? index.get<long>() != 0 : starShown) {
+            EXPECT_EQ(DumpChecker::screenClass(run.dumps[1]), "GameMenuLayer") << what << ", index " << index;
+            return;
+        }
     }
     EXPECT_EQ(DumpChecker::screenClass(run.dumps[1]), "G2MenuLayer") << what;
     EXPECT_EQ(DumpChecker::screenClass(run.dumps[2]), "G2GameLayer") << what;
