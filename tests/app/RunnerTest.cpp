@@ -252,7 +252,8 @@ const char* const kStarPlayScript =
     "wait 2\ntap 240 247\nwait 7\ntap 24 106\nwait 0.5\ntap 24 106\nwait 2\ntap 120 200\nwait 1\n"
     "key back\nwait 1\ndump\n";
 // The number-path game's menu and the first level's board.
-const char* const kNumberPathScript = "store-set int playing_game_index 0\nwait 2.5\ntap 240 320\nwait 8\ndump\n";
+const char* const kNumberPathScript =
+    "store-set int playing_game_index 0\nwait 2.5\ntap 240 320\nwait 8\ndump\n";
 
 TEST(RunnerTest, AMissingAssetIsSaidOnceNamingItAndPlayGoesOn) {
     struct Case {
