@@ -198,6 +198,12 @@ void G2GameLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     }
 }
 
+void G2GameLayer::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
+    // A swipe an overlay cut short moves nothing.
+    swipeStartedOnTiles = false;
+    G2BaseLayer::onTouchCancelled(touch, event);
+}
+
 void G2GameLayer::moveToLeft() {
     G2TileSprite* tile = board.valueTile();
     if (tile == nullptr) return;

@@ -30,6 +30,7 @@ public:
     void onExit() override;
     bool onTouchBegin(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
     void onMessageHandler(G2MessageEvent* event) override;
 
