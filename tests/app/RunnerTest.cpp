@@ -151,13 +151,35 @@ TEST(RunnerTest, NothingMovesInTheBackgroundAndEverythingResumesAfter) {
     EXPECT_FALSE(result.dumps[2]["transition"].get<bool>());
 }
 
-TEST(RunnerTest, QuittingTheGameEndsTheRunWithOneLine) {
-    Scenario s;
-    auto result = s.run("store-set bool can_show_glimmo_game true\nwait 1.5\nkey back\nwait 0.5\ndump\n");
-    EXPECT_EQ(result.exitCode, 0) << result.errorText;
-    EXPECT_TRUE(result.dumps.empty()) << "commands after the end of the main loop ran";
-    ASSERT_FALSE(result.lines.empty());
-    EXPECT_EQ(result.lines.back(), "main loop ended");
+TEST(RunnerTest, QuittingTheGameEndsTheRunWithOneLineAfterTheDumpsAskedForAtOnce) {
+    // The star menu's back key ends the main loop; what follows it in the script file.
+    const std::string quit = "store-set bool can_show_glimmo_game true\nwait 1.5\nkey back\nwait 0.5\n";
+    struct Case {
+        const char* name;
+        const char* after;  // the script's lines after the quit
+        size_t dumps;       // how many dumps are printed
+    } cases[] = {
+        {"nothing", "", 0},
+        {"a dump", "dump\n", 1},
+        {"a dump after a blank line and a comment", "\n# the end\ndump\n", 1},
+        {"two dumps", "dump\ndump\n", 2},
+        {"a dump after a wait", "wait 1\ndump\n", 0},
+        {"a dump, a tap and a dump", "dump\ntap 240 400\ndump\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        auto result = s.run(quit + c.after);
+        EXPECT_EQ(result.exitCode, 0) << result.errorText;
+        ASSERT_EQ(result.dumps.size(), c.dumps) << "commands after the end of the main loop ran";
+        ASSERT_FALSE(result.lines.empty());
+        EXPECT_EQ(result.lines.back(), "main loop ended");
+        for (const json& dump : result.dumps) {
+            // The game as it ended: on the star menu, no time passed after the end.
+            EXPECT_EQ(scenario::screenClass(dump), "GameMenuLayer");
+            EXPECT_EQ(dump.at("time"), result.dumps.front().at("time"));
+        }
+    }
 }
 
 TEST(RunnerTest, ShotsHaveTheWindowSizeAndAnUnwritablePathIsAnError) {
