@@ -56,6 +56,7 @@ G2GameLayer::~G2GameLayer() { removeMessage(); }
 
 void G2GameLayer::onEnter() {
     G2BaseLayer::onEnter();
+    runningGame = G2DataStorage::getInstance()->beginRunningGame();
     srand48(static_cast<long>(engine::Clock::seconds()));
     initBackground();
     header.build(this, kHeaderZ);
@@ -68,6 +69,7 @@ void G2GameLayer::onEnter() {
 }
 
 void G2GameLayer::onExit() {
+    G2DataStorage::getInstance()->endRunningGame(runningGame);
     G2BaseLayer::onExit();
     removeTouchListener();
     removeKeyListener();
