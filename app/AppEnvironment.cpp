@@ -17,6 +17,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/ErrorLines.h"
 #include "engine/core/Random.h"
+#include "engine/files/DamagedFiles.h"
 #include "engine/files/FileUtils.h"
 #include "engine/nodes/Label.h"
 #include "engine/render/TextureCache.h"
@@ -88,8 +89,12 @@ bool AppEnvironment::prepare(const CommandLine& options, const std::string& prog
         error = "no assets folder at " + assets + " (use --assets DIR)";
         return false;
     }
-    if (std::none_of(std::begin(kAssetFolders), std::end(kAssetFolders),
-                     [&](const char* folder) { return fs::is_directory(fs::path(assets) / folder, ec); })) {
+    const bool noGameFiles =
+        std::none_of(std::begin(kAssetFolders), std::end(kAssetFolders),
+                     [&](const char* folder) { return fs::is_directory(fs::path(assets) / folder, ec); });
+    // Every file would be missing: the one line below says it for all of them.
+    engine::DamagedFiles::hushMissing(noGameFiles);
+    if (noGameFiles) {
         // The run goes on, so that a script still plays to its end, but the screens stay empty.
         engine::writeErrorLine(
             "glimmospecial: the assets folder " + assets +
