@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -97,22 +98,33 @@ bool directoryWritable(const std::string& path) {
     return ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
-// A file URI for opening read-only without touching the journal files.
+// A file URI for opening read-only without touching the journal files. Every byte but the few a URI
+// path may hold as they are is written %HH, so a folder named with '#', '?', '%' or spaces reaches
+// the file it names.
 std::string immutableUri(const std::string& path) {
     std::string uri = "file:";
     std::error_code ec;
     fs::path absolute = fs::absolute(path, ec);
     if (ec) absolute = path;
     for (char c : absolute.string()) {
-        if (c == '?' || c == '#' || c == '%') {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-            uri += escaped;
-        } else {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
             uri += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            uri += escaped;
         }
     }
     return uri + "?immutable=1";
+}
+
+// The name the file is opened by: absolute, so that a relative folder whose name starts "file:" is not
+// taken for a URI (this SQLite reads those even without SQLITE_OPEN_URI).
+std::string openName(const std::string& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    return ec ? path : absolute.string();
 }
 
 }  // namespace
@@ -160,7 +172,8 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen() {
     if (!dir.empty()) fs::create_directories(dir, ec);
     const bool existed = fs::exists(path_, ec);
 
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(openName(path_).c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // Everything is checked before the switch to WAL rewrites the header, so a file moved aside is
     // exactly what was found.
     if (rc == SQLITE_OK) {
@@ -374,7 +387,11 @@ int KeyValueStore::writeBatch(Entries& entries) {
 }
 
 bool KeyValueStore::persist(Entries& batch) {
-    if (db_ == nullptr) return false;
+    if (db_ == nullptr) {
+        // Kept for a later try (writeUnsaved opens the file again), unless there is no file at all.
+        if (!path_.empty()) unsaved_ = batch;
+        return false;
+    }
     Entries attempt = batch;
     int rc = writeBatch(attempt);
     if (rc == SQLITE_DONE) {
@@ -400,6 +417,33 @@ bool KeyValueStore::persist(Entries& batch) {
     unsaved_ = batch;
     reportUnwritable();
     return false;
+}
+
+bool KeyValueStore::writeUnsaved(Entries* written) {
+    if (written != nullptr) written->clear();
+    if (unsaved_.empty()) return true;
+    if (db_ == nullptr) {
+        // The file could not be opened for writing before: it may take writes now. The values waiting
+        // go over what the file holds, as when another copy's commit is read.
+        std::map<std::string, Entry> known = std::move(memory_);
+        memory_.clear();
+        if (tryOpen() != OpenResult::Opened) {
+            close();
+            memory_ = std::move(known);
+            return false;
+        }
+        for (const auto& [key, entry] : unsaved_) {
+            auto found = memory_.find(key);
+            if (found == memory_.end() || !keepsHeld(found->second, entry)) memory_[key] = plain(entry);
+        }
+    }
+    refresh();
+    Entries batch = unsaved_;
+    if (!persist(batch)) return false;
+    if (written != nullptr) {
+        for (const auto& [key, entry] : batch) written->emplace_back(key, memory_[key]);
+    }
+    return true;
 }
 
 void KeyValueStore::reportUnwritable() {

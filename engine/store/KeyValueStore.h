@@ -41,6 +41,12 @@ public:
     // holds for each entry, in order, after the values of earlier failed writes that reached it too.
     bool putAll(const Entries& entries, Entries* written = nullptr);
     std::map<std::string, Entry> all();
+    // Values whose write failed are waiting for the file.
+    bool hasUnsaved() const { return !unsaved_.empty(); }
+    // Tries again to write the values whose write failed (opening the file again if it could not be
+    // opened for writing). True when nothing is left waiting; `written` then gets what the file now
+    // holds for each value written.
+    bool writeUnsaved(Entries* written = nullptr);
     bool isPersistent() const { return db_ != nullptr; }
     // A best offered while `held` is stored leaves `held` there: it is an integer at least as large.
     static bool keepsHeld(const Entry& held, const Entry& offered);

@@ -160,7 +160,10 @@ protected:
         engine::UserDefault& store = openStore(dir.file("store.sqlite"));
         vfs.refuse(Call::Write, 0);
         vfs.refuse(Call::Sync, 0);
-        for (const Step& step : kSession) run(store, step);
+        for (const Step& step : kSession) {
+            run(store, step);
+            EXPECT_TRUE(engine::UserDefault::flush());
+        }
         const std::pair<int, int> calls = {vfs.calls(Call::Write), vfs.calls(Call::Sync)};
         engine::UserDefault::closeStore();
         return calls;
@@ -193,6 +196,9 @@ protected:
             const size_t heardBefore = heard.size();
             run(store, kSession[i]);
             model.apply(kSession[i]);
+            // The game reads what it set before the writer has tried it, and after.
+            EXPECT_EQ(held(store), model.values) << "not read back at once";
+            EXPECT_TRUE(engine::UserDefault::flush());
             const int after = vfs.calls(at.call);
             bool refused = false;
             for (int n = before + 1; n <= after; ++n) refused = refused || at.refuses(n);
@@ -262,6 +268,7 @@ TEST_F(StoreFaultTest, WritesResumeWithEverythingKeptOnceTheFileTakesThemAgain) 
             const Step resume = {{"resume", Type::INTEGER, "1"}};
             run(store, resume);
             model.apply(resume);
+            EXPECT_TRUE(engine::UserDefault::flush());
             ASSERT_FALSE(heard.empty());
             EXPECT_EQ(heard.back(), std::make_pair(std::string("resume"), std::string("1")));
             // Everything the failure held back was written with it, and said.
@@ -298,6 +305,8 @@ TEST_F(StoreFaultTest, ValuesAFailedWriteHeldBackOutliveAnotherCopysCommit) {
             engine::KeyValueStore other(path);
             ASSERT_TRUE(other.put("chance_count", {static_cast<int>(Type::INTEGER), "7"}));
         }
+        // The other copy's commit is read once the writer looks at the file again.
+        EXPECT_TRUE(engine::UserDefault::flush());
         const std::map<std::string, std::pair<Type, std::string>> expected = {
             {"chance_count", {Type::INTEGER, "7"}}, {"last_stars", {Type::STRING, kBoard}},
             {"level", {Type::INTEGER, "2"}},        {"max_score", {Type::INTEGER, "700"}},
@@ -351,6 +360,7 @@ TEST_F(StoreFaultTest, AFileThatTakesNoWritesKeepsWhatWasStoredAndGoesOnInMemory
             store.setIntegerForKey("level", 6);
             EXPECT_EQ(store.getIntegerForKey("level", 0), 6);
             EXPECT_EQ(store.getIntegerForKey("max_score", 0), 900);
+            EXPECT_TRUE(engine::UserDefault::flush());
             EXPECT_TRUE(heard.empty()) << heard.front().first;
             engine::UserDefault::closeStore();
         }
