@@ -105,7 +105,8 @@ bool StoreWriter::flush(std::chrono::milliseconds bound) {
     // Other processes' commits are taken in too, so that what is read next is what the file holds.
     const std::uint64_t refresh = ++refreshesAsked_;
     wake_.notify_one();
-    return done_.wait_for(lock, bound, [&] { return stopping_ || (tried_ >= batches && refreshesDone_ >= refresh); });
+    return done_.wait_for(lock, bound,
+                          [&] { return stopping_ || (tried_ >= batches && refreshesDone_ >= refresh); });
 }
 
 void StoreWriter::finish() {
@@ -168,8 +169,8 @@ void StoreWriter::run() {
     while (!stopping_) {
         const Clock::time_point now = Clock::now();
         const bool retryDue = store_->hasUnsaved() && now - lastTry >= kRetryInterval;
-        const bool refreshDue = refreshesDone_ < refreshesAsked_ ||
-                                (refreshWanted_ && now - lastRefresh >= kRefreshInterval);
+        const bool refreshDue =
+            refreshesDone_ < refreshesAsked_ || (refreshWanted_ && now - lastRefresh >= kRefreshInterval);
         if (!queue_.empty()) {
             const Entries entries = queue_.front().entries;
             lock.unlock();
@@ -195,7 +196,8 @@ void StoreWriter::run() {
             // Asleep until work arrives, or the next retry or look at the file is due.
             Clock::time_point until = Clock::time_point::max();
             if (store_->hasUnsaved()) until = lastTry + kRetryInterval;
-            if (refreshWanted_ && lastRefresh + kRefreshInterval < until) until = lastRefresh + kRefreshInterval;
+            if (refreshWanted_ && lastRefresh + kRefreshInterval < until)
+                until = lastRefresh + kRefreshInterval;
             const auto woken = [this] {
                 return stopping_ || !queue_.empty() || refreshesDone_ < refreshesAsked_;
             };
