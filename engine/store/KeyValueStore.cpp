@@ -133,10 +133,14 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
     if (!path_.empty()) open();
 }
 
-KeyValueStore::~KeyValueStore() { close(); }
+KeyValueStore::~KeyValueStore() {
+    settle();
+    close();
+}
 
 void KeyValueStore::close() {
     walMode_ = false;
+    walPages_ = 0;
     walHeaderKnown_ = false;
     for (sqlite3_stmt** statement : {&putStatement_, &readStatement_, &versionStatement_}) {
         sqlite3_finalize(*statement);
@@ -188,6 +192,18 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen() {
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", journalModeIsWal, &walMode_, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && walMode_) {
+        // The store copies its log into the file itself (settle), instead of SQLite's automatic
+        // checkpoint, so that what lands in the file is read back while memory can still mend it.
+        walPages_ = 0;
+        sqlite3_wal_hook(
+            db_,
+            [](void* self, sqlite3*, const char*, int pages) {
+                static_cast<KeyValueStore*>(self)->walPages_ = pages;
+                return SQLITE_OK;
+            },
+            this);
+    }
     if (rc == SQLITE_OK) {
         if (sqlite3_step(versionStatement_) == SQLITE_ROW)
             dataVersion_ = sqlite3_column_int64(versionStatement_, 0);
@@ -398,22 +414,10 @@ bool KeyValueStore::persist(Entries& batch) {
         unsaved_.clear();
         for (auto& [key, entry] : attempt) memory_[key] = plain(entry);
         batch = std::move(attempt);
+        if (walPages_ >= kCheckpointPages) settle();
         return true;
     }
-    if (isDamageCode(rc)) {
-        // The file went bad under us: keep it aside and go on in a fresh file with everything we know.
-        std::map<std::string, Entry> known = memory_;
-        close();
-        const bool reopened = open();
-        memory_ = std::move(known);
-        if (reopened) {
-            Entries everything(memory_.begin(), memory_.end());
-            if (writeBatch(everything) == SQLITE_DONE) {
-                unsaved_.clear();
-                return true;
-            }
-        }
-    }
+    if (isDamageCode(rc)) return startAfresh();
     unsaved_ = batch;
     reportUnwritable();
     return false;
@@ -444,6 +448,32 @@ bool KeyValueStore::writeUnsaved(Entries* written) {
         for (const auto& [key, entry] : batch) written->emplace_back(key, memory_[key]);
     }
     return true;
+}
+
+bool KeyValueStore::startAfresh() {
+    // The file went bad under us: keep it aside and go on in a fresh file with everything we know.
+    std::map<std::string, Entry> known = memory_;
+    close();
+    const bool reopened = open();
+    memory_ = std::move(known);
+    Entries everything(memory_.begin(), memory_.end());
+    if (reopened && writeBatch(everything) == SQLITE_DONE) {
+        unsaved_.clear();
+        return true;
+    }
+    unsaved_ = std::move(everything);
+    reportUnwritable();
+    return false;
+}
+
+void KeyValueStore::settle() {
+    if (db_ == nullptr || !walMode_) return;
+    walPages_ = 0;
+    int rc = sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = integrityCheck(db_);
+    // A log page that went bad on its way into the file is found here, while memory still holds
+    // everything the file should: the file is kept aside and a fresh one written.
+    if (isDamageCode(rc)) startAfresh();
 }
 
 void KeyValueStore::reportUnwritable() {

@@ -55,6 +55,8 @@ private:
     enum class OpenResult { Opened, Damaged, Unwritable };
     // The two copies of the log index's header at the start of its shared memory.
     static constexpr size_t kWalHeaderBytes = 96;
+    // SQLite's own automatic checkpoint size.
+    static constexpr int kCheckpointPages = 1000;
 
     bool open();
     OpenResult tryOpen();
@@ -80,6 +82,12 @@ private:
     // What putAll does once memory holds the new values: write them with what is unsaved, recover from
     // a file that went bad, or keep them for later.
     bool persist(Entries& batch);
+    // After damage met while writing: the file is kept aside and a fresh one gets everything memory
+    // holds. False when that could not be written either (the values then wait in memory).
+    bool startAfresh();
+    // Copies the log into the file and checks the file reads back whole, starting afresh if not: on
+    // closing, and after a commit that left the log at kCheckpointPages or more.
+    void settle();
     void close();
     void reportOnce(const std::string& message, bool& reported);
     void reportUnwritable();
@@ -94,6 +102,8 @@ private:
     // The log index's header when memory last matched the file: while it reads the same, nobody has
     // committed since and reads skip asking for the data version.
     bool walMode_ = false;
+    // Pages in the log after the last commit.
+    int walPages_ = 0;
     bool walHeaderKnown_ = false;
     unsigned char walHeader_[kWalHeaderBytes] = {};
     std::map<std::string, Entry> memory_;

@@ -15,9 +15,11 @@ struct Plan {
     int exitAt = 0;  // 0: never
 };
 
-Plan plans[2];
+Plan plans[3];
 
-Plan& planOf(FaultyVfs::Call call) { return plans[call == FaultyVfs::Call::Write ? 0 : 1]; }
+Plan& planOf(FaultyVfs::Call call) { return plans[static_cast<int>(call)]; }
+
+constexpr unsigned char kScribble = 0x5a;
 
 int through(FaultyVfs::Call call, const std::function<int()>& real, int error) {
     Plan& plan = planOf(call);
@@ -36,6 +38,16 @@ FileHooks faultyHooks() {
     };
     hooks.sync = [](const std::string&, const std::function<int()>& real) {
         return through(FaultyVfs::Call::Sync, real, SQLITE_IOERR_FSYNC);
+    };
+    hooks.read = [](const std::string&, void* buffer, int amount, const std::function<int()>& real) {
+        const int rc = real();
+        constexpr int kDamaged = -1;
+        if (rc != SQLITE_OK || through(
+                                   FaultyVfs::Call::Read, [] { return SQLITE_OK; }, kDamaged) != kDamaged)
+            return rc;
+        auto* bytes = static_cast<unsigned char*>(buffer);
+        for (int i = 0; i < amount; ++i) bytes[i] ^= kScribble;
+        return rc;
     };
     return hooks;
 }

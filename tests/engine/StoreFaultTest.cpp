@@ -127,7 +127,10 @@ struct FaultPosition {
     int first;
     int count;
     std::string name() const {
-        return std::string(call == Call::Write ? "write " : "sync ") + std::to_string(first) +
+        return std::string(call == Call::Write  ? "write "
+                           : call == Call::Sync ? "sync "
+                                                : "read ") +
+               std::to_string(first) +
                (count == enginetest::FaultyVfs::kEvery ? " and every one after"
                                                        : " x" + std::to_string(count));
     }
@@ -153,18 +156,20 @@ protected:
         return store;
     }
 
-    // How many writes and syncs the whole session makes when nothing fails.
-    std::pair<int, int> callsOfTheSession() {
+    // How many writes and syncs (and reads) the whole session makes when nothing fails.
+    std::pair<int, int> callsOfTheSession(int* reads = nullptr) {
         TempDir dir;
         enginetest::FaultyVfs vfs;
         engine::UserDefault& store = openStore(dir.file("store.sqlite"));
         vfs.refuse(Call::Write, 0);
         vfs.refuse(Call::Sync, 0);
+        vfs.refuse(Call::Read, 0);
         for (const Step& step : kSession) {
             run(store, step);
             EXPECT_TRUE(engine::UserDefault::flush());
         }
         const std::pair<int, int> calls = {vfs.calls(Call::Write), vfs.calls(Call::Sync)};
+        if (reads != nullptr) *reads = vfs.calls(Call::Read);
         engine::UserDefault::closeStore();
         return calls;
     }
@@ -284,6 +289,52 @@ TEST_F(StoreFaultTest, WritesResumeWithEverythingKeptOnceTheFileTakesThemAgain) 
         engine::UserDefault::closeStore();
         if (HasFailure()) return;
     }
+}
+
+// The file goes bad under a running game: reads of it come back damaged at each position of the
+// session, once or a few times in a row. The game reads what it set all along, the damaged file is kept
+// aside, and the fresh file gets everything the store knew: after the session it holds every value.
+TEST_F(StoreFaultTest, AFileThatGoesBadMidRunIsKeptAsideAndTheFreshOneGetsEverythingKnown) {
+    int reads = 0;
+    callsOfTheSession(&reads);
+    ASSERT_GT(reads, 0) << "the session reads nothing of its file";
+    std::vector<FaultPosition> positions;
+    for (int count : {1, 3}) {
+        for (int n = 1; n <= reads; ++n) positions.push_back({Call::Read, n, count});
+    }
+    int recovered = 0;
+    for (const FaultPosition& at : positions) {
+        SCOPED_TRACE("damaged at " + at.name());
+        TempDir dir;
+        const std::string path = dir.file("store.sqlite");
+        Model model;
+        testing::internal::CaptureStderr();
+        {
+            enginetest::FaultyVfs vfs;
+            engine::UserDefault& store = openStore(path);
+            vfs.refuse(at.call, at.first, at.count);
+            for (const Step& step : kSession) {
+                run(store, step);
+                model.apply(step);
+                EXPECT_TRUE(engine::UserDefault::flush());
+                EXPECT_EQ(held(store), model.values) << "the game reads something else than it set";
+            }
+            engine::UserDefault::closeStore();
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const bool keptAside = fs::exists(path + ".damaged-1");
+        if (errors.find("could not be read") != std::string::npos) {
+            EXPECT_TRUE(keptAside) << errors;
+            ++recovered;
+        }
+        EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
+        engine::UserDefault::setStorePath(path);
+        auto now = held(*engine::UserDefault::getInstance());
+        engine::UserDefault::closeStore();
+        EXPECT_EQ(now, model.values) << "what the store knew did not reach the fresh file; " << errors;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(recovered, 0) << "no position made the store start a fresh file";
 }
 
 // Another copy commits while this one holds values its file refused: reading the other's commit keeps
