@@ -616,3 +616,63 @@ TEST_F(SharedStoreTest, AWriteWaitsForTheOtherCopysTransactionAndKeepsItsLargerB
 }
 
 }  // namespace
+
+namespace {
+
+// Folders whose names a URI must escape, or that read as a URI themselves.
+const char* const kOddFolders[] = {"a#b",         "what?now",
+                                   "100%",        "with space",
+                                   "%20 and %41", "x?mode=ro&immutable=1",
+                                   "file:data",   "file:again?vfs=none#top"};
+
+TEST(StorePathTest, AFolderNamedWithUriCharactersHoldsTheStoreItNames) {
+    TempDir dir;
+    for (const char* folder : kOddFolders) {
+        SCOPED_TRACE(folder);
+        const std::string path = dir.file(folder) + "/store.sqlite";
+        fs::create_directories(dir.file(folder));
+        testing::internal::CaptureStderr();
+        {
+            // Written and read back through the store, then read back when the file takes no writes
+            // (the store then reads it through a URI).
+            engine::UserDefault::setStorePath(path);
+            engine::UserDefault::getInstance()->setIntegerForKey("level", 7);
+            engine::UserDefault::closeStore();
+            EXPECT_TRUE(fs::is_regular_file(path)) << "the store was written somewhere else";
+            EXPECT_EQ(fileRows(path), (std::map<std::string, std::string>{{"level", "7"}}));
+            fs::remove(path);
+            writeOneRow(path, "DELETE");
+            enginetest::FaultyVfs vfs;
+            vfs.refuse(Call::Write, 1, enginetest::FaultyVfs::kEvery);
+            engine::UserDefault::setStorePath(path);
+            EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("level", 0), 5)
+                << "the file that takes no writes was not read";
+            engine::UserDefault::closeStore();
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        engine::UserDefault::setStorePath("");
+    }
+}
+
+// A relative folder whose name starts "file:" is a folder, not a URI, however SQLite reads names.
+TEST(StorePathTest, ARelativeFolderNamedLikeAUriIsAFolder) {
+    TempDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.file(""));
+    for (const char* folder : {"file:data", "file:x?mode=memory"}) {
+        SCOPED_TRACE(folder);
+        fs::create_directories(folder);
+        const std::string path = std::string(folder) + "/store.sqlite";
+        engine::UserDefault::setStorePath(path);
+        engine::UserDefault::getInstance()->setIntegerForKey("level", 3);
+        engine::UserDefault::closeStore();
+        EXPECT_TRUE(fs::is_regular_file(path));
+        engine::UserDefault::setStorePath(path);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("level", 0), 3);
+        engine::UserDefault::setStorePath("");
+    }
+    fs::current_path(before);
+}
+
+}  // namespace

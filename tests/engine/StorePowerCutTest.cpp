@@ -22,7 +22,8 @@ using Type = engine::UserDefault::Value::Type;
 
 std::string tempFolder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/gs-power-cut-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/gs-power-cut-XXXXXX";
     return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
