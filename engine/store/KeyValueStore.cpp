@@ -410,6 +410,7 @@ bool KeyValueStore::persist(Entries& batch) {
     }
     Entries attempt = batch;
     int rc = writeBatch(attempt);
+    lockedOut_ = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
     if (rc == SQLITE_DONE) {
         unsaved_.clear();
         for (auto& [key, entry] : attempt) memory_[key] = plain(entry);
@@ -421,6 +422,19 @@ bool KeyValueStore::persist(Entries& batch) {
     unsaved_ = batch;
     reportUnwritable();
     return false;
+}
+
+void KeyValueStore::hold(const Entries& entries) {
+    for (const auto& [key, entry] : entries) {
+        auto held = memory_.find(key);
+        if (held == memory_.end() || !keepsHeld(held->second, entry)) memory_[key] = plain(entry);
+        unsaved_.erase(std::remove_if(unsaved_.begin(), unsaved_.end(),
+                                      [&key = key](const auto& waiting) { return waiting.first == key; }),
+                       unsaved_.end());
+        Entry waiting = memory_[key];
+        waiting.keepLarger = entry.keepLarger;
+        unsaved_.emplace_back(key, waiting);
+    }
 }
 
 bool KeyValueStore::writeUnsaved(Entries* written) {

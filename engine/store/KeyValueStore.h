@@ -41,8 +41,13 @@ public:
     // holds for each entry, in order, after the values of earlier failed writes that reached it too.
     bool putAll(const Entries& entries, Entries* written = nullptr);
     std::map<std::string, Entry> all();
+    // Takes the entries into memory and into the values waiting for the file, without a look at the
+    // file (for batches that arrive while it refuses writes: the next try writes them all at once).
+    void hold(const Entries& entries);
     // Values whose write failed are waiting for the file.
     bool hasUnsaved() const { return !unsaved_.empty(); }
+    // The last write failed because another process held the file past the busy timeout.
+    bool lockedOut() const { return lockedOut_ && !unsaved_.empty(); }
     // Tries again to write the values whose write failed (opening the file again if it could not be
     // opened for writing). True when nothing is left waiting; `written` then gets what the file now
     // holds for each value written.
@@ -107,6 +112,7 @@ private:
     bool walHeaderKnown_ = false;
     unsigned char walHeader_[kWalHeaderBytes] = {};
     std::map<std::string, Entry> memory_;
+    bool lockedOut_ = false;
     bool reportedRead_ = false;
     bool reportedWrite_ = false;
     // Values whose write failed, in the order set: they go to the file with the next write.

@@ -142,6 +142,10 @@ void StoreWriter::write(const Entries& entries) {
     if (durable && report_) report_(written);
     const std::map<std::string, Entry> known = store_->all();
     std::lock_guard<std::mutex> lock(mutex_);
+    settleTried(entries, known);
+}
+
+void StoreWriter::settleTried(const Entries& entries, const std::map<std::string, Entry>& known) {
     std::set<std::string> keys;
     for (const auto& [key, entry] : entries) {
         if (keys.insert(key).second && --pending_[key] == 0) pending_.erase(key);
@@ -171,7 +175,16 @@ void StoreWriter::run() {
         const bool retryDue = store_->hasUnsaved() && now - lastTry >= kRetryInterval;
         const bool refreshDue =
             refreshesDone_ < refreshesAsked_ || (refreshWanted_ && now - lastRefresh >= kRefreshInterval);
-        if (!queue_.empty()) {
+        if (!queue_.empty() && store_->lockedOut() && !retryDue) {
+            // Another process held the file past the lock's timeout: what arrives waits with what
+            // failed for the next try, instead of each batch waiting out the timeout in turn.
+            const Entries entries = queue_.front().entries;
+            lock.unlock();
+            store_->hold(entries);
+            const std::map<std::string, Entry> known = store_->all();
+            lock.lock();
+            settleTried(entries, known);
+        } else if (!queue_.empty()) {
             const Entries entries = queue_.front().entries;
             lock.unlock();
             write(entries);

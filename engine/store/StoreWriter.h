@@ -64,6 +64,8 @@ private:
     // Commits one batch (or retries the values a failed write left); reports it when durable.
     void write(const Entries& entries);
     void retryUnsaved();
+    // The front batch has been tried: memory takes in what the file knows. Called with mutex_ held.
+    void settleTried(const Entries& entries, const std::map<std::string, Entry>& known);
     // Memory as the file now has it, under the values of batches not yet tried. Called with mutex_
     // held; `known` was read from the file before.
     void takeIn(const std::map<std::string, Entry>& known);

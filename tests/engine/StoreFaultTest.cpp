@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -673,6 +675,107 @@ TEST(StorePathTest, ARelativeFolderNamedLikeAUriIsAFolder) {
         engine::UserDefault::setStorePath("");
     }
     fs::current_path(before);
+}
+
+}  // namespace
+
+namespace {
+
+std::mutex heardLock;
+std::vector<std::pair<std::string, std::string>> heardLater;
+void hearLater(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(heardLock);
+    heardLater.emplace_back(key, value);
+}
+
+// A place that takes no writes for a while, met by the store's writer: the game reads what it set, one
+// line says so, and once the place takes writes again they are written without another set.
+TEST(StoreWriterTest, ALockedFileAFullDiskOrAFolderThatTakesNoFileHoldTheWriterNotTheGame) {
+    struct Case {
+        const char* name;
+        bool openFirst;  // the store is open when the trouble starts (else it starts with it)
+        std::function<void(enginetest::FaultyVfs&, const std::string& path)> begin;
+        std::function<void(enginetest::FaultyVfs&)> end;
+    };
+    sqlite3* other = nullptr;
+    const Case cases[] = {
+        {"locked by another copy's transaction", true,
+         [&](enginetest::FaultyVfs&, const std::string& path) {
+             ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+         },
+         [&](enginetest::FaultyVfs&) {
+             sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+             sqlite3_close(other);
+             other = nullptr;
+         }},
+        {"a full disk: every write refused", true,
+         [](enginetest::FaultyVfs& vfs, const std::string&) {
+             vfs.refuse(Call::Write, 1, enginetest::FaultyVfs::kEvery);
+         },
+         [](enginetest::FaultyVfs& vfs) { vfs.heal(); }},
+        {"syncs refused", true,
+         [](enginetest::FaultyVfs& vfs, const std::string&) {
+             vfs.refuse(Call::Sync, 1, enginetest::FaultyVfs::kEvery);
+         },
+         [](enginetest::FaultyVfs& vfs) { vfs.heal(); }},
+        {"a folder that takes no file from the start", false,
+         [](enginetest::FaultyVfs& vfs, const std::string&) {
+             vfs.refuse(Call::Write, 1, enginetest::FaultyVfs::kEvery);
+         },
+         [](enginetest::FaultyVfs& vfs) { vfs.heal(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("store.sqlite");
+        testing::internal::CaptureStderr();
+        {
+            enginetest::FaultyVfs vfs;
+            engine::UserDefault& store = *engine::UserDefault::getInstance();
+            engine::UserDefault::setStorePath(path);
+            if (c.openFirst) {
+                store.setIntegerForKey("level", 1);
+                ASSERT_TRUE(engine::UserDefault::flush());
+            }
+            c.begin(vfs, path);
+            {
+                std::lock_guard<std::mutex> lock(heardLock);
+                heardLater.clear();
+            }
+            store.setObserver(hearLater);
+            store.setIntegerForKey("level", 2);
+            store.setValues(
+                {{"game_score", {Type::INTEGER, "300"}}, {"max_score", {Type::INTEGER, "300", true}}});
+            EXPECT_EQ(store.getIntegerForKey("level", 0), 2);
+            EXPECT_EQ(store.getIntegerForKey("max_score", 0), 300);
+            ASSERT_TRUE(engine::UserDefault::flush()) << "the writer did not get past the trouble";
+            {
+                std::lock_guard<std::mutex> lock(heardLock);
+                EXPECT_TRUE(heardLater.empty()) << "a value was reported durable while the file refused it";
+            }
+            EXPECT_EQ(store.getIntegerForKey("game_score", 0), 300);
+            c.end(vfs);
+            // No new set: the writer tries again by itself.
+            bool written = false;
+            for (int i = 0; i < 200 && !written; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                std::lock_guard<std::mutex> lock(heardLock);
+                written = heardLater.size() >= 3;
+            }
+            EXPECT_TRUE(written) << "writes did not resume once the file took them again";
+            store.setObserver(nullptr);
+            engine::UserDefault::closeStore();
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_NE(errors.find("cannot be written"), std::string::npos) << errors;
+        const std::map<std::string, std::string> rows = fileRows(path);
+        EXPECT_EQ(rows, (std::map<std::string, std::string>{
+                            {"game_score", "300"}, {"level", "2"}, {"max_score", "300"}}));
+        engine::UserDefault::setStorePath("");
+        if (::testing::Test::HasFailure()) return;
+    }
 }
 
 }  // namespace
