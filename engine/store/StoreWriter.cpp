@@ -114,8 +114,8 @@ void StoreWriter::finish() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!flushed && !queue_.empty()) {
         writeErrorLine("glimmospecial: the store " + path_ + " was still writing after " +
-                       std::to_string(kFlushBound.count() / 1000) + " s; its last " +
-                       std::to_string(queue_.size()) + " changes were not saved");
+                       std::to_string(kFlushBound.count() / 1000) + " s; the last " +
+                       std::to_string(queue_.size()) + " changes set may not be saved");
     }
     stopping_ = true;
     wake_.notify_one();

@@ -1,17 +1,23 @@
-// Power cuts while the store writes batch after batch: a child process writes through the power-cut
-// layer and is killed at a moment that varies; the folder is then cut back to what its files' syncs
-// left. The store must open without a word of damage and hold the batches in order, each whole, up to
-// one at least as late as the last it reported durable.
+// Power cuts while the store writes batch after batch, and a close that cannot wait for all of them: a child
+// process writes through the power-cut layer and is killed at a moment that varies; the folder is then cut
+// back to what its files' syncs left. The store must open without a word of damage and hold the batches in
+// order, each whole, up to one at least as late as the last it reported durable.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "HookedVfs.h"
 #include "PowerCutVfs.h"
 #include "engine/store/UserDefault.h"
 
@@ -122,6 +128,48 @@ TEST(StorePowerCut, TheStoreOpensCleanWithEveryBatchInOrderUpToOneAtLeastTheLast
         fs::remove_all(dir, ec);
         if (HasFailure()) return;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Closing waits for the writer at most its bound: with syncs far slower than any disk, what could not
+// be written by then is said in one line, and the file holds the batches in order up to some point.
+TEST(StoreClosing, AWriterStillBusyAfterTheBoundIsSaidAndLeavesTheBatchesInOrder) {
+    enginetest::FileHooks hooks;
+    hooks.sync = [](const std::string&, const std::function<int()>& real) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return real();
+    };
+    const std::string dir = tempFolder();
+    ASSERT_FALSE(dir.empty());
+    const std::string path = dir + "/store.sqlite";
+    constexpr int kBatches = 30;  // 30 syncs of 0.4 s: far past the bound
+    testing::internal::CaptureStderr();
+    {
+        enginetest::HookedVfs slow("slow-sync", hooks);
+        ASSERT_TRUE(slow.registered());
+        engine::UserDefault::setStorePath(path);
+        engine::UserDefault& store = *engine::UserDefault::getInstance();
+        for (int k = 1; k <= kBatches; ++k) {
+            const std::string text = std::to_string(k);
+            store.setValues({{"level", {Type::INTEGER, text}}, {"score", {Type::INTEGER, text}}});
+        }
+        engine::UserDefault::closeStore();
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find("was still writing after 3 s"), std::string::npos) << errors;
+    engine::UserDefault::setStorePath(path);
+    engine::UserDefault& reopened = *engine::UserDefault::getInstance();
+    const int level = reopened.getIntegerForKey("level", 0);
+    EXPECT_EQ(reopened.getIntegerForKey("score", -1), level) << "a batch was torn";
+    EXPECT_GT(level, 0);
+    EXPECT_LT(level, kBatches) << "the bound did not hold: every batch was waited for";
+    engine::UserDefault::setStorePath("");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 }  // namespace
