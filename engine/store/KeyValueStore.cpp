@@ -28,6 +28,13 @@ const char* const kSchemaSql =
 const char* const kPutSql = "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)";
 const char* const kSelectSql = "SELECT key, type, value FROM kv";
 const char* const kReadOneSql = "SELECT type, value FROM kv WHERE key = ?1";
+#ifdef __EMSCRIPTEN__
+// The browser's file lives in the tab's memory, where a sync does nothing: the page's copy to IndexedDB
+// after each durable write is what keeps it.
+const char* const kSynchronousSql = "PRAGMA synchronous=OFF";
+#else
+const char* const kSynchronousSql = "PRAGMA synchronous=FULL";
+#endif
 // Changes whenever another connection commits to the file.
 const char* const kVersionSql = "PRAGMA data_version";
 
@@ -191,7 +198,7 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen() {
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kVersionSql, -1, &versionStatement_, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", journalModeIsWal, &walMode_, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSynchronousSql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && walMode_) {
         // The store copies its log into the file itself (settle), instead of SQLite's automatic
         // checkpoint, so that what lands in the file is read back while memory can still mend it.

@@ -1,8 +1,9 @@
-// The SQLite file behind the key-value store, in WAL mode with synchronous=FULL. A file that cannot be
-// read is moved aside (never deleted) and a fresh store started; one that cannot be written leaves the
-// game running on what it has in memory. Each problem is reported once on standard error. Several
-// processes may share the file: each waits for the other's commit, and each read sees what the others
-// have committed since.
+// The SQLite file behind the key-value store, in WAL mode with synchronous=FULL (OFF in the browser,
+// whose file is in memory). A file that cannot be read is moved aside (never deleted) and a fresh store
+// started; one that cannot be written leaves the game running on what it has in memory. Each problem is
+// reported once on standard error. Several processes may share the file: each waits for the other's
+// commit, and each read sees what the others have committed since. One thread at a time uses it (the
+// store's writer).
 #pragma once
 
 #include <map>
