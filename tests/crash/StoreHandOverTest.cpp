@@ -33,7 +33,8 @@ constexpr int kSlowSyncMs = 40;
 
 std::string tempFolder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/gs-hand-over-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/gs-hand-over-XXXXXX";
     return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
@@ -97,11 +98,11 @@ std::string playAndLeave(bool closing) {
         ScriptDriver driver(run.session(), run.scriptHooks(false), ignored);
         // Writes in quick succession: the seeds, a saved board continued, a pop that ends the level,
         // its bonus and the next level; then the run leaves at once.
-        const std::string script = "store-set int playing_game_index 1\nstore-set int level_index 1\n"
-                                   "store-set int level_target 1000\nstore-set int game_score 900\n"
-                                   "store-set int max_score 900\nstore-set string last_stars " +
-                                   pairBoard() +
-                                   "\nwait 1.3\ntap 240 247\nwait 4\ntap 24 106\nwait 0.3\ntap 24 106\nwait 6\n";
+        const std::string script =
+            "store-set int playing_game_index 1\nstore-set int level_index 1\n"
+            "store-set int level_target 1000\nstore-set int game_score 900\n"
+            "store-set int max_score 900\nstore-set string last_stars " +
+            pairBoard() + "\nwait 1.3\ntap 240 247\nwait 4\ntap 24 106\nwait 0.3\ntap 24 106\nwait 6\n";
         std::istringstream lines(script);
         for (std::string line; std::getline(lines, line);) driver.execute(line);
         held = heldByTheGame();
@@ -138,7 +139,8 @@ TEST(StoreHandOver, GoingToTheBackgroundOrClosingLeavesTheFileHoldingWhatTheGame
         ::close(fds[1]);
         std::string text;
         char buffer[4096];
-        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
         ::close(fds[0]);
         int status = 0;
         ::waitpid(child, &status, 0);

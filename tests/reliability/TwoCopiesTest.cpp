@@ -230,6 +230,8 @@ TEST(TwoCopies, ABestSetterKeepsTheOtherCopysLargerBest) {
         engine::UserDefault::setStorePath(path);
         engine::UserDefault::getInstance()->setIntegerForKey(c.key, 500);
         EXPECT_EQ(c.readBest(), 500);
+        // This copy's 500 is on the file before the other copy stores its best.
+        ASSERT_TRUE(engine::UserDefault::flush());
         {
             engine::KeyValueStore other(path);
             c.setBest([&] { ASSERT_TRUE(other.put(c.key, {1, "1500", true})); });
