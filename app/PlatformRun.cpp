@@ -81,6 +81,7 @@ void PlatformRun::addPlayerInput(const engine::InputEvent& event) {
 }
 
 void PlatformRun::runFrame(bool shown) {
+    AppEnvironment::deliverReports();
     pump();
     session_.runFrame(engine::kFrameSeconds,
                       shown && platform_.showsEveryFrame() ? &platform_.renderer() : nullptr);

@@ -212,7 +212,9 @@ TEST(TwoCopies, ABestSetterKeepsTheOtherCopysLargerBest) {
              GlimmoUserData::getInstance()->setGameScore(600);
              GlimmoUserData::getInstance()->setMaxScore(600);
              other();
-             // Read before the level's writes reach the store: the best they will keep.
+             // Once the writer has looked at the file again, and before the level's writes reach
+             // the store: the best they will keep.
+             ASSERT_TRUE(engine::UserDefault::flush());
              EXPECT_EQ(GlimmoUserData::getInstance()->getMaxScore(), 1500);
          }},
         {"2048 top score", "topscore", [] { return G3Score::getInstance()->getTopScore(); },
@@ -228,10 +230,14 @@ TEST(TwoCopies, ABestSetterKeepsTheOtherCopysLargerBest) {
         engine::UserDefault::setStorePath(path);
         engine::UserDefault::getInstance()->setIntegerForKey(c.key, 500);
         EXPECT_EQ(c.readBest(), 500);
+        // This copy's 500 is on the file before the other copy stores its best.
+        ASSERT_TRUE(engine::UserDefault::flush());
         {
             engine::KeyValueStore other(path);
             c.setBest([&] { ASSERT_TRUE(other.put(c.key, {1, "1500", true})); });
         }
+        // The setter's write has been decided against the file by then.
+        ASSERT_TRUE(engine::UserDefault::flush());
         EXPECT_EQ(c.readBest(), 1500);
         engine::UserDefault::closeStore();
         engine::UserDefault::setStorePath(path);
