@@ -49,6 +49,7 @@ bool ScriptDriver::execute(const std::string& line) {
     const bool ended = session_.isEnded();
     if (ended) out_ << kLoopEndedLine << '\n';
     out_.flush();
+    AppEnvironment::deliverReports();
     return !ended && !quit_;
 }
 
