@@ -52,18 +52,20 @@
   }
 
   // Letterboxing: the largest rectangle of the game's aspect inside the window, drawn at the device's
-  // pixel ratio so it stays sharp.
+  // pixel ratio so it stays sharp: it covers whole device pixels, one pixel of the canvas on each (the
+  // game draws its text at that many pixels; a canvas stretched over a fraction more would blur it).
   function fitCanvas() {
     const width = window.innerWidth, height = window.innerHeight;
     const scale = Math.min(width / GAME_WIDTH, height / GAME_HEIGHT);
-    const cssWidth = Math.floor(GAME_WIDTH * scale), cssHeight = Math.floor(GAME_HEIGHT * scale);
-    canvas.style.width = cssWidth + 'px';
-    canvas.style.height = cssHeight + 'px';
-    canvas.style.left = Math.floor((width - cssWidth) / 2) + 'px';
-    canvas.style.top = Math.floor((height - cssHeight) / 2) + 'px';
     const ratio = window.devicePixelRatio || 1;
-    canvas.width = Math.round(cssWidth * ratio);
-    canvas.height = Math.round(cssHeight * ratio);
+    const pixelsWide = Math.floor(Math.floor(GAME_WIDTH * scale) * ratio);
+    const pixelsHigh = Math.floor(Math.floor(GAME_HEIGHT * scale) * ratio);
+    canvas.style.width = pixelsWide / ratio + 'px';
+    canvas.style.height = pixelsHigh / ratio + 'px';
+    canvas.style.left = Math.floor((width * ratio - pixelsWide) / 2) / ratio + 'px';
+    canvas.style.top = Math.floor((height * ratio - pixelsHigh) / 2) / ratio + 'px';
+    canvas.width = pixelsWide;
+    canvas.height = pixelsHigh;
   }
   fitCanvas();
   window.addEventListener('resize', fitCanvas);

@@ -1,7 +1,8 @@
 // How sharp the text of a picture of the game is: for each visible label of a dump, the steepest 0.5 % of
-// the brightness steps between neighbouring pixels inside its box, as a share of the box's contrast (its
-// brightest pixel less its darkest). Text rasterised at the pixels it is shown at reaches 0.85 to 1.0;
-// text drawn enlarged from a smaller picture about one over the enlargement.
+// the brightness steps between neighbouring pixels inside its box, each as a share of the contrast across
+// its edge (around the pixels of the text's colour, see boxSharpness); the label's sharpness is the
+// median share. Text rasterised at the pixels it is shown at
+// reaches 0.85 to 1.0; text drawn enlarged from a smaller picture about one over the enlargement.
 //   node tests/web/EdgeSharpness.js SHOT.png DUMP.json [--scale S]
 // reads a shot and the dump taken with it (the dump's last JSON line; S: picture pixels per game unit,
 // default the picture's width over the scene's) and prints one line per label and the lowest value.
@@ -16,6 +17,11 @@ const STEEPEST_SHARE = 0.005;
 const MIN_CONTRAST = 24;
 // A box smaller than this many picture pixels a side is too small to measure.
 const MIN_SIDE_PX = 4;
+// How far on each side of a step its edge's contrast is looked for: past the widest edge that text
+// enlarged three times draws.
+const EDGE_REACH_PX = 4;
+// Pixels this close (0..255) to the text's brightness are taken as the text's.
+const INK_TOLERANCE = 16;
 
 // An 8-bit PNG without interlacing (grey, grey and alpha, RGB or RGBA), as { width, height, rgba }.
 function decodePng(bytes) {
@@ -88,7 +94,9 @@ function visibleLabels(dump) {
 }
 
 // The sharpness of the part of the picture inside the box (picture pixels, rows from the top), or null
-// when there is nothing to measure there.
+// when there is nothing to measure there. Each step is taken against the contrast across its edge (the
+// brightness range along its row or column within EDGE_REACH_PX), so that a picture behind a label's text
+// (a tile under its number) does not count as the text's contrast.
 function boxSharpness(image, box) {
   const left = Math.max(0, Math.floor(box.left)), top = Math.max(0, Math.floor(box.top));
   const right = Math.min(image.width, Math.ceil(box.right)), bottom = Math.min(image.height, Math.ceil(box.bottom));
@@ -107,17 +115,51 @@ function boxSharpness(image, box) {
   }
   const contrast = brightest - darkest;
   if (contrast < MIN_CONTRAST) return null;
-  const steps = [];
+  // The text is drawn in one colour, the one farthest from the box's typical brightness: only the part of
+  // the box around the pixels of that colour is measured (a fixed box may hold more than its text, such
+  // as the picture of a tile around its number).
+  const typical = Array.from(light).sort((a, b) => a - b)[Math.floor(light.length / 2)];
+  const ink = brightest - typical >= typical - darkest ? brightest : darkest;
+  let inkLeft = w, inkRight = -1, inkTop = h, inkBottom = -1;
   for (let y = 0; y < h; ++y) {
     for (let x = 0; x < w; ++x) {
-      const here = light[y * w + x];
-      if (x + 1 < w) steps.push(Math.abs(light[y * w + x + 1] - here));
-      if (y + 1 < h) steps.push(Math.abs(light[(y + 1) * w + x] - here));
+      if (Math.abs(light[y * w + x] - ink) > INK_TOLERANCE) continue;
+      inkLeft = Math.min(inkLeft, x); inkRight = Math.max(inkRight, x);
+      inkTop = Math.min(inkTop, y); inkBottom = Math.max(inkBottom, y);
     }
   }
-  steps.sort((a, b) => b - a);
-  const steepest = steps[Math.min(steps.length - 1, Math.floor(steps.length * STEEPEST_SHARE))];
-  return { sharpness: steepest / contrast, contrast };
+  const x0 = Math.max(0, inkLeft - EDGE_REACH_PX - 1), x1 = Math.min(w, inkRight + EDGE_REACH_PX + 2);
+  const y0 = Math.max(0, inkTop - EDGE_REACH_PX - 1), y1 = Math.min(h, inkBottom + EDGE_REACH_PX + 2);
+  // The brightness range across the edge between pixel i and its neighbour i + stride, along that line.
+  const across = (x, y, dx, dy) => {
+    let low = Infinity, high = -Infinity;
+    for (let k = -EDGE_REACH_PX; k <= EDGE_REACH_PX + 1; ++k) {
+      const px = x + dx * k, py = y + dy * k;
+      if (px < x0 || py < y0 || px >= x1 || py >= y1) continue;
+      const value = light[py * w + px];
+      low = Math.min(low, value);
+      high = Math.max(high, value);
+    }
+    return high - low;
+  };
+  const steps = [];
+  for (let y = y0; y < y1; ++y) {
+    for (let x = x0; x < x1; ++x) {
+      const here = light[y * w + x];
+      if (x + 1 < x1) steps.push({ step: Math.abs(light[y * w + x + 1] - here), x, y, dx: 1, dy: 0 });
+      if (y + 1 < y1) steps.push({ step: Math.abs(light[(y + 1) * w + x] - here), x, y, dx: 0, dy: 1 });
+    }
+  }
+  steps.sort((a, b) => b.step - a.step);
+  const count = Math.max(1, Math.floor(steps.length * STEEPEST_SHARE));
+  const shares = [];
+  for (const s of steps.slice(0, count)) {
+    const range = across(s.x, s.y, s.dx, s.dy);
+    if (range >= MIN_CONTRAST) shares.push(s.step / range);
+  }
+  if (shares.length === 0) return null;
+  shares.sort((a, b) => a - b);
+  return { sharpness: shares[Math.floor(shares.length / 2)], contrast };
 }
 
 // One entry per visible label with something to measure: its text, its box in picture pixels and its
@@ -134,11 +176,32 @@ function labelSharpness(image, dump, scale) {
   return out;
 }
 
+// The picture enlarged factor times with bilinear filtering, as a GPU draws a smaller texture larger.
+function enlarge(image, factor) {
+  const width = Math.round(image.width * factor), height = Math.round(image.height * factor);
+  const rgba = Buffer.alloc(width * height * 4);
+  const clamp = (v, hi) => Math.min(hi, Math.max(0, v));
+  for (let y = 0; y < height; ++y) {
+    const sy = clamp((y + 0.5) / factor - 0.5, image.height - 1);
+    const y0 = Math.floor(sy), y1 = Math.min(image.height - 1, y0 + 1), fy = sy - y0;
+    for (let x = 0; x < width; ++x) {
+      const sx = clamp((x + 0.5) / factor - 0.5, image.width - 1);
+      const x0 = Math.floor(sx), x1 = Math.min(image.width - 1, x0 + 1), fx = sx - x0;
+      for (let k = 0; k < 4; ++k) {
+        const at = (px, py) => image.rgba[(py * image.width + px) * 4 + k];
+        const top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx, bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
+        rgba[(y * width + x) * 4 + k] = Math.round(top * (1 - fy) + bottom * fy);
+      }
+    }
+  }
+  return { width, height, rgba };
+}
+
 function lowest(entries) {
   return entries.reduce((low, e) => (low === null || e.sharpness < low.sharpness ? e : low), null);
 }
 
-module.exports = { decodePng, visibleLabels, boxSharpness, labelSharpness, lowest, STEEPEST_SHARE };
+module.exports = { decodePng, visibleLabels, boxSharpness, labelSharpness, enlarge, lowest, STEEPEST_SHARE };
 
 if (require.main === module) {
   const args = process.argv.slice(2);
