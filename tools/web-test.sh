@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser version, serves it on 127.0.0.1 and plays it in headless Chromium: at two phone
 # sizes (tests/web/WebTest.js), every contact-sheet screen against the headless runner of build-ci/
-# (ScreenTest.js), the text's sharpness on a phone's pixels (SharpnessTest.js), as a phone app (PageTest.js: back, quitting, sound, the screen's shape, storage
-# failures, two tabs) and as an installed one (PwaTest.js: packs, manifest, offline, a new build over an
-# old one).
+# (ScreenTest.js), the text's sharpness on a phone's pixels (SharpnessTest.js), as a phone app
+# (PageTest.js: back, quitting, sound, the screen's shape, storage failures, two tabs) and as an
+# installed one (PwaTest.js: packs, manifest, offline, a new build over an old one).
 #   tools/web-test.sh [--port N] [--bench]   (--bench also prints the page's frame times and its load
 #                                            times on slowed networks: min, median and max of 5 loads)
 set -euo pipefail

@@ -162,7 +162,8 @@ bool Label::renderAt(float scale) {
         return false;
     if (image.width <= 0 || image.height <= 0) return false;
     // Lines broken otherwise at the larger size would not fit the measured box.
-    if (scale != 1.0f && std::fabs(static_cast<float>(image.height) / scale - textSize_.height) > fontSize_ / 2)
+    if (scale != 1.0f &&
+        std::fabs(static_cast<float>(image.height) / scale - textSize_.height) > fontSize_ / 2)
         return false;
     void* handle = renderer->createTexture(image.rgba.data(), image.width, image.height);
     if (handle != nullptr) texture_ = new (std::nothrow) Texture2D(handle, image.width, image.height, "");

@@ -285,15 +285,21 @@ TEST_F(DrawingTest, ALabelRendersAgainOnlyWhenTheScaleItIsShownAtChanges) {
     } cases[] = {
         // The box wraps at its width, 200.
         {"nothing changes", [] {}, 0, 20, 200},
-        {"the page turns to a canvas of 3 pixels a unit", [&] { renderer.pixelScale = {3, 3}; }, 1, 60, 600},
+        {"the page turns to a canvas of 3 pixels a unit",
+         [&] {
+             renderer.pixelScale = {3, 3};
+         },
+         1, 60, 600},
         {"the same canvas", [] {}, 0, 60, 600},
         {"moved", [&] { label->setPosition(33, 44); }, 0, 60, 600},
         {"a new text at that scale", [&] { label->setString("2147"); }, 1, 60, 600},
         {"a larger scale of its own", [&] { label->setScale(1.5f); }, 1, 90, 900},
-        {"back to the surface's own size", [&] {
+        {"back to the surface's own size",
+         [&] {
              renderer.pixelScale = {1, 1};
              label->setScale(1);
-         }, 1, 20, 200},
+         },
+         1, 20, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

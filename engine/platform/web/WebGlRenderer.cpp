@@ -267,7 +267,8 @@ void WebGlRenderer::endFrame() {
 }
 
 Size WebGlRenderer::getPixelScale() const {
-    if (target_ != nullptr) return Size(target_->width / target_->unitsWide, target_->height / target_->unitsHigh);
+    if (target_ != nullptr)
+        return Size(target_->width / target_->unitsWide, target_->height / target_->unitsHigh);
     if (bufferWidth_ <= 0 || bufferHeight_ <= 0) return Size(1.0f, 1.0f);
     return Size(static_cast<float>(bufferWidth_) / static_cast<float>(width_),
                 static_cast<float>(bufferHeight_) / static_cast<float>(height_));
