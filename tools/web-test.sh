@@ -43,7 +43,7 @@ status=0
 node tests/web/WebTest.js --url "http://127.0.0.1:$port/" --program "$program" || status=1
 node tests/web/PageTest.js --url "http://127.0.0.1:$port/" || status=1
 node tests/web/ScreenTest.js --url "http://127.0.0.1:$port/" --program "$program" || status=1
-node tests/web/SharpnessTest.js --url "http://127.0.0.1:$port/" --phones 390x844@3 || status=1
+node tests/web/SharpnessTest.js --url "http://127.0.0.1:$port/" --phones 412x915@2.6 || status=1
 node tests/web/PwaTest.js --build build-web --update-build "$update" --port "$((port + 1))" || status=1
 echo "web-test: the browser tests took $(($(date +%s) - built)) s"
 if [ "$bench" = 1 ]; then

@@ -2,7 +2,7 @@
 // menu and board, and 2048, in both languages, every visible label's edge sharpness (EdgeSharpness.js)
 // in a screenshot of the canvas at the device's pixels is at least the bound; and again after the
 // canvas changes size under a running screen (the labels are rasterised again at the new scale).
-//   node tests/web/SharpnessTest.js --url http://127.0.0.1:PORT/ [--phones 390x844@3,412x915@2.6]
+//   node tests/web/SharpnessTest.js --url http://127.0.0.1:PORT/ [--phones 412x915@2.6,390x844@3]
 //        [--runs N] [--min 0.7]
 // With --runs N each phone and language is played N times and the lowest value per screen is printed as
 // min / median / max over the runs.
@@ -20,7 +20,7 @@ function option(name, fallback) {
   return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
 }
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
-const phones = option('--phones', '390x844@3').split(',').map((name) => {
+const phones = option('--phones', '412x915@2.6').split(',').map((name) => {
   const [, width, height, ratio] = /^(\d+)x(\d+)@([\d.]+)$/.exec(name) || [];
   if (!width) throw new Error('a phone is WIDTHxHEIGHT@RATIO, not ' + name);
   return { name, width: Number(width), height: Number(height), ratio: Number(ratio) };
