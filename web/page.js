@@ -52,16 +52,27 @@
   }
 
   // Letterboxing: the largest rectangle of the game's aspect inside the window, drawn at the device's
-  // pixel ratio so it stays sharp.
+  // pixel ratio so it stays sharp: its size and place are whole multiples of the CSS step that covers whole
+  // device pixels, so that the canvas's pixels lie one on each device pixel (a canvas stretched over a
+  // fraction of a pixel more is resampled on its way to the screen, and the game's text, drawn at the
+  // canvas's pixels, blurs).
+  function cssStep(ratio) {
+    for (let step = 1; step <= 8; ++step) {
+      if (Math.abs(ratio * step - Math.round(ratio * step)) < 1e-4) return step;
+    }
+    return 1;
+  }
   function fitCanvas() {
     const width = window.innerWidth, height = window.innerHeight;
     const scale = Math.min(width / GAME_WIDTH, height / GAME_HEIGHT);
-    const cssWidth = Math.floor(GAME_WIDTH * scale), cssHeight = Math.floor(GAME_HEIGHT * scale);
+    const ratio = window.devicePixelRatio || 1;
+    const step = cssStep(ratio);
+    const cssWidth = Math.floor(GAME_WIDTH * scale / step) * step;
+    const cssHeight = Math.floor(GAME_HEIGHT * scale / step) * step;
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
-    canvas.style.left = Math.floor((width - cssWidth) / 2) + 'px';
-    canvas.style.top = Math.floor((height - cssHeight) / 2) + 'px';
-    const ratio = window.devicePixelRatio || 1;
+    canvas.style.left = Math.floor((width - cssWidth) / 2 / step) * step + 'px';
+    canvas.style.top = Math.floor((height - cssHeight) / 2 / step) * step + 'px';
     canvas.width = Math.round(cssWidth * ratio);
     canvas.height = Math.round(cssHeight * ratio);
   }
