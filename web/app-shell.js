@@ -240,8 +240,12 @@
       close.textContent = '×';
       // A note lies over the top of the game (where its heads-up lines are): the first touch anywhere on
       // it takes it away, and that touch is the note's, not the game's.
+      // (Once taken out the note is no longer the page's, so the touch goes no further.)
       const remove = function (event) {
-        if (event) event.preventDefault();
+        if (event) {
+          event.preventDefault();
+          event.stopPropagation();
+        }
         if (note.parentNode) note.parentNode.removeChild(note);
       };
       note.addEventListener('touchstart', remove);
