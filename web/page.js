@@ -91,6 +91,8 @@
   // Device pixels of an edge averaged into one of its samples, and the steps of the fade outwards.
   const EDGE_STEP = 4;
   const EDGE_FADE_STEPS = 8;
+  // Samples on either side that soften each one (a triangle's weights).
+  const EDGE_SOFTEN = 2;
   const edges = (function () {
     const sides = {};
     let gl = null, drawn = false, sampledAt = -Infinity, box = null;
@@ -137,14 +139,28 @@
       const entry = sides[side];
       const across = side === 'top' || side === 'bottom';
       const samples = Math.max(1, Math.ceil(edge.count / EDGE_STEP));
-      const line = new Float32Array(samples * 3), mean = [0, 0, 0];
+      const boxes = new Float32Array(samples * 3), line = new Float32Array(samples * 3), mean = [0, 0, 0];
       for (let s = 0; s < samples; ++s) {
         const from = s * EDGE_STEP, to = Math.min(edge.count, from + EDGE_STEP);
         for (let c = 0; c < 3; ++c) {
           let sum = 0;
           for (let i = from; i < to; ++i) sum += edge.pixels[i * 4 + c];
-          line[s * 3 + c] = sum / (to - from);
-          mean[c] += line[s * 3 + c] / samples;
+          boxes[s * 3 + c] = sum / (to - from);
+          mean[c] += boxes[s * 3 + c] / samples;
+        }
+      }
+      // Softened along the edge, so a lone bright pixel there (a star) is not drawn out as a streak.
+      for (let s = 0; s < samples; ++s) {
+        for (let c = 0; c < 3; ++c) {
+          let sum = 0, weights = 0;
+          for (let k = -EDGE_SOFTEN; k <= EDGE_SOFTEN; ++k) {
+            const at = s + k;
+            if (at < 0 || at >= samples) continue;
+            const weight = EDGE_SOFTEN + 1 - Math.abs(k);
+            sum += boxes[at * 3 + c] * weight;
+            weights += weight;
+          }
+          line[s * 3 + c] = sum / weights;
         }
       }
       const bar = entry.bar;
