@@ -87,7 +87,9 @@
   // --- The room beside the game: each side outside the canvas shows that edge of the canvas carried
   // on (its colours along the edge, smoothed, fading to their average away from it), read back from
   // the drawing buffer after a drawn frame, at most every EDGE_SAMPLE_MS and after every resize. ---
-  const EDGE_SAMPLE_MS = 100;
+  const EDGE_SAMPLE_MS = 200;
+  // The milliseconds each read-back took, for the figures (glimmoEdgeStats).
+  const edgeStats = [];
   // Device pixels of an edge averaged into one of its samples, and the steps of the fade outwards.
   const EDGE_STEP = 4;
   const EDGE_FADE_STEPS = 8;
@@ -216,6 +218,7 @@
         const now = performance.now();
         if (!force && now - sampledAt < EDGE_SAMPLE_MS) return;
         sampledAt = now;
+        const started = performance.now();
         const bound = gl.getParameter(gl.FRAMEBUFFER_BINDING);
         if (bound) gl.bindFramebuffer(gl.FRAMEBUFFER, null);
         const means = [];
@@ -228,6 +231,7 @@
           sides[side].bar.hidden = false;
         }
         if (bound) gl.bindFramebuffer(gl.FRAMEBUFFER, bound);
+        keep(edgeStats, performance.now() - started);
         // The corners beside both a bar above or below and one at a side show the edges' average.
         if (means.length > 0) {
           const average = [0, 1, 2].map((c) => Math.round(means.reduce((sum, m) => sum + m[c], 0) / means.length));
@@ -494,6 +498,7 @@
   window.glimmoStoreSynced = storage.synced;
   window.glimmoStorage = storage;
   window.glimmoFrameStats = frameStats;
+  window.glimmoEdgeStats = edgeStats;
 
   window.glimmoLoader.start(window.Module, showMessage);
 })();

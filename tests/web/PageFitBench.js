@@ -1,7 +1,8 @@
 // The figures of how the page sits on a phone's screen, each as min / median / max over --runs fresh
 // loads: how far the room beside the canvas differs from the canvas's edge beside it (levels, 0-255), on
 // the star menu and 2048 at a tablet's and a phone's size; and where the canvas lies with safe-area
-// insets of 47 px top and 34 px bottom (its top and the room left under it, CSS pixels) on every screen.
+// insets of 47 px top and 34 px bottom (its top and the room left under it, CSS pixels) on every screen;
+// and what reading the edges back costs the page.
 //   node tests/web/PageFitBench.js --url http://127.0.0.1:PORT/ [--runs 5]
 'use strict';
 
@@ -50,6 +51,45 @@ function summary(values) {
         }
       }
     }
+    console.log('reading the edges back, ms each (the median of a load\'s read-backs over 2 s of frames; min / median / max of ' +
+                runs + ' loads; the browser draws in software here)');
+    for (const phone of [{ width: 768, height: 1024, ratio: 2 }, { width: 390, height: 844, ratio: 3 }]) {
+      await setPhone(phone);
+      const medians = [];
+      let count = 0;
+      for (let run = 0; run < runs; ++run) {
+        await page.load(url);
+        await F.openScreen(page, 'star game');
+        await page.evaluate('window.glimmoEdgeStats.length = 0');
+        await new Promise((resolve) => setTimeout(resolve, 2000));
+        const times = (await page.evaluate('window.glimmoEdgeStats.slice()')).sort((a, b) => a - b);
+        if (times.length === 0) throw new Error('no read-back of the edges in 2 s');
+        count += times.length;
+        medians.push(times[Math.floor(times.length / 2)]);
+      }
+      console.log('  ' + phone.width + 'x' + phone.height + '@' + phone.ratio + ' star game: ' + summary(medians) +
+                  ' (' + (count / runs).toFixed(0) + ' read-backs a load)');
+    }
+    console.log('animation frames in 3 s on the star menu at 390x844@3, the read-back on against it stubbed out, in pairs ' +
+                '(min / median / max of ' + runs + ' pairs; the ratio is on / off)');
+    await setPhone({ width: 390, height: 844, ratio: 3 });
+    await page.load(baseUrl + '?seed=1&lang=zh');
+    const on = [], off = [], ratios = [];
+    for (let run = 0; run < runs; ++run) {
+      const frames = {};
+      for (const stubbed of [false, true]) {
+        frames[stubbed] = await page.evaluate(`new Promise((ok) => {
+          const gl = document.getElementById('canvas').getContext('webgl');
+          if (${stubbed}) gl.readPixels = function () {}; else delete gl.readPixels;
+          glimmoFrameStats.intervals.length = 0;
+          setTimeout(() => { delete gl.readPixels; ok(glimmoFrameStats.intervals.length); }, 3000);
+        })`);
+      }
+      on.push(frames[false]);
+      off.push(frames[true]);
+      ratios.push(frames[false] / frames[true]);
+    }
+    console.log('  read-back on ' + summary(on) + ', stubbed ' + summary(off) + ', ratio ' + summary(ratios));
     console.log('canvas with insets of 47 px top and 34 px bottom at 390x844@3, CSS px (min / median / max of ' + runs + ' loads)');
     await setPhone({ width: 390, height: 844, ratio: 3 });
     await F.setInsets(page, { top: 47, bottom: 34, left: 0, right: 0 });
