@@ -15,6 +15,9 @@
   const BACK_KEY = 6;
   // How long a note stays up unless the player taps it away.
   const NOTE_MS = 12000;
+  // The narrowest room beside the game a note is put in (CSS pixels), and its margin there.
+  const MIN_NOTE_ROOM = 240;
+  const NOTE_ROOM_MARGIN = 12;
   const TAKE_OVER_FLAG = 'glimmospecial-play-here';
 
   const TEXTS = {
@@ -195,6 +198,20 @@
       pause('sideways', turned);
     }
     window.addEventListener('resize', checkTurn);
+
+    // Notes go in the room beside the game when it is wide enough for them (a desktop's window, a
+    // tablet held sideways); otherwise over the top of the game, where one touch takes them away.
+    function placeNotes() {
+      const area = safeArea();
+      const game = options.canvas.getBoundingClientRect();
+      const room = game.left - area.left - 2 * NOTE_ROOM_MARGIN;
+      const beside = !options.canvas.hidden && game.width > 0 && room >= MIN_NOTE_ROOM;
+      notes.classList.toggle('beside', beside);
+      notes.style.left = beside ? area.left + NOTE_ROOM_MARGIN + 'px' : '';
+      notes.style.width = beside ? room + 'px' : '';
+      notes.style.right = beside ? 'auto' : '';
+    }
+    window.addEventListener('resize', placeNotes);
     window.addEventListener('orientationchange', checkTurn);
     checkTurn();
 
@@ -238,8 +255,8 @@
       close.type = 'button';
       close.setAttribute('aria-label', words.close);
       close.textContent = '×';
-      // A note lies over the top of the game (where its heads-up lines are): the first touch anywhere on
-      // it takes it away, and that touch is the note's, not the game's.
+      // Over the top of the game (where its heads-up lines are) the first touch anywhere on a note takes
+      // it away, and that touch is the note's, not the game's; so it does beside the game.
       // (Once taken out the note is no longer the page's, so the touch goes no further.)
       const remove = function (event) {
         if (event) {
@@ -253,6 +270,7 @@
       note.addEventListener('click', remove);
       close.addEventListener('keydown', function (event) { if (event.key === 'Enter' || event.key === ' ') remove(event); });
       setTimeout(remove, NOTE_MS);
+      placeNotes();
       window.glimmoNotes.push(kind);
     }
     window.glimmoNotes = [];

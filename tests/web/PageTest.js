@@ -419,6 +419,25 @@ const CASES = [
     // (龘); no text of the game or the page holds them.
     check(measured.probes.every(Boolean), 'the measure does not tell characters the game\'s font lacks: ' + JSON.stringify(measured.probes));
   }]),
+  ['where the room beside the game is wide enough (a desktop window), a storage note goes there, off the game', async (cdp) => {
+    const page = await openPage(cdp, { width: 1280, height: 720, ratio: 1, mobile: false });
+    await page.send('Page.addScriptToEvaluateOnNewDocument', {
+      source: `Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined });` });
+    await page.load(url());
+    await checkTold(page, 'unavailable', 'alert');
+    const where = await page.evaluate(`(() => { const n = document.querySelector('#notes .note').getBoundingClientRect();
+      const c = document.getElementById('canvas').getBoundingClientRect();
+      return { note: [n.left, n.top, n.right, n.bottom], canvas: [c.left, c.top, c.right, c.bottom] }; })()`);
+    const [left, top, right, bottom] = where.note;
+    check(right <= where.canvas[0] && left >= 0 && top >= 0 && bottom <= 720, 'the note lies at ' + JSON.stringify(where));
+    // At a phone's size there is no such room: the note is over the game's top, within the screen.
+    await setPhone(page, PORTRAIT);
+    await sleep(200);
+    const phone = await page.evaluate(`(() => { const n = document.querySelector('#notes .note').getBoundingClientRect();
+      return [n.left, n.right]; })()`);
+    check(phone[0] >= 0 && phone[1] <= PORTRAIT.width && phone[1] - phone[0] >= 0.8 * PORTRAIT.width,
+          'on a phone the note lies from ' + phone[0] + ' to ' + phone[1] + ' px');
+  }],
   ['a storage note is taken away by one touch on it, which does not reach the game, and it keeps inside the insets', async (cdp) => {
     const page = await openPage(cdp);
     await F.setInsets(page, { top: 47, bottom: 34, left: 0, right: 0 });
