@@ -16,13 +16,17 @@ int main(int argc, char** argv) {
         if (option == "--frames") frames = std::atoi(argv[i + 1]);
     }
     if (width <= 0 || height <= 0) return 2;
+    // As the game's window does: the frame goes to the window through the display's shared memory, with
+    // no GL context opened only to read the driver's vendor.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bench_bare_window: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                                          height, 0);
-    SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    SDL_Window* window =
+        SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, 0);
+    SDL_Renderer* renderer =
+        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     SDL_Texture* shown = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
                                                                  SDL_TEXTUREACCESS_STREAMING, width, height)
                                              : nullptr;
@@ -36,7 +40,8 @@ int main(int argc, char** argv) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
-        for (size_t p = 0; p < frame.size(); ++p) frame[p] = static_cast<Uint32>(p * 2654435761u + i) | 0xFF000000u;
+        for (size_t p = 0; p < frame.size(); ++p)
+            frame[p] = static_cast<Uint32>(p * 2654435761u + i) | 0xFF000000u;
         SDL_UpdateTexture(shown, nullptr, frame.data(), width * 4);
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, shown, nullptr, nullptr);
