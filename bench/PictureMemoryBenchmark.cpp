@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
         const engine::SdlRenderer::PictureBytes bytes = renderer->pictureBytes();
         heldMb.push_back(static_cast<double>(bytes.held) / kMegabyte);
         drawnMb.push_back(static_cast<double>(bytes.drawn) / kMegabyte);
-        if (bytes.drawn > 0) ratios.push_back(static_cast<double>(bytes.held) / static_cast<double>(bytes.drawn));
+        if (bytes.drawn > 0)
+            ratios.push_back(static_cast<double>(bytes.held) / static_cast<double>(bytes.drawn));
     };
     std::ostringstream ignored;
     ScriptDriver driver(session, hooks, ignored);
@@ -122,9 +123,10 @@ int main(int argc, char** argv) {
         static_cast<size_t>(std::count_if(ratios.begin(), ratios.end(), [](double r) { return r > 2.0; }));
     std::printf("%dx%d: %zu frames drawn, %zu of them holding more than twice the picture pixels drawn\n",
                 width, height, heldMb.size(), overTwice);
-    std::printf("pictures held peak %.2f MB drawn peak %.2f MB ratio median %.2f p95 %.2f max %.2f (%zu frames)\n",
-                heldPeak, drawnPeak, percentile(ratios, 0.5), percentile(ratios, 0.95), percentile(ratios, 1.0),
-                ratios.size());
+    std::printf(
+        "pictures held peak %.2f MB drawn peak %.2f MB ratio median %.2f p95 %.2f max %.2f (%zu frames)\n",
+        heldPeak, drawnPeak, percentile(ratios, 0.5), percentile(ratios, 0.95), percentile(ratios, 1.0),
+        ratios.size());
 
     std::error_code ec;
     std::filesystem::remove_all(options.dataDir, ec);
