@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
     AppDelegate app;
     PlatformRun run(app, *platform, options, environment);
     std::vector<double> heldMb, drawnMb, ratios;
+    size_t worstFrame = 0;
+    double worstRatio = 0;
     AppSession& session = run.session();
     // The runner's hooks, but every frame drawn, as a window draws them.
     ScriptDriver::Hooks hooks = run.scriptHooks(false);
@@ -107,8 +109,12 @@ int main(int argc, char** argv) {
         const engine::SdlRenderer::PictureBytes bytes = renderer->pictureBytes();
         heldMb.push_back(static_cast<double>(bytes.held) / kMegabyte);
         drawnMb.push_back(static_cast<double>(bytes.drawn) / kMegabyte);
-        if (bytes.drawn > 0)
-            ratios.push_back(static_cast<double>(bytes.held) / static_cast<double>(bytes.drawn));
+        if (bytes.drawn == 0) return;
+        ratios.push_back(static_cast<double>(bytes.held) / static_cast<double>(bytes.drawn));
+        if (ratios.back() > worstRatio) {
+            worstRatio = ratios.back();
+            worstFrame = heldMb.size();
+        }
     };
     std::ostringstream ignored;
     ScriptDriver driver(session, hooks, ignored);
@@ -121,8 +127,11 @@ int main(int argc, char** argv) {
     const double drawnPeak = drawnMb.empty() ? 0 : *std::max_element(drawnMb.begin(), drawnMb.end());
     const size_t overTwice =
         static_cast<size_t>(std::count_if(ratios.begin(), ratios.end(), [](double r) { return r > 2.0; }));
-    std::printf("%dx%d: %zu frames drawn, %zu of them holding more than twice the picture pixels drawn\n",
-                width, height, heldMb.size(), overTwice);
+    std::printf(
+        "%dx%d: %zu frames drawn, %zu of them holding more than twice the picture pixels drawn; the most"
+        " at frame %zu (%.2f MB held, %.2f MB drawn)\n",
+        width, height, heldMb.size(), overTwice, worstFrame, worstFrame > 0 ? heldMb[worstFrame - 1] : 0.0,
+        worstFrame > 0 ? drawnMb[worstFrame - 1] : 0.0);
     std::printf(
         "pictures held peak %.2f MB drawn peak %.2f MB ratio median %.2f p95 %.2f max %.2f (%zu frames)\n",
         heldPeak, drawnPeak, percentile(ratios, 0.5), percentile(ratios, 0.95), percentile(ratios, 1.0),

@@ -3,8 +3,8 @@
 // of the program's WebAssembly memory, while the walk of all three games (bench/three-games.txt) plays
 // through runner commands. Several builds are measured run by run, each run in a fresh browser.
 //   node tests/web/MemoryBench.js --url URL [--url URL...] [--runs N]
-// Prints, for each build, the most texture bytes on each game's screens and the memory at the end, as
-// min / median / max over the runs.
+// Prints, for each build, the most texture bytes on each game's screens and those as the game is left
+// (after the last command on its screens), and the memory at the end, as min / median / max over the runs.
 'use strict';
 
 const fs = require('fs');
@@ -82,11 +82,12 @@ async function measure(url) {
       if (!line.trim() || line.startsWith('#')) continue;
       await page.command(line);
       const dump = await page.dump();
-      const layer = dump.scene.children.length ? dump.scene.children[0].class : '';
+      const layer = dump.scene && dump.scene.children.length ? dump.scene.children[0].class : "";
       const game = gameOf(layer);
       if (!game) continue;
       const bytes = await page.evaluate('glimmoMemory.textureBytes()');
       most[game] = Math.max(most[game] || 0, bytes);
+      most[game + ' at its end'] = bytes;
     }
     most.memory = await page.evaluate('Math.max(0, ...glimmoMemory.memories.map((m) => m.buffer.byteLength))');
     if (page.errors.length) throw new Error('the page threw: ' + page.errors.join('; '));
@@ -113,8 +114,10 @@ async function measure(url) {
   };
   urls.forEach((url, i) => {
     console.log('page memory ' + url + ' (' + runs + ' runs, ' + PHONE.name + '):');
-    for (const key of ['star', '2048', 'number-path'])
-      console.log('  textures on the ' + key + ' game: ' + spread(results[i].map((r) => r[key] || 0)));
+    for (const key of ['star', '2048', 'number-path']) {
+      console.log('  textures on the ' + key + ' game: most ' + spread(results[i].map((r) => r[key] || 0)) +
+                  '; as it is left ' + spread(results[i].map((r) => r[key + ' at its end'] || 0)));
+    }
     console.log('  WebAssembly memory at the end: ' + spread(results[i].map((r) => r.memory)));
   });
 })().catch((error) => { console.error(error); process.exit(1); });
