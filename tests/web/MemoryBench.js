@@ -3,8 +3,9 @@
 // of the program's WebAssembly memory, while the walk of all three games (bench/three-games.txt) plays
 // through runner commands. Several builds are measured run by run, each run in a fresh browser.
 //   node tests/web/MemoryBench.js --url URL [--url URL...] [--runs N]
-// Prints, for each build, the most texture bytes on each game's screens and those as the game is left
-// (after the last command on its screens), and the memory at the end, as min / median / max over the runs.
+// Prints, for each build, the most texture bytes on each game's screens (counted after each wait of a
+// second or more, once the page has drawn for a second) and those as the game is left (after its last
+// such wait), and the memory at the end, as min / median / max over the runs.
 'use strict';
 
 const fs = require('fs');
@@ -14,6 +15,9 @@ const PhonePage = require('./PhonePage');
 
 const PHONE = { name: '480x800@1', width: 480, height: 800, ratio: 1 };
 const WALK = path.join(__dirname, '..', '..', 'bench', 'three-games.txt');
+// Real time for the page's animation frames after a wait: more than the 30 drawn frames after which a
+// picture's texture follows the size it is drawn at.
+const SETTLE_MS = 1000;
 
 // Counts the bytes of every texture the page's WebGL contexts hold, and finds the program's memory.
 const COUNTING = `(() => {
@@ -81,6 +85,10 @@ async function measure(url) {
     for (const line of fs.readFileSync(WALK, 'utf8').split('\n')) {
       if (!line.trim() || line.startsWith('#')) continue;
       await page.command(line);
+      // Counted once a screen has settled: after each wait of a second or more, with the real time the
+      // page needs to draw the frames its textures follow (the script's own frames are not drawn).
+      if (!line.startsWith('wait') || Number(line.split(' ')[1]) < 1) continue;
+      await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
       const dump = await page.dump();
       const layer = dump.scene && dump.scene.children.length ? dump.scene.children[0].class : "";
       const game = gameOf(layer);
