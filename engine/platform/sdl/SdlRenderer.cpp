@@ -978,12 +978,14 @@ void SdlRenderer::endFrame() {
                      copies.end());
         it = copies.empty() ? scaled_.erase(it) : std::next(it);
     }
+    if (window_ != nullptr) {
+        sdl().SDL_UpdateTexture(shown_, nullptr, frame_->pixels(), frame_->pitch() * kBytesPerPixel);
+        sdl().SDL_RenderClear(window_);
+        sdl().SDL_RenderCopy(window_, shown_, nullptr, nullptr);
+        sdl().SDL_RenderPresent(window_);
+    }
+    // Once the frame is on show.
     letGoOfFullPixels();
-    if (window_ == nullptr) return;
-    sdl().SDL_UpdateTexture(shown_, nullptr, frame_->pixels(), frame_->pitch() * kBytesPerPixel);
-    sdl().SDL_RenderClear(window_);
-    sdl().SDL_RenderCopy(window_, shown_, nullptr, nullptr);
-    sdl().SDL_RenderPresent(window_);
 }
 
 void* SdlRenderer::createRenderTarget(int width, int height) {
