@@ -250,11 +250,14 @@ void WebGlRenderer::applyTarget() {
         glUniform2f(gl_->scale, 2.0f / static_cast<float>(target_->width),
                     -2.0f / static_cast<float>(target_->height));
         glUniform2f(gl_->offset, -1.0f, 1.0f);
+        pixelsPerUnitX_ = pixelsPerUnitY_ = 1.0f;
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     int bufferWidth = 0, bufferHeight = 0;
     emscripten_webgl_get_drawing_buffer_size(gl_->context, &bufferWidth, &bufferHeight);
+    pixelsPerUnitX_ = static_cast<float>(bufferWidth) / static_cast<float>(width_);
+    pixelsPerUnitY_ = static_cast<float>(bufferHeight) / static_cast<float>(height_);
     glViewport(0, 0, bufferWidth, bufferHeight);
     glUniform2f(gl_->scale, 2.0f / static_cast<float>(width_), 2.0f / static_cast<float>(height_));
     glUniform2f(gl_->offset, -1.0f, -1.0f);
@@ -294,13 +297,7 @@ void WebGlRenderer::flush() {
 void WebGlRenderer::noteDrawnSize(Texture& picture, const Vertex quad[4]) {
     // The quad's sides in the pixels it lands on, over the share of the picture they show: the size the
     // whole picture is drawn at.
-    float scaleX = 1.0f, scaleY = 1.0f;
-    if (target_ == nullptr) {
-        int bufferWidth = 0, bufferHeight = 0;
-        emscripten_webgl_get_drawing_buffer_size(gl_->context, &bufferWidth, &bufferHeight);
-        scaleX = static_cast<float>(bufferWidth) / static_cast<float>(width_);
-        scaleY = static_cast<float>(bufferHeight) / static_cast<float>(height_);
-    }
+    const float scaleX = pixelsPerUnitX_, scaleY = pixelsPerUnitY_;
     const auto side = [](const Vertex& a, const Vertex& b, float sx, float sy) {
         return std::hypot((b.x - a.x) * sx, (b.y - a.y) * sy);
     };

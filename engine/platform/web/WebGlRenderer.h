@@ -65,6 +65,10 @@ private:
     std::unordered_set<Texture*> pictures_;  // the textures made from picture files
     size_t otherTextureBytes_ = 0;
     unsigned frameNumber_ = 0;
+    // Pixels drawn into per game pixel, across and up: the drawing buffer's over the game's size, or 1
+    // into a render target.
+    float pixelsPerUnitX_ = 1.0f;
+    float pixelsPerUnitY_ = 1.0f;
     unsigned drawCalls_ = 0;
     unsigned lastFrameDrawCalls_ = 0;
 };
