@@ -5,7 +5,8 @@
 //   node tests/web/MemoryBench.js --url URL [--url URL...] [--runs N]
 // Prints, for each build, the most texture bytes on each game's screens (counted after each wait of a
 // second or more, once the page has drawn for a second) and those as the game is left (after its last
-// such wait), and the memory at the end, as min / median / max over the runs.
+// such wait) with the program's WebAssembly memory then (it only grows: the heap's peak so far), and the
+// memory at the end, as min / median / max over the runs.
 'use strict';
 
 const fs = require('fs');
@@ -96,6 +97,7 @@ async function measure(url) {
       const bytes = await page.evaluate('glimmoMemory.textureBytes()');
       most[game] = Math.max(most[game] || 0, bytes);
       most[game + ' at its end'] = bytes;
+      most[game + ' memory'] = await page.evaluate('Math.max(0, ...glimmoMemory.memories.map((m) => m.buffer.byteLength))');
     }
     most.memory = await page.evaluate('Math.max(0, ...glimmoMemory.memories.map((m) => m.buffer.byteLength))');
     if (page.errors.length) throw new Error('the page threw: ' + page.errors.join('; '));
@@ -124,7 +126,8 @@ async function measure(url) {
     console.log('page memory ' + url + ' (' + runs + ' runs, ' + PHONE.name + '):');
     for (const key of ['star', '2048', 'number-path']) {
       console.log('  textures on the ' + key + ' game: most ' + spread(results[i].map((r) => r[key] || 0)) +
-                  '; as it is left ' + spread(results[i].map((r) => r[key + ' at its end'] || 0)));
+                  '; as it is left ' + spread(results[i].map((r) => r[key + ' at its end'] || 0)) +
+                  '; WebAssembly memory then ' + spread(results[i].map((r) => r[key + ' memory'] || 0)));
     }
     console.log('  WebAssembly memory at the end: ' + spread(results[i].map((r) => r.memory)));
   });
