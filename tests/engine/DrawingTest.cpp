@@ -187,6 +187,40 @@ TEST_F(DrawingTest, AScreensPicturesAreLetGoOnceTheSceneChangeThatLeavesItEnds) 
     }
 }
 
+// A scene that, entering the stage, asks for a picture it will show later, as a screen made ready does.
+class AskingScene : public engine::Scene {
+public:
+    static AskingScene* create(const std::string& picture) {
+        auto* scene = new AskingScene(picture);
+        return engine::finishCreate(scene, scene->init());
+    }
+    void onEnter() override {
+        engine::Scene::onEnter();
+        engine::TextureCache::getInstance().addImage(picture_);
+    }
+
+private:
+    explicit AskingScene(const std::string& picture) : picture_(picture) {}
+    std::string picture_;
+};
+
+TEST_F(DrawingTest, APictureAskedForWhileAScreenLeavesStaysForTheScreenBeingMade) {
+    constexpr const char* kAsked = "glimmo/block_green.png";
+    engine::Director* director = engine::Director::getInstance();
+    engine::TextureCache::getInstance().removeAllTextures();
+    renderer.loadedPaths.clear();
+    // Asked for before the change and held by nothing: it goes with the screen left.
+    engine::TextureCache::getInstance().addImage(kPicture);
+    director->replaceScene(AskingScene::create(kAsked));
+    frames(1);
+    EXPECT_EQ(loadsOf(renderer, kAsked), 1u);
+    director->getRunningScene()->addChild(engine::Sprite::create(kAsked));
+    director->getRunningScene()->addChild(engine::Sprite::create(kPicture));
+    frames(1);
+    EXPECT_EQ(loadsOf(renderer, kAsked), 1u) << "the picture asked for as the scene came in was let go";
+    EXPECT_EQ(loadsOf(renderer, kPicture), 2u) << "the picture nothing held before the change stayed";
+}
+
 TEST_F(DrawingTest, ALabelMeasuresItsTextAtOnce) {
     engine::Label* label = engine::Label::createWithTTF("abcd", kFont, 20);
     // The null rasterizer measures only fonts it finds, so a size shows the asset path was resolved.
