@@ -2,6 +2,7 @@
 // node's full transform, tint and opacity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/TransitionFadeBL.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -114,6 +116,110 @@ TEST_F(DrawingTest, TexturesAreGivenBackToTheRendererWhenTheLastHolderLetsGo) {
     EXPECT_EQ(renderer.texturesAlive, before + 1);
     engine::TextureCache::getInstance().removeAllTextures();
     EXPECT_EQ(renderer.texturesAlive, before);
+}
+
+// How many times the renderer has loaded the asset at path.
+size_t loadsOf(const RecordingRenderer& renderer, const std::string& path) {
+    return static_cast<size_t>(
+        std::count_if(renderer.loadedPaths.begin(), renderer.loadedPaths.end(), [&](const std::string& full) {
+            return full.size() >= path.size() &&
+                   full.compare(full.size() - path.size(), path.size(), path) == 0;
+        }));
+}
+
+TEST_F(DrawingTest, AScreensPicturesAreLetGoOnceTheSceneChangeThatLeavesItEnds) {
+    constexpr const char* kLeaving = "glimmo/block_red.png";   // shown only by the screen left
+    constexpr const char* kStaying = "glimmo/background.png";  // shown by both screens
+    constexpr const char* kMissing = "no/such/picture.png";
+    constexpr const char* kSwapped = "glimmo/block_blue.png";  // shown by the incoming screen, then swapped
+    for (bool fading : {true, false}) {
+        SCOPED_TRACE(fading ? "through the fade" : "replaced at once");
+        engine::Director* director = engine::Director::getInstance();
+        director->replaceScene(engine::Scene::create());
+        frames(2);
+        engine::TextureCache::getInstance().removeAllTextures();
+        renderer.loadedPaths.clear();
+        const int aliveBefore = renderer.texturesAlive;
+        engine::Scene* leaving = engine::Scene::create();
+        leaving->addChild(engine::Sprite::create(kLeaving));
+        leaving->addChild(engine::Sprite::create(kStaying));
+        leaving->addChild(engine::Sprite::create(kMissing));
+        engine::ParticleSystemQuad* particles = engine::ParticleSystemQuad::createWithTotalParticles(4);
+        particles->setTexture(engine::TextureCache::getInstance().addImage(kPicture));
+        leaving->addChild(particles);
+        director->replaceScene(leaving);
+        frames(2);
+        ASSERT_EQ(renderer.texturesAlive, aliveBefore + 3);
+
+        engine::Scene* incoming = engine::Scene::create();
+        incoming->addChild(engine::Sprite::create(kStaying));
+        engine::Sprite* swapped = engine::Sprite::create(kSwapped);
+        incoming->addChild(swapped);
+        if (fading)
+            director->replaceScene(engine::TransitionFadeBL::create(1.0f, incoming));
+        else
+            director->replaceScene(incoming);
+        if (fading) {
+            frames(30);
+            EXPECT_EQ(renderer.texturesAlive, aliveBefore + 4)
+                << "while the screen left is on the stage, all stay";
+        }
+        frames(fading ? 40 : 1);
+        ASSERT_FALSE(director->isTransitionRunning());
+        EXPECT_EQ(renderer.texturesAlive, aliveBefore + 2) << "the pictures of the screen left are let go";
+        // A picture no longer shown on the screen that stays goes with the next scene change.
+        swapped->setTexture(kLeaving);
+        director->replaceScene(incoming);
+        frames(2);
+        EXPECT_EQ(renderer.texturesAlive, aliveBefore + 2);
+        EXPECT_EQ(loadsOf(renderer, kSwapped), 1u);
+
+        // Shown again, a picture let go is loaded again; one kept is not; a missing one is not looked for.
+        engine::Scene* back = engine::Scene::create();
+        for (const char* file : {kLeaving, kStaying, kMissing, kSwapped})
+            back->addChild(engine::Sprite::create(file));
+        director->replaceScene(back);
+        frames(2);
+        EXPECT_EQ(loadsOf(renderer, kLeaving), 2u) << "a picture let go is loaded again";
+        EXPECT_EQ(loadsOf(renderer, kStaying), 1u) << "a picture every screen showed stays loaded";
+        EXPECT_EQ(loadsOf(renderer, kSwapped), 2u);
+        EXPECT_EQ(loadsOf(renderer, kMissing), 0u) << "a missing picture is remembered as missing";
+        EXPECT_EQ(renderer.texturesAlive, aliveBefore + 3);
+    }
+}
+
+// A scene that, entering the stage, asks for a picture it will show later, as a screen made ready does.
+class AskingScene : public engine::Scene {
+public:
+    static AskingScene* create(const std::string& picture) {
+        auto* scene = new AskingScene(picture);
+        return engine::finishCreate(scene, scene->init());
+    }
+    void onEnter() override {
+        engine::Scene::onEnter();
+        engine::TextureCache::getInstance().addImage(picture_);
+    }
+
+private:
+    explicit AskingScene(const std::string& picture) : picture_(picture) {}
+    std::string picture_;
+};
+
+TEST_F(DrawingTest, APictureAskedForWhileAScreenLeavesStaysForTheScreenBeingMade) {
+    constexpr const char* kAsked = "glimmo/block_green.png";
+    engine::Director* director = engine::Director::getInstance();
+    engine::TextureCache::getInstance().removeAllTextures();
+    renderer.loadedPaths.clear();
+    // Asked for before the change and held by nothing: it goes with the screen left.
+    engine::TextureCache::getInstance().addImage(kPicture);
+    director->replaceScene(AskingScene::create(kAsked));
+    frames(1);
+    EXPECT_EQ(loadsOf(renderer, kAsked), 1u);
+    director->getRunningScene()->addChild(engine::Sprite::create(kAsked));
+    director->getRunningScene()->addChild(engine::Sprite::create(kPicture));
+    frames(1);
+    EXPECT_EQ(loadsOf(renderer, kAsked), 1u) << "the picture asked for as the scene came in was let go";
+    EXPECT_EQ(loadsOf(renderer, kPicture), 2u) << "the picture nothing held before the change stayed";
 }
 
 TEST_F(DrawingTest, ALabelMeasuresItsTextAtOnce) {
