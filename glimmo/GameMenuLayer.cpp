@@ -4,7 +4,7 @@
 #include <new>
 
 #include "glimmo/GameMenuLayerPresenter.h"
-#include "shell/PageNavigationUtil.h"
+#include "glimmo/PageNavigationUtil.h"
 
 GameMenuLayer* GameMenuLayer::create() { return engine::createObject<GameMenuLayer>(); }
 

@@ -10,7 +10,7 @@
 
 class DumpChecker {
 public:
-    // Every screen and overlay of the three games, as the monkey reports them.
+    // Every screen and overlay of the installed games (their rows' layers), as the monkey reports them.
     static const std::vector<std::string>& allScreenNames();
 
     // Problems found in the dump text (empty when it is sound); `parsed` receives the dump.

@@ -1,0 +1,36 @@
+// The template game's board.
+#include "TemplateBoardLayer.h"
+
+#include "TemplateNavigation.h"
+#include "engine/core/Director.h"
+
+namespace {
+const engine::Color4B kBackground(30, 110, 60, 255);
+}  // namespace
+
+TemplateBoardLayer* TemplateBoardLayer::create() { return engine::createObject<TemplateBoardLayer>(); }
+
+void TemplateBoardLayer::onEnter() {
+    BaseLayer::onEnter();
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    engine::LayerColor* background = engine::LayerColor::create(kBackground, window.width, window.height);
+    if (background != nullptr) addChild(background, -1);
+    registerTouchListener();
+    registerKeyListener();
+}
+
+void TemplateBoardLayer::onExit() {
+    removeTouchListener();
+    removeKeyListener();
+    BaseLayer::onExit();
+}
+
+bool TemplateBoardLayer::onTouchBegin(engine::Touch*, engine::Event*) { return true; }
+
+void TemplateBoardLayer::onTouchEnded(engine::Touch*, engine::Event*) {}
+
+void TemplateBoardLayer::onKeyReleased(engine::KeyCode code, engine::Event*) {
+    if (left || !engine::isBackKey(code)) return;
+    left = true;
+    TemplateNavigation::NavigateToMenu();
+}
