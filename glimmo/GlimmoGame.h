@@ -14,4 +14,6 @@ public:
     static constexpr int kOtherStoredIndex = 2;
     static constexpr const char* kNewGameScreen = "new-game";
     static constexpr const char* kRestoredGameScreen = "restored-game";
+    // The full-screen picture behind the star menu and the star board.
+    static constexpr const char* kBackgroundPicture = "glimmo/background.png";
 };

@@ -4,7 +4,9 @@
 #include "TemplateGame.h"
 #include "shell/SceneChange.h"
 
-void TemplateNavigation::NavigateToMenu() { SceneChange::showScreen(TemplateGame::kName, GameTable::kMenuScreen); }
+void TemplateNavigation::NavigateToMenu() {
+    SceneChange::showScreen(TemplateGame::kName, GameTable::kMenuScreen);
+}
 
 void TemplateNavigation::NavigateToBoard() {
     SceneChange::showScreen(TemplateGame::kName, TemplateGame::kBoardScreen);
