@@ -10,7 +10,8 @@ template <class Type>
 class BusMessage {
 public:
     BusMessage() = default;
-    explicit BusMessage(Type eventType, void* eventPayload = nullptr) : type(eventType), payload(eventPayload) {}
+    explicit BusMessage(Type eventType, void* eventPayload = nullptr)
+        : type(eventType), payload(eventPayload) {}
     virtual ~BusMessage() = default;
     BusMessage(const BusMessage&) = default;
     BusMessage& operator=(const BusMessage&) = default;

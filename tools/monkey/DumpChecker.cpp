@@ -30,28 +30,26 @@ const std::vector<GameDescriptor>& installedRows() {
     return GameTable::rows();
 }
 
-// Every layer kind of every installed game, in the table's order.
-const std::vector<GameLayerKind>& layerKinds() {
-    static const std::vector<GameLayerKind> kinds = [] {
-        std::vector<GameLayerKind> out;
-        for (const GameDescriptor& game : installedRows())
-            out.insert(out.end(), game.layers.begin(), game.layers.end());
-        return out;
-    }();
+// Every layer kind of every game in the table, in its order (read again each time: a row added later
+// counts).
+std::vector<GameLayerKind> layerKinds() {
+    std::vector<GameLayerKind> kinds;
+    for (const GameDescriptor& game : installedRows())
+        kinds.insert(kinds.end(), game.layers.begin(), game.layers.end());
     return kinds;
 }
 
-bool isOverlayClass(const std::string& cls) {
-    for (const GameLayerKind& kind : layerKinds()) {
+bool isOverlayClass(const std::vector<GameLayerKind>& kinds, const std::string& cls) {
+    for (const GameLayerKind& kind : kinds) {
         if (kind.overlay && kind.layerClass == cls) return true;
     }
     return false;
 }
 
 // The layers that fill a scene of their own; a running scene holds one.
-bool isScreenClass(const std::string& cls) {
+bool isScreenClass(const std::vector<GameLayerKind>& kinds, const std::string& cls) {
     if (cls == kLaunchScreenClass) return true;
-    for (const GameLayerKind& kind : layerKinds()) {
+    for (const GameLayerKind& kind : kinds) {
         if (!kind.overlay && kind.layerClass == cls) return true;
     }
     return false;
@@ -98,12 +96,9 @@ std::string intRange(const json& v, long low, long high) {
 
 }  // namespace
 
-const std::vector<std::string>& DumpChecker::allScreenNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (const GameLayerKind& kind : layerKinds()) out.push_back(kind.name);
-        return out;
-    }();
+std::vector<std::string> DumpChecker::allScreenNames() {
+    std::vector<std::string> names;
+    for (const GameLayerKind& kind : layerKinds()) names.push_back(kind.name);
     return names;
 }
 
@@ -182,10 +177,11 @@ std::vector<std::string> DumpChecker::screensShowing(const json& dump) {
     std::vector<std::string> out;
     const json& scene = dump.value("scene", json());
     if (!scene.is_object()) return out;
+    const std::vector<GameLayerKind> kinds = layerKinds();
     walk(scene, true, [&](const json& node, bool visible) {
         if (!visible) return;
         const std::string cls = node.value("class", std::string());
-        for (const GameLayerKind& kind : layerKinds()) {
+        for (const GameLayerKind& kind : kinds) {
             if (cls == kind.layerClass && (kind.picture.empty() || showsPicture(node, kind.picture))) {
                 out.push_back(kind.name);
             }
@@ -209,6 +205,7 @@ std::vector<std::string> DumpChecker::check(const std::string& dumpText, json& d
             problems.push_back("the running node is not a scene");
         std::map<std::string, int> open;
         int screens = 0;
+        const std::vector<GameLayerKind> kinds = layerKinds();
         walk(scene, true, [&](const json& node, bool visible) {
             const std::string cls = node.value("class", std::string());
             for (const char* field : kNumberFields) {
@@ -220,8 +217,8 @@ std::vector<std::string> DumpChecker::check(const std::string& dumpText, json& d
             for (const json& b : bounds) {
                 if (!b.is_number()) problems.push_back("a " + cls + " has bounds that are not finite");
             }
-            if (visible && isOverlayClass(cls)) ++open[cls];
-            if (isScreenClass(cls)) ++screens;
+            if (visible && isOverlayClass(kinds, cls)) ++open[cls];
+            if (isScreenClass(kinds, cls)) ++screens;
         });
         for (const auto& [cls, count] : open) {
             if (count > 1)
