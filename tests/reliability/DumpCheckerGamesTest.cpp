@@ -1,6 +1,6 @@
 // The dump checks take the games from their rows in the table of games (the installed ones and one
-// added beside them): a stored game index is sound when some row routes by it, every row's screen counts as a screen and every row's overlay as
-// an overlay, and the monkey's screen names are the rows' layers.
+// added beside them): a stored game index is sound when some row routes by it, every row's screen counts as a
+// screen and every row's overlay as an overlay, and the monkey's screen names are the rows' layers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,13 +17,20 @@ namespace {
 using nlohmann::json;
 
 json node(const std::string& cls, json children = json::array()) {
-    return {{"class", cls}, {"x", 0}, {"y", 0}, {"scale_x", 1}, {"scale_y", 1}, {"rotation", 0},
-            {"width", 480}, {"height", 800}, {"visible", true}, {"children", std::move(children)}};
+    return {{"class", cls},    {"x", 0},
+            {"y", 0},          {"scale_x", 1},
+            {"scale_y", 1},    {"rotation", 0},
+            {"width", 480},    {"height", 800},
+            {"visible", true}, {"children", std::move(children)}};
 }
 
 std::vector<std::string> check(const json& scene) {
-    const json dump = {{"time", 1},  {"transition", false}, {"scene", scene},
-                       {"store", json::object()}, {"host_requests", json::array()}, {"sounds", json::array()}};
+    const json dump = {{"time", 1},
+                       {"transition", false},
+                       {"scene", scene},
+                       {"store", json::object()},
+                       {"host_requests", json::array()},
+                       {"sounds", json::array()}};
     json parsed;
     return DumpChecker::check(dump.dump(), parsed);
 }
@@ -71,11 +78,13 @@ TEST_F(DumpCheckerGamesTest, EveryRowsScreensAndOverlaysAreCheckedAndNamed) {
         for (const GameLayerKind& kind : game.layers) {
             EXPECT_NE(std::find(names.begin(), names.end(), kind.name), names.end()) << kind.name;
             if (kind.overlay) {
-                const std::vector<std::string> twice =
-                    check(node("Scene", {node("HelloWorld", {node(kind.layerClass), node(kind.layerClass)})}));
-                EXPECT_TRUE(mentions(twice, "2 " + kind.layerClass + " overlays are open at once")) << kind.name;
+                const std::vector<std::string> twice = check(
+                    node("Scene", {node("HelloWorld", {node(kind.layerClass), node(kind.layerClass)})}));
+                EXPECT_TRUE(mentions(twice, "2 " + kind.layerClass + " overlays are open at once"))
+                    << kind.name;
             } else {
-                const std::vector<std::string> two = check(node("Scene", {node("HelloWorld"), node(kind.layerClass)}));
+                const std::vector<std::string> two =
+                    check(node("Scene", {node("HelloWorld"), node(kind.layerClass)}));
                 EXPECT_TRUE(mentions(two, "2 screens are in the running scene")) << kind.name;
                 EXPECT_TRUE(check(node("Scene", {node(kind.layerClass)})).empty()) << kind.name;
             }

@@ -3,8 +3,12 @@
 
 #include "TemplateNavigation.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
 
 namespace {
+const char* const kTitle = "Board: back key for the menu";
+const char* const kFont = "fonts/minijz.ttf";
+constexpr float kTitleFontSize = 32.0f;
 const engine::Color4B kBackground(30, 110, 60, 255);
 }  // namespace
 
@@ -15,6 +19,11 @@ void TemplateBoardLayer::onEnter() {
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     engine::LayerColor* background = engine::LayerColor::create(kBackground, window.width, window.height);
     if (background != nullptr) addChild(background, -1);
+    engine::Label* title = engine::Label::createWithTTF(kTitle, kFont, kTitleFontSize);
+    if (title != nullptr) {
+        title->setPosition(window.width / 2, window.height / 2);
+        addChild(title);
+    }
     registerTouchListener();
     registerKeyListener();
 }

@@ -3,9 +3,13 @@
 
 #include "TemplateNavigation.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
 #include "shell/GlobalPageTransaction.h"
 
 namespace {
+const char* const kTitle = "Template game: tap to play";
+const char* const kFont = "fonts/minijz.ttf";
+constexpr float kTitleFontSize = 32.0f;
 const engine::Color4B kBackground(40, 60, 120, 255);
 }  // namespace
 
@@ -16,6 +20,11 @@ void TemplateMenuLayer::onEnter() {
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     engine::LayerColor* background = engine::LayerColor::create(kBackground, window.width, window.height);
     if (background != nullptr) addChild(background, -1);
+    engine::Label* title = engine::Label::createWithTTF(kTitle, kFont, kTitleFontSize);
+    if (title != nullptr) {
+        title->setPosition(window.width / 2, window.height / 2);
+        addChild(title);
+    }
     registerTouchListener();
     registerKeyListener();
 }
