@@ -27,7 +27,8 @@ public:
         touchListener = LayerInput::addTouchListener(
             this, [this](engine::Touch* touch, engine::Event* event) { return onTouchBegin(touch, event); },
             [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); },
-            [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+            [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); },
+            [this](engine::Touch* touch, engine::Event* event) { onTouchCancelled(touch, event); });
     }
     virtual void removeTouchListener() { LayerInput::removeListener(touchListener); }
     virtual void registerKeyListener() {
@@ -45,6 +46,14 @@ public:
         }
     }
     virtual void onTouchEnded(engine::Touch*, engine::Event*) {}
+    // An overlay opened over the layer while its touch was held: the touch goes no further. By default a
+    // held button takes its normal look back and is no longer held.
+    virtual void onTouchCancelled(engine::Touch*, engine::Event*) {
+        if (touchedSprite != nullptr) {
+            touchedSprite->setTouchStatus(false);
+            touchedSprite = nullptr;
+        }
+    }
     virtual void onKeyReleased(engine::KeyCode, engine::Event*) {}
 
     void removeMessage() { Bus::getInstance()->removeLayerMessage(this); }
