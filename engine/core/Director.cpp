@@ -20,6 +20,7 @@ class PreparingRenderer : public Renderer {
 public:
     explicit PreparingRenderer(Renderer& target) : target_(target) {}
     Size getOutputSize() const override { return target_.getOutputSize(); }
+    Size getPixelScale() const override { return target_.getPixelScale(); }
     void* loadTexture(const std::string& fullPath, int& width, int& height) override {
         return target_.loadTexture(fullPath, width, height);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "EngineFixture.h"
@@ -215,6 +216,140 @@ TEST_F(DrawingTest, TextIsAlignedInItsFixedBox) {
         EXPECT_EQ(renderer.quads[0].vertices[0].r, 200);
         EXPECT_EQ(renderer.quads[0].vertices[0].a, 51);
     }
+}
+
+TEST_F(DrawingTest, ALabelIsRasterisedAtThePixelsItIsShownAtAndDrawnInItsOwnBox) {
+    // "abcd" at 20 measures 40 x 20: the quad covers that box (moved at most half a surface pixel onto
+    // the surface's pixels), whatever size its picture was rendered at.
+    struct Case {
+        const char* name;
+        engine::Size pixelScale;
+        float parentScale;
+        float fontRendered;
+    } cases[] = {
+        {"at the surface's own size", {1, 1}, 1, 20},
+        {"on a canvas of three pixels a unit", {3, 3}, 1, 60},
+        {"on a phone's canvas, the axes a little apart", {2.4375f, 2.44f}, 1, 20 * 2.44f},
+        {"enlarged by its parent", {1, 1}, 2, 40},
+        {"shrunk by its parent on a large canvas", {2.5f, 2.5f}, 0.5f, 25},
+        {"shrunk below its font size", {2, 2}, 0.25f, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        renderer.pixelScale = c.pixelScale;
+        engine::Node* parent = engine::Node::create();
+        parent->setPosition(100.3f, 200.7f);
+        parent->setScale(c.parentScale);
+        scene->addChild(parent);
+        engine::Label* label = engine::Label::createWithTTF("abcd", kFont, 20);
+        label->setAnchorPoint(Point2D());
+        label->setPosition(10.2f, 5.1f);
+        parent->addChild(label);
+        EXPECT_EQ(label->getContentSize(), engine::Size(40, 20));
+        drawnFrame();
+        EXPECT_NEAR(text.renderedFontSize, c.fontRendered, 1e-3f);
+        ASSERT_EQ(renderer.quads.size(), 1u);
+        const float k = c.parentScale;
+        const float x = 100.3f + 10.2f * k, y = 200.7f + 5.1f * k;
+        const std::vector<Point2D> quad = corners(renderer.quads[0]);
+        const float sx = c.pixelScale.width, sy = c.pixelScale.height;
+        const float enlarged = c.fontRendered / 20;
+        EXPECT_NEAR(quad[0].x, x, 0.5f / sx + 1e-3f);
+        EXPECT_NEAR(quad[0].y, y, 0.5f / sy + 1e-3f);
+        // Within a texel: the picture's sides are whole texels.
+        const float texel = k / enlarged + 1e-3f;
+        EXPECT_NEAR(quad[2].x - quad[0].x, 40 * k, texel);
+        EXPECT_NEAR(quad[2].y - quad[0].y, 20 * k, texel);
+        if (enlarged != 1) {
+            // One texel to a surface pixel, on the pixels' edges.
+            EXPECT_NEAR(quad[0].x * sx, std::round(quad[0].x * sx), 2e-3f);
+            EXPECT_NEAR(quad[0].y * sy, std::round(quad[0].y * sy), 2e-3f);
+        } else {
+            EXPECT_NEAR(quad[0].x, x, 1e-4f);
+            EXPECT_NEAR(quad[0].y, y, 1e-4f);
+        }
+    }
+}
+
+TEST_F(DrawingTest, ALabelRendersAgainOnlyWhenTheScaleItIsShownAtChanges) {
+    engine::Label* label = engine::Label::createWithTTF("2140", kFont, 20, engine::Size(200, 40));
+    label->setMaxLineWidth(150);
+    scene->addChild(label);
+    drawnFrame();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int renders;
+        float fontRendered, lineWidthRendered;
+    } cases[] = {
+        // The box wraps at its width, 200.
+        {"nothing changes", [] {}, 0, 20, 200},
+        {"the page turns to a canvas of 3 pixels a unit",
+         [&] {
+             renderer.pixelScale = {3, 3};
+         },
+         1, 60, 600},
+        {"the same canvas", [] {}, 0, 60, 600},
+        {"moved", [&] { label->setPosition(33, 44); }, 0, 60, 600},
+        {"a new text at that scale", [&] { label->setString("2147"); }, 1, 60, 600},
+        {"a larger scale of its own", [&] { label->setScale(1.5f); }, 1, 90, 900},
+        {"back to the surface's own size",
+         [&] {
+             renderer.pixelScale = {1, 1};
+             label->setScale(1);
+         },
+         1, 20, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int renders = text.renderCalls;
+        c.change();
+        for (int i = 0; i < 3; ++i) drawnFrame();
+        EXPECT_EQ(text.renderCalls - renders, c.renders);
+        EXPECT_NEAR(text.renderedFontSize, c.fontRendered, 1e-3f);
+        EXPECT_NEAR(text.renderedLineWidth, c.lineWidthRendered, 1e-3f);
+        ASSERT_EQ(renderer.quads.size(), 1u);
+        const std::vector<Point2D> quad = corners(renderer.quads[0]);
+        // The text ("2147" or "2140", 40 x 20) keeps its place at the top middle of its 200 x 40 box.
+        EXPECT_NEAR((quad[2].x - quad[0].x) / label->getScaleX(), 40, 1e-3f);
+        EXPECT_NEAR((quad[2].y - quad[0].y) / label->getScaleY(), 20, 1e-3f);
+    }
+}
+
+TEST_F(DrawingTest, ALabelThatCannotBeMadeLargerIsDrawnFromItsPictureAtTheFontSize) {
+    struct Case {
+        const char* name;
+        std::string textShown;
+        float extraLineAbove;
+        float fontRendered;
+    } cases[] = {
+        // Lines that break otherwise at the larger size would not fit the measured box.
+        {"lines broken otherwise at the larger size", "ab cd", 30, 20},
+        // A picture stays within 4096 pixels a side: 300 letters of 10 are 3000 wide at the font size.
+        {"a picture past the largest texture", std::string(300, 'a'), 0, 20 * 4096.0f / 3000},
+    };
+    renderer.pixelScale = {3, 3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        text.extraLineAbove = c.extraLineAbove;
+        engine::Label* label = engine::Label::createWithTTF(c.textShown, kFont, 20);
+        label->setAnchorPoint(Point2D());
+        scene->addChild(label);
+        drawnFrame();
+        EXPECT_NEAR(text.renderedFontSize, c.fontRendered, 1e-2f);
+        ASSERT_EQ(renderer.quads.size(), 1u);
+        const std::vector<Point2D> quad = corners(renderer.quads[0]);
+        // Within a texel of the picture made.
+        const float texel = 20 / text.renderedFontSize + 1e-3f;
+        EXPECT_NEAR(quad[2].x - quad[0].x, label->getContentSize().width, texel);
+        EXPECT_NEAR(quad[2].y - quad[0].y, label->getContentSize().height, texel);
+        const int renders = text.renderCalls;
+        drawnFrame();
+        EXPECT_EQ(text.renderCalls, renders) << "tried again on the next frame";
+    }
+    text.extraLineAbove = 0;
 }
 
 TEST_F(DrawingTest, AColourLayerFillsTheWindowAndADrawNodeItsRectangles) {

@@ -5,6 +5,8 @@
 #include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -23,6 +25,8 @@ constexpr size_t kMaxQuadsPerBatch = 16000;
 constexpr GLint kPositionAttribute = 0;
 constexpr GLint kColorAttribute = 1;
 constexpr GLint kTexCoordAttribute = 2;
+// The longest side of a render target: every WebGL device takes textures this large.
+constexpr float kLargestTargetPx = 4096.0f;
 
 const char* const kVertexShader = R"(
 attribute vec2 position;
@@ -81,6 +85,9 @@ struct WebGlRenderer::Texture {
     GLuint framebuffer = 0;  // only for render targets
     int width = 0;
     int height = 0;
+    // A render target's size in units of the output; its pixels are as many as the canvas shows there.
+    float unitsWide = 0;
+    float unitsHigh = 0;
 };
 
 struct WebGlRenderer::Gl {
@@ -212,15 +219,14 @@ void WebGlRenderer::applyTarget() {
         glBindFramebuffer(GL_FRAMEBUFFER, target_->framebuffer);
         glViewport(0, 0, target_->width, target_->height);
         // A target's first row is the top of its picture (v downwards), so y is drawn downwards there.
-        glUniform2f(gl_->scale, 2.0f / static_cast<float>(target_->width),
-                    -2.0f / static_cast<float>(target_->height));
+        glUniform2f(gl_->scale, 2.0f / target_->unitsWide, -2.0f / target_->unitsHigh);
         glUniform2f(gl_->offset, -1.0f, 1.0f);
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    int bufferWidth = 0, bufferHeight = 0;
-    emscripten_webgl_get_drawing_buffer_size(gl_->context, &bufferWidth, &bufferHeight);
-    glViewport(0, 0, bufferWidth, bufferHeight);
+    // The page sizes the canvas to the device's pixels, again whenever the screen turns.
+    emscripten_webgl_get_drawing_buffer_size(gl_->context, &bufferWidth_, &bufferHeight_);
+    glViewport(0, 0, bufferWidth_, bufferHeight_);
     glUniform2f(gl_->scale, 2.0f / static_cast<float>(width_), 2.0f / static_cast<float>(height_));
     glUniform2f(gl_->offset, -1.0f, -1.0f);
 }
@@ -260,9 +266,29 @@ void WebGlRenderer::endFrame() {
     lastFrameDrawCalls_ = drawCalls_;
 }
 
+Size WebGlRenderer::getPixelScale() const {
+    if (target_ != nullptr)
+        return Size(target_->width / target_->unitsWide, target_->height / target_->unitsHigh);
+    if (bufferWidth_ <= 0 || bufferHeight_ <= 0) return Size(1.0f, 1.0f);
+    return Size(static_cast<float>(bufferWidth_) / static_cast<float>(width_),
+                static_cast<float>(bufferHeight_) / static_cast<float>(height_));
+}
+
 void* WebGlRenderer::createRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    auto* target = static_cast<Texture*>(createTexture(nullptr, width, height));
+    // As many pixels as the canvas shows the area with, so that what is drawn into it stays as sharp.
+    const Size shown = target_ == nullptr ? getPixelScale() : Size(1.0f, 1.0f);
+    float scaleX = std::max(1.0f, shown.width), scaleY = std::max(1.0f, shown.height);
+    const float largest = std::max(width * scaleX, height * scaleY);
+    if (largest > kLargestTargetPx) {
+        scaleX *= kLargestTargetPx / largest;
+        scaleY *= kLargestTargetPx / largest;
+    }
+    const int pixelsWide = std::max(1, static_cast<int>(std::lround(width * scaleX)));
+    const int pixelsHigh = std::max(1, static_cast<int>(std::lround(height * scaleY)));
+    auto* target = static_cast<Texture*>(createTexture(nullptr, pixelsWide, pixelsHigh));
+    target->unitsWide = static_cast<float>(width);
+    target->unitsHigh = static_cast<float>(height);
     glGenFramebuffers(1, &target->framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->name, 0);

@@ -20,6 +20,9 @@ public:
     WebGlRenderer& operator=(const WebGlRenderer&) = delete;
 
     Size getOutputSize() const override;
+    // The canvas's drawing buffer over the game's size (the device's pixels per unit), or a render
+    // target's pixels per unit while drawing into it.
+    Size getPixelScale() const override;
     void* loadTexture(const std::string& fullPath, int& width, int& height) override;
     void* createTexture(const uint8_t* rgba, int width, int height) override;
     void destroyTexture(void* texture) override;
@@ -44,6 +47,9 @@ private:
 
     int width_;
     int height_;
+    // The canvas's drawing buffer as last drawn into.
+    int bufferWidth_ = 0;
+    int bufferHeight_ = 0;
     std::unique_ptr<Gl> gl_;
     std::vector<Vertex> vertices_;
     Texture* batchTexture_ = nullptr;
