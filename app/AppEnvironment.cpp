@@ -34,8 +34,9 @@ const char* const kAppFolder = "glimmospecial";
 const char* const kStoreFile = "store.sqlite";
 const char* const kSystemFontFile = "fonts/minijz.ttf";
 
-// Folders of which an assets folder holds at least one.
-const char* const kAssetFolders[] = {"fonts", "glimmo", "game2", "game3"};
+// The folders of the shipped assets (the 2048 game's files lie at the top): an assets folder holds at
+// least one.
+const char* const kAssetFolders[] = {"fonts", "glimmo", "game2"};
 
 int reportFd = -1;
 // Whether the report descriptor is the file standard output writes to, where the runner's dumps go.

@@ -1,13 +1,7 @@
-// The rows of the shell's table of games. A new game adds its row here.
+// The rows of the shell's table of games, one for each game of games.txt (the build writes the list
+// into InstalledGameRows.h).
 #include "app/InstalledGames.h"
 
-#include "game2/G2Game.h"
-#include "game3/G3Game.h"
-#include "glimmo/GlimmoGame.h"
-#include "shell/GameTable.h"
+#include "app/InstalledGameRows.h"
 
-void InstalledGames::install() {
-    GameTable::add(GlimmoGame::descriptor());
-    GameTable::add(G2Game::descriptor());
-    GameTable::add(G3Game::descriptor());
-}
+void InstalledGames::install() { GS_ADD_INSTALLED_ROWS(); }

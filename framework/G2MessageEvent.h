@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "framework/MessageBus.h"
+
 enum G2MessageEventType : int32_t {
     G2MSG_NVALUE_CONFIRMED = 1,
     G2MSG_RESULT_BACK = 2,
@@ -16,17 +18,4 @@ enum G2MessageEventType : int32_t {
     G2MSG_CHANCE_USE_UP_CONFIRM = 13,
 };
 
-class G2MessageEvent {
-public:
-    G2MessageEvent() = default;
-    explicit G2MessageEvent(G2MessageEventType eventType, void* eventPayload = nullptr)
-        : type(eventType), payload(eventPayload) {}
-    virtual ~G2MessageEvent() = default;
-    G2MessageEvent(const G2MessageEvent&) = default;
-    G2MessageEvent& operator=(const G2MessageEvent&) = default;
-
-    virtual void doNothing() {}
-
-    G2MessageEventType type = static_cast<G2MessageEventType>(0);
-    void* payload = nullptr;
-};
+using G2MessageEvent = BusMessage<G2MessageEventType>;

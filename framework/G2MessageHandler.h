@@ -1,10 +1,6 @@
 // A receiver of the number-path game's bus.
 #pragma once
 
-class G2MessageEvent;
+#include "framework/G2MessageEvent.h"
 
-class G2MessageHandler {
-public:
-    virtual ~G2MessageHandler() = default;
-    virtual void onMessageHandler(G2MessageEvent* event) = 0;
-};
+using G2MessageHandler = BusReceiver<G2MessageEvent>;

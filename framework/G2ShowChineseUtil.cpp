@@ -6,10 +6,6 @@ G2ShowChineseUtil* G2ShowChineseUtil::getInstance() {
     return instance;
 }
 
-engine::ValueMap G2ShowChineseUtil::getDictionary() { return table.entries(); }
-
-std::string G2ShowChineseUtil::getStringForKey(std::string key) { return table.lookup(key); }
-
 std::string G2ShowChineseUtil::getTargetTitle() { return getStringForKey("level_target_title"); }
 std::string G2ShowChineseUtil::getStepTitle() { return getStringForKey("level_step_title"); }
 std::string G2ShowChineseUtil::getTargetTipTitle() { return getStringForKey("game_target_tip_text"); }

@@ -3,15 +3,11 @@
 
 #include <string>
 
-#include "engine/files/FileUtils.h"
-#include "framework/StringTable.h"
+#include "framework/LocalizedTexts.h"
 
-class G2ShowChineseUtil {
+class G2ShowChineseUtil : public LocalizedTexts {
 public:
     static G2ShowChineseUtil* getInstance();
-
-    engine::ValueMap getDictionary();
-    std::string getStringForKey(std::string key);
 
     std::string getTargetTitle();
     std::string getStepTitle();
@@ -19,6 +15,5 @@ public:
     std::string getStepTipTitle();
 
 private:
-    G2ShowChineseUtil() = default;
-    StringTable table{"game2/chinese/chinesestring.xml"};
+    G2ShowChineseUtil() : LocalizedTexts("game2/chinese/chinesestring.xml") {}
 };

@@ -1,10 +1,6 @@
-// Splitting a text at a separator; every field is returned, empty ones included.
+// The number-path game's name for splitting a text at a separator (framework/StringUtil): the same class.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "framework/StringUtil.h"
 
-class G2StringUtil {
-public:
-    static std::vector<std::string> split(std::string text, std::string separator);
-};
+using G2StringUtil = StringUtil;

@@ -1,13 +1,6 @@
-// The screen size and the scales against the 480 x 800 design size that every layout multiplies by.
+// The number-path game's name for the screen metrics (framework/VisibleRect): the same class.
 #pragma once
 
-#include "engine/core/Geometry.h"
+#include "framework/VisibleRect.h"
 
-class G2VisibleRect {
-public:
-    static engine::Size getScreenSize();
-    // (W / 480 + H / 800) / 2
-    static float getScale();
-    // W / 480
-    static float getScaleX();
-};
+using G2VisibleRect = VisibleRect;

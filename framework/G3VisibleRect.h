@@ -1,11 +1,6 @@
-// The screen size and the scales against the 480 x 800 design size that every layout multiplies by.
+// The 2048 game's name for the screen metrics (framework/VisibleRect): the same class.
 #pragma once
 
-#include "engine/core/Geometry.h"
+#include "framework/VisibleRect.h"
 
-class G3VisibleRect {
-public:
-    static engine::Size getScreenSize();
-    // (W / 480 + H / 800) / 2
-    static float getScale();
-};
+using G3VisibleRect = VisibleRect;

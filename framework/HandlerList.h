@@ -1,4 +1,4 @@
-// An ordered list of message receivers shared by both buses: each receiver at most once, first
+// An ordered list of message receivers of a bus (framework/MessageBus.h): each receiver at most once, first
 // registered first, walked so that a receiver added or removed during a walk never breaks it.
 #pragma once
 

@@ -1,10 +1,6 @@
 // A receiver of the star game's bus.
 #pragma once
 
-class MessageEvent;
+#include "framework/MessageEvent.h"
 
-class MessageHandler {
-public:
-    virtual ~MessageHandler() = default;
-    virtual void onMessageHandler(MessageEvent* event) = 0;
-};
+using MessageHandler = BusReceiver<MessageEvent>;

@@ -6,10 +6,6 @@ ShowChineseUtil* ShowChineseUtil::getInstance() {
     return instance;
 }
 
-engine::ValueMap ShowChineseUtil::getDictionary() { return table.entries(); }
-
-std::string ShowChineseUtil::getStringForKey(std::string key) { return table.lookup(key); }
-
 std::string ShowChineseUtil::getLevelIndexTitle() { return getStringForKey("level_index_title"); }
 std::string ShowChineseUtil::getMaxScoreTitle() { return getStringForKey("max_score_title"); }
 std::string ShowChineseUtil::getTargetTitle() { return getStringForKey("level_target_title"); }

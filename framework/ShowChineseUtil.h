@@ -3,16 +3,11 @@
 
 #include <string>
 
-#include "engine/files/FileUtils.h"
-#include "framework/StringTable.h"
+#include "framework/LocalizedTexts.h"
 
-class ShowChineseUtil {
+class ShowChineseUtil : public LocalizedTexts {
 public:
     static ShowChineseUtil* getInstance();
-
-    engine::ValueMap getDictionary();
-    // Empty for a key the table does not have.
-    std::string getStringForKey(std::string key);
 
     std::string getLevelIndexTitle();
     std::string getMaxScoreTitle();
@@ -32,6 +27,5 @@ public:
     std::string getG3QuitGameTitle();
 
 private:
-    ShowChineseUtil() = default;
-    StringTable table{"glimmo/chinese/chinesestring.xml"};
+    ShowChineseUtil() : LocalizedTexts("glimmo/chinese/chinesestring.xml") {}
 };

@@ -1,4 +1,5 @@
-// The number-path game's row in the shell's table of games: stored index 0, its menu and its board.
+// The number-path game's row in the shell's table of games: its name and stored index 0, the launch's
+// game while the star game may not be shown, its menu and its board.
 #pragma once
 
 #include "shell/GameTable.h"
@@ -6,4 +7,8 @@
 class G2Game {
 public:
     static GameDescriptor descriptor();
+
+    static constexpr const char* kName = "tallo";
+    static constexpr int kStoredIndex = 0;
+    static constexpr const char* kBoardScreen = "board";
 };

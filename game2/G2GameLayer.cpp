@@ -14,8 +14,8 @@
 #include "game2/G2GamePauseLayer.h"
 #include "game2/G2NValueSelectorLayer.h"
 #include "game2/G2OnInputValueConfirmMessageEvent.h"
+#include "game2/G2PageNavigationUtil.h"
 #include "game2/G2SpriteLayout.h"
-#include "shell/G2PageNavigationUtil.h"
 #include "shell/GlobalPageTransaction.h"
 
 namespace {

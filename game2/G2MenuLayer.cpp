@@ -9,8 +9,8 @@
 #include "engine/input/Touch.h"
 #include "framework/G2VisibleRect.h"
 #include "framework/ShowChineseUtil.h"
+#include "game2/G2PageNavigationUtil.h"
 #include "game2/G2SpriteLayout.h"
-#include "shell/G2PageNavigationUtil.h"
 #include "shell/GlobalPageTransaction.h"
 #include "shell/GlobalUserData.h"
 

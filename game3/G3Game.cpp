@@ -5,13 +5,17 @@
 
 GameDescriptor G3Game::descriptor() {
     GameDescriptor game;
-    game.name = GameTable::k2048Game;
-    game.screens[GameTable::kBoardScreen] = [](std::optional<int> entry) -> engine::Layer* {
+    game.name = kName;
+    game.screens[GameTable::kMenuScreen] = [](std::optional<int> entry) -> engine::Layer* {
         G3GameLayer* layer = G3GameLayer::create();
         if (layer != nullptr && entry) layer->setGameIndex(*entry);
         return layer;
     };
     // The board needs the game's own asset files (the browser's pack of that name).
-    game.screenFiles[GameTable::kBoardScreen] = "game3";
+    game.screenFiles[GameTable::kMenuScreen] = "game3";
+    game.layers = {
+        {"2048", "G3GameLayer", "", false},
+        {"2048 game over", "G3GameOverLayer", "", true},
+    };
     return game;
 }

@@ -17,8 +17,8 @@
 #include "framework/ShowChineseUtil.h"
 #include "game3/G3GameOverLayer.h"
 #include "game3/G3Map2048.h"
+#include "game3/G3PageTransaction.h"
 #include "game3/G3Score.h"
-#include "shell/G3PageTransaction.h"
 #include "shell/GlobalPageTransaction.h"
 
 namespace {

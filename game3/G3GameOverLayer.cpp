@@ -11,7 +11,7 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemLabel.h"
 #include "framework/ShowChineseUtil.h"
-#include "shell/G3PageTransaction.h"
+#include "game3/G3PageTransaction.h"
 #include "shell/GlobalPageTransaction.h"
 
 namespace {

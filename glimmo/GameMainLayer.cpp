@@ -4,6 +4,7 @@
 #include <new>
 
 #include "glimmo/GameMainLayerPresenter.h"
+#include "glimmo/GlimmoGame.h"
 
 namespace {
 const char* const kPageName = "Glimmo_MainLayer";
@@ -18,7 +19,7 @@ GameMainLayer::~GameMainLayer() {
 
 bool GameMainLayer::init() {
     if (!BaseLayer::init()) return false;
-    showBackgroundLayer();
+    showBackgroundLayer(GlimmoGame::kBackgroundPicture);
     presenter = new (std::nothrow) GameMainLayerPresenter(this);
     return presenter != nullptr;
 }

@@ -9,8 +9,8 @@
 #include "glimmo/GlimmoData.h"
 #include "glimmo/GlimmoUserData.h"
 #include "glimmo/MusicSprite.h"
+#include "glimmo/PageNavigationUtil.h"
 #include "glimmo/StarInstantiatePresenter.h"
-#include "shell/PageNavigationUtil.h"
 
 namespace {
 

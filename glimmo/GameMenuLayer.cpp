@@ -4,7 +4,8 @@
 #include <new>
 
 #include "glimmo/GameMenuLayerPresenter.h"
-#include "shell/PageNavigationUtil.h"
+#include "glimmo/GlimmoGame.h"
+#include "glimmo/PageNavigationUtil.h"
 
 GameMenuLayer* GameMenuLayer::create() { return engine::createObject<GameMenuLayer>(); }
 
@@ -16,7 +17,7 @@ bool GameMenuLayer::init() {
     if (!BaseLayer::init()) return false;
     presenter = new (std::nothrow) GameMenuLayerPresenter(this);
     if (presenter == nullptr) return false;
-    showBackgroundLayer();
+    showBackgroundLayer(GlimmoGame::kBackgroundPicture);
     return true;
 }
 

@@ -12,9 +12,9 @@
 #include "glimmo/GameMenuLayer.h"
 #include "glimmo/GlimmoData.h"
 #include "glimmo/GlimmoUserData.h"
+#include "glimmo/PageNavigationUtil.h"
 #include "shell/GlobalPageTransaction.h"
 #include "shell/GlobalUserData.h"
-#include "shell/PageNavigationUtil.h"
 
 namespace {
 

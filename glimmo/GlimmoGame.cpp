@@ -6,6 +6,7 @@
 #include "glimmo/GameMenuLayer.h"
 #include "glimmo/GameMenuLayerPresenter.h"
 #include "glimmo/GlimmoUserData.h"
+#include "shell/GlobalUserData.h"
 
 namespace {
 
@@ -22,16 +23,23 @@ engine::Layer* gameScreen(bool newGame) {
 
 GameDescriptor GlimmoGame::descriptor() {
     GameDescriptor game;
-    game.name = GameTable::kGlimmoGame;
-    game.storedIndex = GameTable::kGlimmoIndex;
-    game.alsoRoutedIndices = {GameTable::kOtherGlimmoIndex};
+    game.name = kName;
+    game.storedIndex = kStoredIndex;
+    game.alsoRoutedIndices = {kOtherStoredIndex};
+    game.routedWhenNoneStored = [] { return GlobalUserData::isCanShowGlimmoGame(); };
     game.screens[GameTable::kMenuScreen] = [](std::optional<int>) { return GameMenuLayer::create(); };
     game.screenPictures[GameTable::kMenuScreen] = GameMenuLayerPresenter::pictures();
-    game.screens[GameTable::kNewGameScreen] = [](std::optional<int>) { return gameScreen(true); };
-    game.screens[GameTable::kRestoredGameScreen] = [](std::optional<int>) { return gameScreen(false); };
+    game.screens[kNewGameScreen] = [](std::optional<int>) { return gameScreen(true); };
+    game.screens[kRestoredGameScreen] = [](std::optional<int>) { return gameScreen(false); };
     // The menu comes with the first menu's files; the board needs the game's own.
-    game.screenFiles[GameTable::kNewGameScreen] = kFiles;
-    game.screenFiles[GameTable::kRestoredGameScreen] = kFiles;
+    game.screenFiles[kNewGameScreen] = kFiles;
+    game.screenFiles[kRestoredGameScreen] = kFiles;
+    game.layers = {
+        {"star menu", "GameMenuLayer", "", false},
+        {"star game", "GameMainLayer", "", false},
+        {"star pause", "GamePauseLayer", "", true},
+        {"star game over", "GameOverLayer", "", true},
+    };
     game.install = [] {
         AudioUtil::getInstance()->setSoundSwitch([] { return GlimmoUserData::getInstance()->getMusic(); });
     };

@@ -6,13 +6,13 @@
 
 namespace {
 
-std::vector<GameDescriptor>& rows() {
-    static std::vector<GameDescriptor> table;
-    return table;
+std::vector<GameDescriptor>& table() {
+    static std::vector<GameDescriptor> rows;
+    return rows;
 }
 
 std::vector<GameDescriptor>::iterator rowNamed(const std::string& name) {
-    return std::find_if(rows().begin(), rows().end(),
+    return std::find_if(table().begin(), table().end(),
                         [&](const GameDescriptor& game) { return game.name == name; });
 }
 
@@ -21,28 +21,37 @@ std::vector<GameDescriptor>::iterator rowNamed(const std::string& name) {
 void GameTable::add(GameDescriptor game) {
     std::function<void()> install = game.install;
     auto row = rowNamed(game.name);
-    if (row != rows().end())
+    if (row != table().end())
         *row = std::move(game);
     else
-        rows().push_back(std::move(game));
+        table().push_back(std::move(game));
     if (install) install();
 }
 
 void GameTable::remove(const std::string& name) {
     auto row = rowNamed(name);
-    if (row != rows().end()) rows().erase(row);
+    if (row != table().end()) table().erase(row);
 }
 
 const GameDescriptor* GameTable::find(const std::string& name) {
     auto row = rowNamed(name);
-    return row != rows().end() ? &*row : nullptr;
+    return row != table().end() ? &*row : nullptr;
 }
 
+const std::vector<GameDescriptor>& GameTable::rows() { return table(); }
+
 const GameDescriptor* GameTable::routedFrom(int storedIndex) {
-    for (const GameDescriptor& game : rows()) {
+    for (const GameDescriptor& game : table()) {
         if (game.storedIndex == storedIndex) return &game;
         const std::vector<int>& also = game.alsoRoutedIndices;
         if (std::find(also.begin(), also.end(), storedIndex) != also.end()) return &game;
+    }
+    return nullptr;
+}
+
+const GameDescriptor* GameTable::routedWhenNoneStored() {
+    for (const GameDescriptor& game : table()) {
+        if (game.routedWhenNoneStored && game.routedWhenNoneStored()) return &game;
     }
     return nullptr;
 }

@@ -1,7 +1,7 @@
-// The games the shell routes between, one row each: the stored game index that opens the game, its
-// name and the factory of every screen the navigation classes open. Each game fills in its own row
-// (glimmo/GlimmoGame, game2/G2Game, game3/G3Game) and the program adds the rows at start-up, so the
-// shell knows no game by its headers.
+// The games the shell routes between, one row each: the game's name, the stored game index that opens
+// it, when the launch opens it with none stored, and the factory of every screen its navigation opens.
+// Each game fills in its own row (FOLDER/ROW.h of games.txt) and the program adds the rows at start-up,
+// so the shell knows no game by its headers, its name or its index.
 #pragma once
 
 #include <functional>
@@ -18,6 +18,15 @@ class Layer;
 // when the navigation gives one (the 2048 screen's entry from the number-path game).
 using ScreenFactory = std::function<engine::Layer*(std::optional<int> entry)>;
 
+// A layer of the game as a dump names its class, for the tools that read dumps (the monkey): a screen
+// fills a scene of its own, an overlay is opened over one, at most once at a time.
+struct GameLayerKind {
+    std::string name;        // as the monkey reports it, e.g. "2048 game over"
+    std::string layerClass;  // the dump's "class"
+    std::string picture;     // a picture the layer must show to count as this kind; empty for any
+    bool overlay = false;
+};
+
 struct GameDescriptor {
     std::string name;
     // The "playing_game_index" that routes the launch to this game and that entering its menu stores;
@@ -25,7 +34,11 @@ struct GameDescriptor {
     std::optional<int> storedIndex;
     // Further stored values the launch honours as this game (never stored by the shell itself).
     std::vector<int> alsoRoutedIndices;
-    // Every screen of the game the navigation opens, by screen name (kMenuScreen and the game's own).
+    // Whether the launch opens this game when the store holds no index a row claims (the first row that
+    // says so wins); none: never.
+    std::function<bool()> routedWhenNoneStored;
+    // Every screen of the game the navigation opens, by screen name (kMenuScreen, the screen the game is
+    // entered by, and the game's own).
     std::map<std::string, ScreenFactory> screens;
     // The group of asset files a screen needs beyond the first menu's, by screen name (none: only the
     // first menu's). The browser fetches a group when a screen that needs it is first opened.
@@ -33,6 +46,8 @@ struct GameDescriptor {
     // The pictures a screen loads as it opens (beyond those its layer holds once made), by screen name:
     // decoded ahead when the screen is made ready before it is shown (SceneChange::prepareScreen).
     std::map<std::string, std::vector<std::string>> screenPictures;
+    // The classes of the game's screens and overlays.
+    std::vector<GameLayerKind> layers;
     // Run when the row is added: what the game hands the shared code (e.g. its sound switch).
     std::function<void()> install;
 };
@@ -43,8 +58,12 @@ public:
     static void add(GameDescriptor game);
     static void remove(const std::string& name);
     static const GameDescriptor* find(const std::string& name);
+    // Every row, in the order they were added.
+    static const std::vector<GameDescriptor>& rows();
     // The game the stored game index routes to; none when no row claims it.
     static const GameDescriptor* routedFrom(int storedIndex);
+    // The game the launch opens when no row claims the stored index; none when no row says so.
+    static const GameDescriptor* routedWhenNoneStored();
     // The named screen's layer; none when the game, its screen or the layer is missing.
     static engine::Layer* createScreen(const std::string& game, const std::string& screen,
                                        std::optional<int> entry = std::nullopt);
@@ -53,17 +72,6 @@ public:
     // The pictures the named screen loads as it opens; none when the row names none.
     static std::vector<std::string> picturesOf(const std::string& game, const std::string& screen);
 
-    // The rows of the three games and the screens the navigation classes name.
-    static constexpr const char* kGlimmoGame = "glimmo";
-    static constexpr const char* kTalloGame = "tallo";
-    static constexpr const char* k2048Game = "2048";
+    // The screen every game is entered by, the one the shell opens.
     static constexpr const char* kMenuScreen = "menu";
-    static constexpr const char* kNewGameScreen = "new-game";
-    static constexpr const char* kRestoredGameScreen = "restored-game";
-    static constexpr const char* kBoardScreen = "board";
-    // The stored game indices of the number-path game and of the star game; 2 is honoured as the star
-    // game.
-    static constexpr int kTalloIndex = 0;
-    static constexpr int kGlimmoIndex = 1;
-    static constexpr int kOtherGlimmoIndex = 2;
 };

@@ -14,6 +14,8 @@ const char* const kShow2048Key = "is_show_2048";
 // The link counter stops here; the hint shows while it is below kShow2048HintUses.
 constexpr int kShow2048CounterCap = 3;
 constexpr int kShow2048HintUses = 2;
+// No row claims it.
+constexpr int kNoGameIndex = -1;
 }  // namespace
 
 bool GlobalUserData::isCanShowGlimmoGame() {
@@ -25,7 +27,9 @@ void GlobalUserData::setCanShowGlimmoGame(bool canShow) {
 }
 
 int GlobalUserData::getPlayingGameIndex() {
-    const int fallback = isCanShowGlimmoGame() ? GameTable::kGlimmoIndex : GameTable::kTalloIndex;
+    // Unstored, it is the index of the game the launch opens then.
+    const GameDescriptor* routed = GameTable::routedWhenNoneStored();
+    const int fallback = routed != nullptr && routed->storedIndex ? *routed->storedIndex : kNoGameIndex;
     return engine::UserDefault::getInstance()->getIntegerForKey(kPlayingGameIndexKey, fallback);
 }
 

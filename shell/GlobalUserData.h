@@ -6,7 +6,8 @@ class GlobalUserData {
 public:
     static bool isCanShowGlimmoGame();
     static void setCanShowGlimmoGame(bool canShow);
-    // Defaults to 1 once the star game may be shown, else 0.
+    // Unstored: the index of the game the launch then opens (1, the star game, once it may be shown,
+    // else 0, the number-path game), -1 when no row says it is opened then.
     static int getPlayingGameIndex();
     static void setPlayingGameIndex(int index);
     static int getWallScore();

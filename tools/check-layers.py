@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks every include directive of the layered folders against the table in tools/layers.txt.
+"""Checks every include directive of the layered folders against the table in tools/layers.txt, whose
+lines that name GAME stand for one line for each game of games.txt.
 
 The directives are read as the compiler reads them: indented, with spaces after the "#" or its digraph,
 split over lines with backslashes, with comments around or inside them; #include_next and #import too.
@@ -138,13 +139,36 @@ def table_error(message):
     sys.exit(2)
 
 
+def installed_games(path):
+    """(folder, row class) of every game of games.txt, in its order."""
+    games = []
+    for number, raw in enumerate(open(path, encoding="utf-8"), 1):
+        words = raw.split("#", 1)[0].split()
+        if not words:
+            continue
+        if len(words) != 2:
+            table_error(f"{path}:{number}: not a folder and a row class")
+        games.append((words[0], words[1]))
+    return games
+
+
+def table_lines(path, games):
+    """(line number, words) of the table, a line naming GAME once for each game."""
+    for number, raw in enumerate(open(path, encoding="utf-8"), 1):
+        words = raw.split("#", 1)[0].split()
+        if not any("GAME" in word for word in words):
+            yield number, words
+            continue
+        for folder, row in games:
+            yield number, [word.replace("GAME", folder).replace("ROW", row) for word in words]
+
+
 class Table:
-    def __init__(self, path, extra_edges=()):
+    def __init__(self, path, extra_edges=(), games=()):
         self.paths = {}  # path -> layer
         self.edges = set()  # (layer, layer or header path)
         self.libraries = {}  # layer -> header prefixes
-        for number, raw in enumerate(open(path, encoding="utf-8"), 1):
-            words = raw.split("#", 1)[0].split()
+        for number, words in table_lines(path, games):
             if not words:
                 continue
             if words[0] == "layer" and len(words) >= 3:
@@ -251,7 +275,8 @@ def main():
     parser.add_argument("--extra", nargs=2, action="append", default=[], metavar=("PATH", "LINE"))
     parser.add_argument("--edge", nargs=2, action="append", default=[], metavar=("LAYER", "TARGET"))
     args = parser.parse_args()
-    table = Table(os.path.join(args.root, "tools", "layers.txt"), args.edge)
+    games = installed_games(os.path.join(args.root, "games.txt"))
+    table = Table(os.path.join(args.root, "tools", "layers.txt"), args.edge, games)
     known = standard_headers(args.root)
     found = []
     files = 0

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing the game need (run as root).
+# Installs the Debian packages the game needs (run as root, or through sudo).
+#   tools/install-deps.sh          everything: building, playing, every test, the tools and the browser build
+#   tools/install-deps.sh --play   only what building the program and playing it in a window need
 set -euo pipefail
-packages=(
+play=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libfreetype-dev libharfbuzz-dev fonts-dejavu-core fonts-liberation
+  libfreetype-dev libharfbuzz-dev
   libpng-dev libexpat1-dev libsqlite3-dev nlohmann-json3-dev
+)
+tests=(
+  fonts-dejavu-core fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   xvfb xauth xdotool
@@ -13,6 +18,12 @@ packages=(
   clang libclang-rt-14-dev clang-format
   emscripten libstb-dev chromium
 )
+packages=("${play[@]}")
+case "${1:-}" in
+  --play) ;;
+  "") packages+=("${tests[@]}") ;;
+  *) echo "usage: tools/install-deps.sh [--play]" >&2; exit 2 ;;
+esac
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 missing=()
@@ -23,6 +34,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
+
+[ "${1:-}" = --play ] && exit 0
 
 # Node's package manager, unless the node already installed brings its own.
 if ! command -v npm >/dev/null; then

@@ -56,9 +56,9 @@ done
 
 if [[ "${1:-}" == "--long" ]]; then
   long_started=$(date +%s)
-  cmake --preset default >/dev/null
-  cmake --build build --target monkey
-  build/tools/monkey/monkey --events 125000 --seeds 10 --jobs "$jobs" --require-all-screens || failed=1
+  cmake --preset ci >/dev/null
+  cmake --build --preset ci --target monkey
+  build-ci/tools/monkey/monkey --events 125000 --seeds 10 --jobs "$jobs" --require-all-screens || failed=1
   echo "the long monkey took $(( $(date +%s) - long_started )) s"
 fi
 exit "$failed"

@@ -258,7 +258,7 @@ TEST_F(BaseLayerTest, ThePictureBackgroundIsMadeOnceAndRescaledOnEveryCall) {
     director()->setWinSize(engine::Size(720, 1280));
     StarLayer* layer = addLayer();
     const size_t before = layer->getChildrenCount();
-    layer->showBackgroundLayer();
+    layer->showBackgroundLayer("glimmo/background.png");
     ASSERT_EQ(layer->getChildrenCount(), before + 1);
     auto* picture = findChild<BaseSprite>(layer, "glimmo/background.png");
     ASSERT_NE(picture, nullptr);
@@ -269,7 +269,7 @@ TEST_F(BaseLayerTest, ThePictureBackgroundIsMadeOnceAndRescaledOnEveryCall) {
     EXPECT_EQ(picture->getPosition(), engine::Point2D(360, 640));
 
     director()->setWinSize(engine::Size(2160, 1000));
-    layer->showBackgroundLayer();
+    layer->showBackgroundLayer("glimmo/background.png");
     EXPECT_EQ(layer->getChildrenCount(), before + 1);
     EXPECT_EQ(picture->getScaleX(), 2160.0f / content.width);
     EXPECT_EQ(picture->getScaleY(), 2160.0f / content.width);
@@ -279,7 +279,7 @@ TEST_F(BaseLayerTest, ThePictureBackgroundIsMadeOnceAndRescaledOnEveryCall) {
 TEST_F(BaseLayerTest, AMissingBackgroundPictureKeepsScaleOne) {
     engine::FileUtils::getInstance()->setSearchPaths({"/nonexistent-assets"});
     StarLayer* layer = addLayer();
-    layer->showBackgroundLayer();
+    layer->showBackgroundLayer("glimmo/background.png");
     auto* picture = findChild<BaseSprite>(layer, "glimmo/background.png");
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->getScaleX(), 1.0f);

@@ -14,7 +14,8 @@ ROOT = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__
 layers_module = importlib.util.spec_from_file_location("check_layers", os.path.join(ROOT, "tools", "check-layers.py"))
 check = importlib.util.module_from_spec(layers_module)
 layers_module.loader.exec_module(check)
-TABLE = check.Table(os.path.join(ROOT, "tools", "layers.txt"))
+TABLE = check.Table(os.path.join(ROOT, "tools", "layers.txt"),
+                    games=check.installed_games(os.path.join(ROOT, "games.txt")))
 KNOWN = check.standard_headers(ROOT)
 
 SDL = "game2 may not use the outside header <SDL.h>"
@@ -87,6 +88,7 @@ class IncludeForms(unittest.TestCase):
             os.makedirs(os.path.join(root, "tools"))
             for name in ("layers.txt", "standard-headers.txt"):
                 shutil.copy(os.path.join(ROOT, "tools", name), os.path.join(root, "tools", name))
+            shutil.copy(os.path.join(ROOT, "games.txt"), os.path.join(root, "games.txt"))
             probes = []
             for number, suffix in enumerate(SUFFIXES):
                 path = f"game2/{'deep/' if number % 2 else ''}Probe{number}{suffix}"

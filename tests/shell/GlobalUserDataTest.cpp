@@ -2,7 +2,9 @@
 // every value reads back from the store under its key.
 #include <gtest/gtest.h>
 
+#include "app/InstalledGames.h"
 #include "engine/store/UserDefault.h"
+#include "shell/GameTable.h"
 #include "shell/GlobalUserData.h"
 
 namespace {
@@ -12,6 +14,8 @@ protected:
     void SetUp() override {
         engine::UserDefault::closeStore();
         engine::UserDefault::setStorePath("");
+        // The unstored index is the one of the game the rows route a launch to.
+        InstalledGames::install();
     }
     engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 };

@@ -10,14 +10,14 @@
 #include "engine/store/UserDefault.h"
 #include "game2/G2GameLayer.h"
 #include "game2/G2MenuLayer.h"
+#include "game2/G2PageNavigationUtil.h"
 #include "game3/G3GameLayer.h"
+#include "game3/G3PageTransaction.h"
 #include "glimmo/GameMainLayer.h"
 #include "glimmo/GameMenuLayer.h"
-#include "shell/G2PageNavigationUtil.h"
-#include "shell/G3PageTransaction.h"
+#include "glimmo/PageNavigationUtil.h"
 #include "shell/GlobalPageTransaction.h"
 #include "shell/HelloWorld.h"
-#include "shell/PageNavigationUtil.h"
 
 namespace {
 

@@ -5,6 +5,9 @@
 #include <functional>
 #include <map>
 
+#include "app/InstalledGames.h"
+#include "shell/GameTable.h"
+
 namespace {
 
 using nlohmann::json;
@@ -15,36 +18,56 @@ constexpr int kLastGame2Level = 11;
 constexpr int kFreshChanceCount = 2000;
 constexpr int kLinkCounterCap = 3;
 
-struct ScreenKind {
-    const char* name;
-    const char* layerClass;
-    const char* picture;  // a picture the layer must show to count as this kind, or none
-};
+// The shell's own screen; every game's screens and overlays come from its row in the table of games.
+const char* const kLaunchScreenClass = "HelloWorld";
 
-// The win and the fail overlay are one class told apart by their title.
-const ScreenKind kScreens[] = {
-    {"star menu", "GameMenuLayer", nullptr},
-    {"star game", "GameMainLayer", nullptr},
-    {"star pause", "GamePauseLayer", nullptr},
-    {"star game over", "GameOverLayer", nullptr},
-    {"game-2 menu", "G2MenuLayer", nullptr},
-    {"game-2 board", "G2GameLayer", nullptr},
-    {"game-2 keypad", "G2NValueSelectorLayer", nullptr},
-    {"game-2 win", "G2GameWinLayer", "game2/result/win.png"},
-    {"game-2 fail", "G2GameWinLayer", "game2/result/gameover.png"},
-    {"game-2 pause", "G2GamePauseLayer", nullptr},
-    {"game-2 out of chances", "G2GameChanceUseUpLayer", nullptr},
-    {"game-2 finished", "G2GameFinishedLayer", nullptr},
-    {"2048", "G3GameLayer", nullptr},
-    {"2048 game over", "G3GameOverLayer", nullptr},
-};
+const std::vector<GameDescriptor>& installedRows() {
+    static const bool installed = [] {
+        InstalledGames::install();
+        return true;
+    }();
+    (void)installed;
+    return GameTable::rows();
+}
 
-const char* const kOverlayClasses[] = {"GamePauseLayer",      "GameOverLayer",    "G2NValueSelectorLayer",
-                                       "G2GameWinLayer",      "G2GamePauseLayer", "G2GameChanceUseUpLayer",
-                                       "G2GameFinishedLayer", "G3GameOverLayer"};
+// Every layer kind of every game in the table, in its order (read again each time: a row added later
+// counts).
+std::vector<GameLayerKind> layerKinds() {
+    std::vector<GameLayerKind> kinds;
+    for (const GameDescriptor& game : installedRows())
+        kinds.insert(kinds.end(), game.layers.begin(), game.layers.end());
+    return kinds;
+}
+
+bool isOverlayClass(const std::vector<GameLayerKind>& kinds, const std::string& cls) {
+    for (const GameLayerKind& kind : kinds) {
+        if (kind.overlay && kind.layerClass == cls) return true;
+    }
+    return false;
+}
+
 // The layers that fill a scene of their own; a running scene holds one.
-const char* const kScreenClasses[] = {"HelloWorld",  "GameMenuLayer", "GameMainLayer",
-                                      "G2MenuLayer", "G2GameLayer",   "G3GameLayer"};
+bool isScreenClass(const std::vector<GameLayerKind>& kinds, const std::string& cls) {
+    if (cls == kLaunchScreenClass) return true;
+    for (const GameLayerKind& kind : kinds) {
+        if (!kind.overlay && kind.layerClass == cls) return true;
+    }
+    return false;
+}
+
+// The values of "playing_game_index" some row routes the launch by.
+std::string gameIndex(const json& v) {
+    if (!v.is_number_integer()) return "is not an integer";
+    const long n = v.get<long>();
+    for (const GameDescriptor& game : installedRows()) {
+        if (game.storedIndex == n) return "";
+        for (int also : game.alsoRoutedIndices) {
+            if (also == n) return "";
+        }
+    }
+    return "is " + std::to_string(n) + ", which no installed game is stored as";
+}
+
 const char* const kNumberFields[] = {"x", "y", "scale_x", "scale_y", "rotation", "width", "height"};
 
 void walk(const json& node, bool shown, const std::function<void(const json&, bool)>& visit) {
@@ -73,12 +96,9 @@ std::string intRange(const json& v, long low, long high) {
 
 }  // namespace
 
-const std::vector<std::string>& DumpChecker::allScreenNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> out;
-        for (const ScreenKind& kind : kScreens) out.push_back(kind.name);
-        return out;
-    }();
+std::vector<std::string> DumpChecker::allScreenNames() {
+    std::vector<std::string> names;
+    for (const GameLayerKind& kind : layerKinds()) names.push_back(kind.name);
     return names;
 }
 
@@ -123,7 +143,7 @@ std::string DumpChecker::checkStoredValue(const std::string& key, const json& v)
     static const std::map<std::string, std::function<std::string(const json&)>> rules = {
         {"can_show_glimmo_game", [](const json& x) { return x.is_boolean() ? "" : "is not a bool"; }},
         {"music_switch", [](const json& x) { return x.is_boolean() ? "" : "is not a bool"; }},
-        {"playing_game_index", [](const json& x) { return intRange(x, 0, 2); }},
+        {"playing_game_index", gameIndex},
         {"global_wall_score", [](const json& x) { return intRange(x, INT_MIN, INT_MAX); }},
         {"level", [](const json& x) { return intRange(x, 1, kLastGame2Level + 1); }},
         {"chance_count", [](const json& x) { return intRange(x, 0, kFreshChanceCount); }},
@@ -157,11 +177,12 @@ std::vector<std::string> DumpChecker::screensShowing(const json& dump) {
     std::vector<std::string> out;
     const json& scene = dump.value("scene", json());
     if (!scene.is_object()) return out;
+    const std::vector<GameLayerKind> kinds = layerKinds();
     walk(scene, true, [&](const json& node, bool visible) {
         if (!visible) return;
         const std::string cls = node.value("class", std::string());
-        for (const ScreenKind& kind : kScreens) {
-            if (cls == kind.layerClass && (kind.picture == nullptr || showsPicture(node, kind.picture))) {
+        for (const GameLayerKind& kind : kinds) {
+            if (cls == kind.layerClass && (kind.picture.empty() || showsPicture(node, kind.picture))) {
                 out.push_back(kind.name);
             }
         }
@@ -184,6 +205,7 @@ std::vector<std::string> DumpChecker::check(const std::string& dumpText, json& d
             problems.push_back("the running node is not a scene");
         std::map<std::string, int> open;
         int screens = 0;
+        const std::vector<GameLayerKind> kinds = layerKinds();
         walk(scene, true, [&](const json& node, bool visible) {
             const std::string cls = node.value("class", std::string());
             for (const char* field : kNumberFields) {
@@ -195,12 +217,8 @@ std::vector<std::string> DumpChecker::check(const std::string& dumpText, json& d
             for (const json& b : bounds) {
                 if (!b.is_number()) problems.push_back("a " + cls + " has bounds that are not finite");
             }
-            for (const char* overlay : kOverlayClasses) {
-                if (visible && cls == overlay) ++open[cls];
-            }
-            for (const char* screen : kScreenClasses) {
-                if (cls == screen) ++screens;
-            }
+            if (visible && isOverlayClass(kinds, cls)) ++open[cls];
+            if (isScreenClass(kinds, cls)) ++screens;
         });
         for (const auto& [cls, count] : open) {
             if (count > 1)

@@ -10,8 +10,8 @@
 
 class DumpChecker {
 public:
-    // Every screen and overlay of the three games, as the monkey reports them.
-    static const std::vector<std::string>& allScreenNames();
+    // Every screen and overlay of the installed games (their rows' layers), as the monkey reports them.
+    static std::vector<std::string> allScreenNames();
 
     // Problems found in the dump text (empty when it is sound); `parsed` receives the dump.
     static std::vector<std::string> check(const std::string& dumpText, nlohmann::json& parsed);

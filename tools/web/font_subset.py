@@ -17,12 +17,22 @@ import sys
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
-# Every font the games load, by its path under the assets folder.
-FONTS = ["fonts/minijz.ttf", "glimmo/minijz.ttf", "game2/fonts/minijz.ttf", "fonts/ClearSans-Bold.ttf"]
+# The kinds of font file the games load.
+FONT_SUFFIXES = (".ttf", ".ttc", ".otf")
 PRINTABLE_ASCII = "".join(chr(c) for c in range(0x20, 0x7F))
 STRING_TABLE_NAME = "chinesestring.xml"
 # The page's scripts, whose texts (both languages) the page shows in the game's font.
 PAGE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web")
+
+
+def fonts(assets):
+    """Every font under the assets folder (the games' own folders and the shared fonts/), by its path
+    there, sorted."""
+    found = []
+    for root, _dirs, files in os.walk(assets):
+        found.extend(os.path.relpath(os.path.join(root, f), assets).replace(os.sep, "/")
+                     for f in files if f.lower().endswith(FONT_SUFFIXES))
+    return sorted(found)
 
 
 def string_tables(assets):
@@ -92,7 +102,7 @@ def subset_font(source, target, text):
 def subset_all(assets, out, text):
     """Writes every font's subset to text under out, at the font's path."""
     done = {}
-    for font in FONTS:
+    for font in fonts(assets):
         source = os.path.join(assets, font)
         with open(source, "rb") as f:
             content = f.read()

@@ -74,6 +74,17 @@ def read_table(path):
     return rules
 
 
+def game_rules(path):
+    """After the table's lines: each game of games.txt has a pack of its folder's name holding that folder."""
+    rules = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            words = line.split("#", 1)[0].split()
+            if words:
+                rules.append((words[0], pattern_regex(words[0] + "/**")))
+    return rules
+
+
 def asset_files(assets):
     found = []
     for root, _dirs, files in os.walk(assets):
@@ -234,7 +245,7 @@ def main():
             (shutil.rmtree if os.path.isdir(path) else os.remove)(path)
 
     files = asset_files(args.assets)
-    packs = assign(files, read_table(os.path.join(HERE, "packs.txt")))
+    packs = assign(files, read_table(os.path.join(HERE, "packs.txt")) + game_rules(os.path.join(ROOT, "games.txt")))
     with tempfile.TemporaryDirectory() as fonts:
         font_subset.subset_all(args.assets, fonts, font_subset.needed_text(args.assets))
         index = build_packs(args.assets, fonts, out, packs)

@@ -1,16 +1,16 @@
 // Scene changes inside the number-path game.
-#include "shell/G2PageNavigationUtil.h"
+#include "game2/G2PageNavigationUtil.h"
 
 #include "engine/core/Director.h"
-#include "shell/GameTable.h"
+#include "game2/G2Game.h"
 #include "shell/SceneChange.h"
 
 void G2PageNavigationUtil::NavigateToMenuPage() {
-    SceneChange::showScreen(GameTable::kTalloGame, GameTable::kMenuScreen);
+    SceneChange::showScreen(G2Game::kName, GameTable::kMenuScreen);
 }
 
 void G2PageNavigationUtil::NavigateToGamePage() {
-    SceneChange::showScreen(GameTable::kTalloGame, GameTable::kBoardScreen);
+    SceneChange::showScreen(G2Game::kName, G2Game::kBoardScreen);
 }
 
 void G2PageNavigationUtil::NavigateToQuit() { engine::Director::getInstance()->end(); }

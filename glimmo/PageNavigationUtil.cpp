@@ -1,20 +1,20 @@
 // Scene changes inside the star game.
-#include "shell/PageNavigationUtil.h"
+#include "glimmo/PageNavigationUtil.h"
 
 #include "engine/core/Director.h"
-#include "shell/GameTable.h"
+#include "glimmo/GlimmoGame.h"
 #include "shell/SceneChange.h"
 
 void PageNavigationUtil::NavigateToMenuLayer() {
-    SceneChange::showScreen(GameTable::kGlimmoGame, GameTable::kMenuScreen);
+    SceneChange::showScreen(GlimmoGame::kName, GameTable::kMenuScreen);
 }
 
 void PageNavigationUtil::NavigateToGameLayer() {
-    SceneChange::showScreen(GameTable::kGlimmoGame, GameTable::kNewGameScreen);
+    SceneChange::showScreen(GlimmoGame::kName, GlimmoGame::kNewGameScreen);
 }
 
 void PageNavigationUtil::NavigateToRestoreGameLayer() {
-    SceneChange::showScreen(GameTable::kGlimmoGame, GameTable::kRestoredGameScreen);
+    SceneChange::showScreen(GlimmoGame::kName, GlimmoGame::kRestoredGameScreen);
 }
 
 void PageNavigationUtil::Quit() { engine::Director::getInstance()->end(); }
