@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "TempDir.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/files/FileUtils.h"
@@ -32,8 +33,7 @@ private:
 };
 
 TEST(AudioEngineTest, RecordsAndPlaysExistingFilesOnly) {
-    char pattern[] = "/tmp/gs-audio-XXXXXX";
-    const std::string root = mkdtemp(pattern);
+    const std::string root = testsupport::makeTempDir("gs-audio");
     fs::create_directories(root + "/glimmo/audio");
     std::ofstream(root + "/glimmo/audio/pop.mp3") << "mp3";
     engine::FileUtils& files = *engine::FileUtils::getInstance();
