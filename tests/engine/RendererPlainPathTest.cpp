@@ -81,9 +81,8 @@ std::vector<Source> makeSources(std::mt19937& random) {
     // Opaque but for one pixel, anywhere in it (the last row, the last column, the middle).
     const int holeX = static_cast<int>(random() % 11), holeY = static_cast<int>(random() % 6);
     const uint8_t holeAlpha = static_cast<uint8_t>(random() % kFull);
-    sources.push_back(picture("one see-through pixel", 11, 6, [&](int x, int y) {
-        return x == holeX && y == holeY ? holeAlpha : kFull;
-    }));
+    sources.push_back(picture("one see-through pixel", 11, 6,
+                              [&](int x, int y) { return x == holeX && y == holeY ? holeAlpha : kFull; }));
     sources.push_back(picture("every alpha", 8, 8, [&](int, int) {
         const unsigned pick = random() % 4;
         return pick == 0 ? uint8_t{0} : pick == 1 ? kFull : byte();
@@ -110,7 +109,9 @@ bool writePng(const std::string& path, const Source& s) {
 }
 
 Draw randomDraw(std::mt19937& random, const std::vector<Source>& sources, int frameW, int frameH) {
-    auto in = [&](int lo, int hi) { return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1)); };
+    auto in = [&](int lo, int hi) {
+        return lo + static_cast<int>(random() % static_cast<unsigned>(hi - lo + 1));
+    };
     auto channel = [&] { return random() % 3 == 0 ? kFull : static_cast<uint8_t>(random() & 0xff); };
     Draw d;
     d.source = in(-1, static_cast<int>(sources.size()) - 1);
@@ -215,8 +216,8 @@ void plainDraw(std::vector<Pixel>& frame, int frameW, int frameH, const std::vec
 
 // Frames of draws, each frame the last one's draws again with some changed (another tint, opacity,
 // size or flip) and some new, so that kept copies are hit, missed and dropped.
-std::vector<std::vector<Draw>> randomFrames(std::mt19937& random, const std::vector<Source>& sources, int frameW,
-                                            int frameH) {
+std::vector<std::vector<Draw>> randomFrames(std::mt19937& random, const std::vector<Source>& sources,
+                                            int frameW, int frameH) {
     constexpr int kFrames = 4, kDraws = 14;
     std::vector<std::vector<Draw>> frames;
     for (int f = 0; f < kFrames; ++f) {
@@ -248,15 +249,17 @@ class RendererPlainPathTest : public ::testing::TestWithParam<bool> {};
 TEST_P(RendererPlainPathTest, RandomDrawsLeaveThePixelsOfThePlainPerPixelBlend) {
     const bool ahead = GetParam();
     constexpr unsigned kSeeds = 60;
-    const unsigned first = std::getenv("GS_RENDER_SEED") != nullptr
-                               ? static_cast<unsigned>(std::strtoul(std::getenv("GS_RENDER_SEED"), nullptr, 10))
-                               : 1;
+    const unsigned first =
+        std::getenv("GS_RENDER_SEED") != nullptr
+            ? static_cast<unsigned>(std::strtoul(std::getenv("GS_RENDER_SEED"), nullptr, 10))
+            : 1;
     const unsigned count = std::getenv("GS_RENDER_SEED") != nullptr ? 1 : kSeeds;
     testsupport::TempDir dir("gs-plain-path");
     ASSERT_FALSE(dir.path().empty());
     for (unsigned seed = first; seed < first + count; ++seed) {
         std::mt19937 random(seed);
-        const int frameW = 24 + static_cast<int>(random() % 40), frameH = 24 + static_cast<int>(random() % 40);
+        const int frameW = 24 + static_cast<int>(random() % 40),
+                  frameH = 24 + static_cast<int>(random() % 40);
         const std::vector<Source> sources = makeSources(random);
         const std::vector<std::vector<Draw>> frames = randomFrames(random, sources, frameW, frameH);
 
@@ -274,16 +277,19 @@ TEST_P(RendererPlainPathTest, RandomDrawsLeaveThePixelsOfThePlainPerPixelBlend) 
                 EXPECT_EQ(w, sources[i].width);
                 EXPECT_EQ(h, sources[i].height);
             } else {
-                texture = renderer->createTexture(sources[i].rgba.data(), sources[i].width, sources[i].height);
+                texture =
+                    renderer->createTexture(sources[i].rgba.data(), sources[i].width, sources[i].height);
             }
             ASSERT_NE(texture, nullptr);
             textures.push_back(texture);
         }
-        const engine::Color4B clear(static_cast<uint8_t>(random() & 0xff), static_cast<uint8_t>(random() & 0xff),
+        const engine::Color4B clear(static_cast<uint8_t>(random() & 0xff),
+                                    static_cast<uint8_t>(random() & 0xff),
                                     static_cast<uint8_t>(random() & 0xff), kFull);
         std::vector<Pixel> plain;
         for (size_t f = 0; f < frames.size(); ++f) {
-            plain.assign(static_cast<size_t>(frameW) * frameH, pixels::pack(clear.r, clear.g, clear.b, kFull));
+            plain.assign(static_cast<size_t>(frameW) * frameH,
+                         pixels::pack(clear.r, clear.g, clear.b, kFull));
             renderer->beginFrame(clear);
             std::string drawn;
             for (const Draw& d : frames[f]) {
@@ -312,16 +318,19 @@ TEST_P(RendererPlainPathTest, RandomDrawsLeaveThePixelsOfThePlainPerPixelBlend) 
                 }
             }
             if (wrong != 0) {
-                ADD_FAILURE() << "seed " << seed << (ahead ? " (decoding ahead)" : "") << ", frame " << f << " of "
-                              << frameW << "x" << frameH << ": " << wrong << " pixels differ from the plain path, the "
-                              << "first at " << firstX << "," << firstY << " (replay with GS_RENDER_SEED=" << seed
-                              << "); sources:" << [&] {
-                                     std::string kinds;
-                                     for (const Source& s : sources)
-                                         kinds += " " + s.kind + " " + std::to_string(s.width) + "x" +
-                                                  std::to_string(s.height);
-                                     return kinds;
-                                 }() << "; draws:" << drawn;
+                ADD_FAILURE() << "seed " << seed << (ahead ? " (decoding ahead)" : "") << ", frame " << f
+                              << " of " << frameW << "x" << frameH << ": " << wrong
+                              << " pixels differ from the plain path, the "
+                              << "first at " << firstX << "," << firstY
+                              << " (replay with GS_RENDER_SEED=" << seed << "); sources:" <<
+                    [&] {
+                        std::string kinds;
+                        for (const Source& s : sources)
+                            kinds +=
+                                " " + s.kind + " " + std::to_string(s.width) + "x" + std::to_string(s.height);
+                        return kinds;
+                    }()
+                              << "; draws:" << drawn;
                 return;
             }
         }
