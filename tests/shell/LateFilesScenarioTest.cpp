@@ -27,8 +27,9 @@ std::string tapOn(const json& dump, const std::string& picture) {
 std::vector<std::string> shapeOf(const json& dump) {
     std::vector<std::string> shape;
     for (const json* node : scenario::allNodes(dump.at("scene")))
-        shape.push_back(node->value("class", "") + " " + node->value("picture", "") + " " + node->value("text", "") +
-                        " " + std::to_string(node->value("listeners", 0)) + (node->value("visible", true) ? "" : " hidden"));
+        shape.push_back(node->value("class", "") + " " + node->value("picture", "") + " " +
+                        node->value("text", "") + " " + std::to_string(node->value("listeners", 0)) +
+                        (node->value("visible", true) ? "" : " hidden"));
     return shape;
 }
 
@@ -68,9 +69,10 @@ TEST(LateFilesScenarioTest, AScreenWaitsForItsFilesTakingNoInputAndOpensWhenThey
         SCOPED_TRACE(c.what);
         scenario::Scenario run;
         run.option("--host", "unlocked");
-        const std::string script = std::string("wait 1.5\nfiles-hold ") + c.group + "\n" + tapOn(menu, c.button) +
-                                   "wait 2\ndump\n" + everythingElse(menu, c) + "wait 1\ndump\nfiles-arrive " +
-                                   c.group + "\nframes 2\ndump\nwait 1.1\ndump\n";
+        const std::string script = std::string("wait 1.5\nfiles-hold ") + c.group + "\n" +
+                                   tapOn(menu, c.button) + "wait 2\ndump\n" + everythingElse(menu, c) +
+                                   "wait 1\ndump\nfiles-arrive " + c.group +
+                                   "\nframes 2\ndump\nwait 1.1\ndump\n";
         const scenario::Result result = run.run(script);
         EXPECT_EQ(result.exitCode, 0) << result.errorText;
         EXPECT_EQ(result.errorText.find("error:"), std::string::npos) << result.errorText;
@@ -82,8 +84,10 @@ TEST(LateFilesScenarioTest, AScreenWaitsForItsFilesTakingNoInputAndOpensWhenThey
         EXPECT_EQ(scenario::screenClass(pressed), kStarMenu) << "a touch or key during the wait acted";
         EXPECT_FALSE(pressed.at("transition").get<bool>());
         EXPECT_EQ(shapeOf(pressed), shapeOf(waiting)) << "the waiting screen changed under touches and keys";
-        EXPECT_EQ(pressed.at("store"), waiting.at("store")) << "a touch or key during the wait stored something";
-        EXPECT_TRUE(arrived.at("transition").get<bool>()) << "the fade did not start within a frame of the files' arrival";
+        EXPECT_EQ(pressed.at("store"), waiting.at("store"))
+            << "a touch or key during the wait stored something";
+        EXPECT_TRUE(arrived.at("transition").get<bool>())
+            << "the fade did not start within a frame of the files' arrival";
         EXPECT_EQ(scenario::screenClass(arrived), c.screen);
         EXPECT_FALSE(opened.at("transition").get<bool>());
         EXPECT_EQ(scenario::screenClass(opened), c.screen);
@@ -98,14 +102,15 @@ TEST(LateFilesScenarioTest, AGroupThatFailsLeavesThePlayerWhereTheyWereAndAsking
         run.option("--host", "unlocked");
         const std::string tap = tapOn(menu, c.button);
         const std::string script = std::string("wait 1.5\nfiles-hold ") + c.group + "\n" + tap +
-                                   "wait 1\nfiles-fail " + c.group + "\nwait 2\ndump\n" + tap + "wait 2\ndump\n" +
-                                   "files-arrive " + c.group + "\nwait 1.2\ndump\n";
+                                   "wait 1\nfiles-fail " + c.group + "\nwait 2\ndump\n" + tap +
+                                   "wait 2\ndump\n" + "files-arrive " + c.group + "\nwait 1.2\ndump\n";
         const scenario::Result result = run.run(script);
         EXPECT_EQ(result.exitCode, 0) << result.errorText;
         ASSERT_EQ(result.dumps.size(), 3u) << result.errorText;
         EXPECT_EQ(scenario::screenClass(result.dumps[0]), kStarMenu) << "a failed group opened its screen";
         EXPECT_FALSE(result.dumps[0].at("transition").get<bool>());
-        EXPECT_EQ(scenario::screenClass(result.dumps[1]), kStarMenu) << "asked again, it opened without its files";
+        EXPECT_EQ(scenario::screenClass(result.dumps[1]), kStarMenu)
+            << "asked again, it opened without its files";
         EXPECT_FALSE(result.dumps[1].at("transition").get<bool>());
         EXPECT_EQ(scenario::screenClass(result.dumps[2]), c.screen) << "the second asking never opened";
         EXPECT_FALSE(result.dumps[2].at("transition").get<bool>());
