@@ -1,7 +1,8 @@
 // The software renderer's shortcuts for upright rectangles (colour fills, copies of opaque pictures,
-// scaled and tinted copies kept from frame to frame, copies made ahead on threads) against a plain
-// per-pixel blend of the same draws: random pictures, fills and text, at random sizes, tints, opacities
-// and flips, drawn again and again, must leave the same pixels.
+// scaled and tinted copies kept from frame to frame, copies made ahead on threads, render targets cleared
+// to nothing) against a plain per-pixel blend of the same draws: random pictures, fills, text and a render
+// target drawn into anew, at random sizes, tints, opacities and flips, drawn again and again, must leave
+// the same pixels.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -260,7 +261,12 @@ TEST_P(RendererPlainPathTest, RandomDrawsLeaveThePixelsOfThePlainPerPixelBlend) 
         std::mt19937 random(seed);
         const int frameW = 24 + static_cast<int>(random() % 40),
                   frameH = 24 + static_cast<int>(random() % 40);
-        const std::vector<Source> sources = makeSources(random);
+        std::vector<Source> sources = makeSources(random);
+        // Last, a render target: its pixels are what each frame draws into it first.
+        const int targetW = 5 + static_cast<int>(random() % 8), targetH = 5 + static_cast<int>(random() % 8);
+        const size_t target = sources.size();
+        sources.push_back(Source{"render target", targetW, targetH,
+                                 std::vector<uint8_t>(static_cast<size_t>(targetW) * targetH * 4, 0)});
         const std::vector<std::vector<Draw>> frames = randomFrames(random, sources, frameW, frameH);
 
         auto renderer = ahead ? engine::SdlRenderer::createOffscreenDecodingAhead(frameW, frameH)
@@ -268,7 +274,7 @@ TEST_P(RendererPlainPathTest, RandomDrawsLeaveThePixelsOfThePlainPerPixelBlend) 
         ASSERT_NE(renderer, nullptr);
         // Pictures from files (decoded on threads when ahead) and the same given as pixels.
         std::vector<void*> textures;
-        for (size_t i = 0; i < sources.size(); ++i) {
+        for (size_t i = 0; i < target; ++i) {
             void* texture = nullptr;
             const std::string path = dir.path() + "/source" + std::to_string(i) + ".png";
             if (ahead && writePng(path, sources[i])) {
@@ -283,6 +289,8 @@ TEST_P(RendererPlainPathTest, RandomDrawsLeaveThePixelsOfThePlainPerPixelBlend) 
             ASSERT_NE(texture, nullptr);
             textures.push_back(texture);
         }
+        textures.push_back(renderer->createRenderTarget(targetW, targetH));
+        ASSERT_NE(textures.back(), nullptr);
         const engine::Color4B clear(static_cast<uint8_t>(random() & 0xff),
                                     static_cast<uint8_t>(random() & 0xff),
                                     static_cast<uint8_t>(random() & 0xff), kFull);
@@ -292,6 +300,33 @@ TEST_P(RendererPlainPathTest, RandomDrawsLeaveThePixelsOfThePlainPerPixelBlend) 
                          pixels::pack(clear.r, clear.g, clear.b, kFull));
             renderer->beginFrame(clear);
             std::string drawn;
+            // Most frames draw the target anew: cleared (often to nothing), then perhaps a fill.
+            if (f == 0 || random() % 3 != 0) {
+                const engine::Color4B wipe(
+                    static_cast<uint8_t>(random() & 0xff), static_cast<uint8_t>(random() & 0xff),
+                    static_cast<uint8_t>(random() & 0xff),
+                    random() % 2 == 0 ? uint8_t{0} : static_cast<uint8_t>(random() & 0xff));
+                std::vector<Pixel> into(static_cast<size_t>(targetW) * targetH,
+                                        pixels::pack(wipe.r, wipe.g, wipe.b, wipe.a));
+                renderer->setRenderTarget(textures[target]);
+                renderer->beginFrame(wipe);
+                drawn += "\n  target cleared to " + std::to_string(wipe.r) + "," + std::to_string(wipe.g) +
+                         "," + std::to_string(wipe.b) + "," + std::to_string(wipe.a);
+                if (random() % 3 != 0) {
+                    Draw fill = randomDraw(random, sources, targetW, targetH);
+                    fill.source = -1;
+                    fill.prepared = false;
+                    fill.w = std::min(fill.w, targetW);
+                    fill.h = std::min(fill.h, targetH);
+                    engine::Vertex quad[4];
+                    quadOf(fill, sources, targetH, quad);
+                    renderer->drawQuad(nullptr, quad);
+                    plainDraw(into, targetW, targetH, sources, fill);
+                    drawn += "; into it " + fill.describe();
+                }
+                renderer->setRenderTarget(nullptr);
+                std::memcpy(sources[target].rgba.data(), into.data(), into.size() * sizeof(Pixel));
+            }
             for (const Draw& d : frames[f]) {
                 engine::Vertex quad[4];
                 quadOf(d, sources, frameH, quad);

@@ -54,13 +54,15 @@ const Opening openings[] = {
     {"a new star game", "glimmo/menu_start.png", "glimmo", "GameMainLayer"},
 };
 
-// What a player could do while a screen waits: every other button of the star menu, and the back key.
+// What a player could do while a screen waits: every other button of the star menu, the back key, and
+// leaving the app and coming back.
 std::string everythingElse(const json& menu, const Opening& asked) {
     std::string script;
     for (const Opening& other : openings) {
         if (std::string(other.button) != asked.button) script += tapOn(menu, other.button) + "wait 0.3\n";
     }
-    return script + tapOn(menu, "glimmo/menu_quit.png") + "wait 0.3\nkey back\nwait 0.3\n";
+    return script + tapOn(menu, "glimmo/menu_quit.png") +
+           "wait 0.3\nkey back\nwait 0.3\nbackground\nwait 1\n" + "foreground\nwait 0.3\n";
 }
 
 TEST(LateFilesScenarioTest, AScreenWaitsForItsFilesTakingNoInputAndOpensWhenTheyArrive) {
