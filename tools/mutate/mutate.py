@@ -115,13 +115,18 @@ def serve(source, port):
     return None
 
 
+def link_node_modules(source):
+    """The clone's page uses this repository's node modules (the browser build and tests need them)."""
+    modules = os.path.join(source, "web", "node_modules")
+    if not os.path.lexists(modules):
+        os.symlink(os.path.join(REPO, "web", "node_modules"), modules)
+
+
 def run_page_test(source, name, port, log, package=True):
     """Packages the clone's page, serves it and runs tests/web/NAME.js; the failing test's name, or []."""
     if name not in PAGE_TESTS:
         sys.exit(f"unknown page test '{name}' (use one of {', '.join(PAGE_TESTS)})")
-    modules = os.path.join(source, "web", "node_modules")
-    if not os.path.exists(modules):
-        os.symlink(os.path.join(REPO, "web", "node_modules"), modules)
+    link_node_modules(source)
     if package and run(["tools/web-build.sh", "--package-only"], source, log)[0] != 0:
         return ["(the page could not be packaged; see the log)"]
     server = serve(source, port)
@@ -249,6 +254,8 @@ def main():
         tree = clones[index][0]
         built = run(["cmake", "--preset", "ci"], tree, logs[index])[0] == 0 and run(build, tree, logs[index])[0] == 0
         # The browser build is compiled once; each page fault then only packages the page again.
+        if built and pages:
+            link_node_modules(tree)
         return built and (not pages or run(["tools/web-build.sh"], tree, logs[index])[0] == 0)
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=len(clones)) as pool:
