@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <system_error>
 
 #include "app/CommandLine.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/ErrorLines.h"
 #include "engine/core/Random.h"
+#include "engine/files/DamagedFiles.h"
 #include "engine/files/FileUtils.h"
 #include "engine/nodes/Label.h"
 #include "engine/render/TextureCache.h"
@@ -34,24 +36,14 @@ const char* const kSystemFontFile = "fonts/minijz.ttf";
 const char* const kAssetFolders[] = {"fonts", "glimmo", "game2", "game3"};
 
 int reportFd = -1;
+// Lines of durable sets heard on the store's writer thread, written out by the thread that runs the
+// frames, between its own output (a dump on the same descriptor is never cut by a report).
+std::mutex reportsLock;
+std::string pendingReports;
 
-// One line per durable set, written straight to the descriptor so nothing waits in a buffer.
 void reportSet(const std::string& key, const std::string& value) {
-    const std::string line = "set\t" + key + "\t" + value + "\n";
-    size_t written = 0;
-    while (written < line.size()) {
-        ssize_t n = ::write(reportFd, line.data() + written, line.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            static bool told = false;
-            if (!told)
-                engine::writeErrorLine("glimmospecial: --report-sets: cannot write to descriptor " +
-                                       std::to_string(reportFd));
-            told = true;
-            return;
-        }
-        written += static_cast<size_t>(n);
-    }
+    std::lock_guard<std::mutex> lock(reportsLock);
+    pendingReports += "set\t" + key + "\t" + value + "\n";
 }
 
 bool isWritableDescriptor(int fd) {
@@ -88,8 +80,12 @@ bool AppEnvironment::prepare(const CommandLine& options, const std::string& prog
         error = "no assets folder at " + assets + " (use --assets DIR)";
         return false;
     }
-    if (std::none_of(std::begin(kAssetFolders), std::end(kAssetFolders),
-                     [&](const char* folder) { return fs::is_directory(fs::path(assets) / folder, ec); })) {
+    const bool noGameFiles =
+        std::none_of(std::begin(kAssetFolders), std::end(kAssetFolders),
+                     [&](const char* folder) { return fs::is_directory(fs::path(assets) / folder, ec); });
+    // Every file would be missing: the one line below says it for all of them.
+    engine::DamagedFiles::hushMissing(noGameFiles);
+    if (noGameFiles) {
         // The run goes on, so that a script still plays to its end, but the screens stay empty.
         engine::writeErrorLine(
             "glimmospecial: the assets folder " + assets +
@@ -126,4 +122,27 @@ void AppEnvironment::shutdown() {
     engine::Director::getInstance()->reset();
     engine::TextureCache::getInstance().removeAllTextures();
     engine::UserDefault::closeStore();
+    deliverReports();
+}
+
+void AppEnvironment::deliverReports() {
+    std::string lines;
+    {
+        std::lock_guard<std::mutex> lock(reportsLock);
+        lines.swap(pendingReports);
+    }
+    size_t written = 0;
+    while (written < lines.size()) {
+        ssize_t n = ::write(reportFd, lines.data() + written, lines.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            static bool told = false;
+            if (!told)
+                engine::writeErrorLine("glimmospecial: --report-sets: cannot write to descriptor " +
+                                       std::to_string(reportFd));
+            told = true;
+            return;
+        }
+        written += static_cast<size_t>(n);
+    }
 }

@@ -8,6 +8,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/headless/HeadlessClock.h"
 #include "engine/render/GLView.h"
+#include "engine/store/UserDefault.h"
 
 namespace {
 
@@ -70,6 +71,9 @@ void AppSession::enterBackground() {
     if (inBackground_) return;
     inBackground_ = true;
     if (launched_) app_.applicationDidEnterBackground();
+    // A phone may end a program in the background without a word: what the store was handed is
+    // written before the program waits there.
+    engine::UserDefault::flush();
 }
 
 void AppSession::enterForeground() {

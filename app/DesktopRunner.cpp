@@ -84,11 +84,10 @@ int DesktopRunner::run(engine::Application& app, std::istream* script, const std
     int code = 0;
     if (recorder) {
         recorder->finish(session.framesRun());
-        // What the replay of the recording ends on.
-        if (session.isEnded())
-            std::cout << ScriptDriver::kLoopEndedLine << std::endl;
-        else
-            std::cout << JsonDump::line(session.elapsedSeconds()) << std::endl;
+        // What the replay of the recording ends on: the final dump, and the end of the main loop when the
+        // game itself quit.
+        std::cout << JsonDump::line(session.elapsedSeconds()) << std::endl;
+        if (session.isEnded()) std::cout << ScriptDriver::kLoopEndedLine << std::endl;
         if (!recorder->isWriting()) {
             engine::writeErrorLine("glimmospecial: the recording " + options_.recordFile +
                                    " could not be written to its end");

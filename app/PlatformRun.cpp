@@ -81,6 +81,7 @@ void PlatformRun::addPlayerInput(const engine::InputEvent& event) {
 }
 
 void PlatformRun::runFrame(bool shown) {
+    AppEnvironment::deliverReports();
     pump();
     session_.runFrame(engine::kFrameSeconds,
                       shown && platform_.showsEveryFrame() ? &platform_.renderer() : nullptr);
@@ -145,7 +146,7 @@ ScriptDriver::Hooks PlatformRun::scriptHooks(bool drawFrames) {
 int PlatformRun::playScript(std::istream& script, const std::string& firstCommand, std::ostream& out) {
     platform_.keepShownFrames();
     ScriptDriver driver(session_, scriptHooks(true), out);
-    const int code = driver.run(script, firstCommand);
+    const int code = driver.run(script, firstCommand, !options_.scriptFile.empty());
     if (platform_.showsEveryFrame()) {
         runPaced(kHeldFrameSeconds, [&](bool shown) {
             if (options_.exitAtEnd || driver.quitAsked() || closed_ || session_.isEnded()) return false;

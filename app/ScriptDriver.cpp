@@ -27,10 +27,23 @@ long framesFor(float seconds) { return std::lround(seconds * engine::kFramesPerS
 ScriptDriver::ScriptDriver(AppSession& session, Hooks hooks, std::ostream& out)
     : session_(session), hooks_(std::move(hooks)), out_(out) {}
 
-int ScriptDriver::run(std::istream& in, const std::string& firstLine) {
-    bool going = firstLine.empty() || execute(firstLine);
+int ScriptDriver::run(std::istream& in, const std::string& firstLine, bool fromFile) {
+    bool going = firstLine.empty() || step(firstLine);
     std::string line;
-    while (going && std::getline(in, line)) going = execute(line);
+    while (going && std::getline(in, line)) going = step(line);
+    if (session_.isEnded()) {
+        ScriptCommand command;
+        std::string error;
+        while (fromFile && std::getline(in, line) && ScriptParser::parse(line, command, error)) {
+            if (command.kind == ScriptCommand::Kind::Dump) {
+                out_ << JsonDump::line(session_.elapsedSeconds()) << '\n';
+            } else if (command.kind != ScriptCommand::Kind::Empty) {
+                break;
+            }
+        }
+        out_ << kLoopEndedLine << '\n';
+        out_.flush();
+    }
     if (in.bad()) {
         engine::writeErrorLine("glimmospecial: the script could not be read to its end");
         failed_ = true;
@@ -39,6 +52,15 @@ int ScriptDriver::run(std::istream& in, const std::string& firstLine) {
 }
 
 bool ScriptDriver::execute(const std::string& line) {
+    const bool going = step(line);
+    if (session_.isEnded()) {
+        out_ << kLoopEndedLine << '\n';
+        out_.flush();
+    }
+    return going;
+}
+
+bool ScriptDriver::step(const std::string& line) {
     ScriptCommand command;
     std::string error;
     if (ScriptParser::parse(line, command, error)) {
@@ -47,10 +69,8 @@ bool ScriptDriver::execute(const std::string& line) {
         // Out of the dumps' way; the line reads as it always has.
         engine::writeErrorLine(error);
     }
-    const bool ended = session_.isEnded();
-    if (ended) out_ << kLoopEndedLine << '\n';
     out_.flush();
-    return !ended && !quit_;
+    return !session_.isEnded() && !quit_;
 }
 
 void ScriptDriver::runFrames(long count) {

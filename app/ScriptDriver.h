@@ -25,14 +25,19 @@ public:
     ScriptDriver(AppSession& session, Hooks hooks, std::ostream& out);
 
     // Runs firstLine (a line already read from the input), then lines until `quit`, the end of input or
-    // the end of the game's main loop; the exit code.
-    int run(std::istream& in, const std::string& firstLine = "");
+    // the end of the game's main loop; the exit code. Read from a file, the `dump` lines that directly
+    // follow the command in which the game ended its main loop are still answered, before the line that
+    // says it ended: what the run ended on (a recording ends on one). Input read as it comes (standard
+    // input) is not read past the end.
+    int run(std::istream& in, const std::string& firstLine = "", bool fromFile = false);
     // Runs one line; false once the run is over.
     bool execute(const std::string& line);
     // Whether the script ended the run with `quit`.
     bool quitAsked() const { return quit_; }
 
 private:
+    // Runs one line without saying that the game ended; false once the run is over.
+    bool step(const std::string& line);
     void runFrames(long count);
     void perform(const ScriptCommand& command);
 

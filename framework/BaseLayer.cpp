@@ -26,7 +26,8 @@ void BaseLayer::registerTouchListener() {
     touchListener = LayerInput::addTouchListener(
         this, [this](engine::Touch* touch, engine::Event* event) { return onTouchBegin(touch, event); },
         [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); },
-        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); },
+        [this](engine::Touch* touch, engine::Event* event) { onTouchCancelled(touch, event); });
 }
 
 void BaseLayer::removeTouchListener() { LayerInput::removeListener(touchListener); }
@@ -50,6 +51,13 @@ void BaseLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void BaseLayer::onTouchEnded(engine::Touch*, engine::Event*) {}
+
+void BaseLayer::onTouchCancelled(engine::Touch*, engine::Event*) {
+    if (touchedSprite != nullptr) {
+        touchedSprite->setTouchStatus(false);
+        touchedSprite = nullptr;
+    }
+}
 
 void BaseLayer::onKeyReleased(engine::KeyCode, engine::Event*) {}
 

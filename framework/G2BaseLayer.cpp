@@ -15,7 +15,8 @@ void G2BaseLayer::registerTouchListener() {
     touchListener = LayerInput::addTouchListener(
         this, [this](engine::Touch* touch, engine::Event* event) { return onTouchBegin(touch, event); },
         [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); },
-        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); });
+        [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); },
+        [this](engine::Touch* touch, engine::Event* event) { onTouchCancelled(touch, event); });
 }
 
 void G2BaseLayer::removeTouchListener() { LayerInput::removeListener(touchListener); }
@@ -39,6 +40,13 @@ void G2BaseLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
 }
 
 void G2BaseLayer::onTouchEnded(engine::Touch*, engine::Event*) {}
+
+void G2BaseLayer::onTouchCancelled(engine::Touch*, engine::Event*) {
+    if (touchedSprite != nullptr) {
+        touchedSprite->setTouchStatus(false);
+        touchedSprite = nullptr;
+    }
+}
 
 void G2BaseLayer::onKeyReleased(engine::KeyCode, engine::Event*) {}
 

@@ -27,6 +27,9 @@ public:
     void onMessageHandler(G2MessageEvent* event) override;
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    // An overlay opened over the layer while its touch was held: the touch goes no further. By default a
+    // held button takes its normal look back and is no longer held.
+    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
     virtual void onKeyReleased(engine::KeyCode code, engine::Event* event);
 
     void registerMessage();

@@ -2,7 +2,8 @@
 #include "framework/LayerInput.h"
 
 engine::EventListenerTouchOneByOne* LayerInput::addTouchListener(engine::Node* owner, TouchBegan began,
-                                                                 TouchStep moved, TouchStep ended) {
+                                                                 TouchStep moved, TouchStep ended,
+                                                                 TouchStep cancelled) {
     engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
     if (listener == nullptr) {
         return nullptr;
@@ -11,6 +12,7 @@ engine::EventListenerTouchOneByOne* LayerInput::addTouchListener(engine::Node* o
     listener->onTouchBegan = std::move(began);
     listener->onTouchMoved = std::move(moved);
     listener->onTouchEnded = std::move(ended);
+    listener->onTouchCancelled = std::move(cancelled);
     engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
                                                                                                  owner);
     return listener;

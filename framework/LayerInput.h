@@ -16,9 +16,11 @@ public:
     using TouchStep = std::function<void(engine::Touch*, engine::Event*)>;
     using KeyStep = std::function<void(engine::KeyCode, engine::Event*)>;
 
-    // A swallowing single-touch listener without a cancel step, in the owner's scene-graph place.
+    // A swallowing single-touch listener in the owner's scene-graph place. The cancel step runs when an
+    // overlay opened over the owner took the touch away from it.
     static engine::EventListenerTouchOneByOne* addTouchListener(engine::Node* owner, TouchBegan began,
-                                                                TouchStep moved, TouchStep ended);
+                                                                TouchStep moved, TouchStep ended,
+                                                                TouchStep cancelled);
     // A keyboard listener that hears key releases, in the owner's scene-graph place.
     static engine::EventListenerKeyboard* addKeyListener(engine::Node* owner, KeyStep released);
 

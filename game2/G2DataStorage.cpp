@@ -1,4 +1,5 @@
-// The number-path game's progress, read and written in the store at every call.
+// The number-path game's progress, read and written in the store at every call, but for a game under way,
+// which this copy keeps as its own while it lasts.
 #include "game2/G2DataStorage.h"
 
 #include "engine/store/UserDefault.h"
@@ -15,18 +16,37 @@ G2DataStorage* G2DataStorage::getInstance() {
     return instance;
 }
 
-int G2DataStorage::getCurrentLevel() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kLevelKey, kFirstLevel);
+int G2DataStorage::beginRunningGame() {
+    running.clear();
+    runningGame = ++lastToken;
+    return runningGame;
 }
 
-void G2DataStorage::setCurrentLevel(int level) {
-    engine::UserDefault::getInstance()->setIntegerForKey(kLevelKey, level);
+void G2DataStorage::endRunningGame(int token) {
+    if (token != runningGame) return;
+    runningGame = 0;
+    running.clear();
 }
 
-int G2DataStorage::getChanceCount() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kChanceCountKey, kInitialChanceCount);
+int G2DataStorage::read(const char* key, int defaultValue) {
+    if (runningGame != 0) {
+        auto found = running.find(key);
+        if (found != running.end()) return found->second;
+    }
+    const int stored = engine::UserDefault::getInstance()->getIntegerForKey(key, defaultValue);
+    if (runningGame != 0) running[key] = stored;
+    return stored;
 }
 
-void G2DataStorage::setChanceCount(int count) {
-    engine::UserDefault::getInstance()->setIntegerForKey(kChanceCountKey, count);
+void G2DataStorage::write(const char* key, int value) {
+    if (runningGame != 0) running[key] = value;
+    engine::UserDefault::getInstance()->setIntegerForKey(key, value);
 }
+
+int G2DataStorage::getCurrentLevel() { return read(kLevelKey, kFirstLevel); }
+
+void G2DataStorage::setCurrentLevel(int level) { write(kLevelKey, level); }
+
+int G2DataStorage::getChanceCount() { return read(kChanceCountKey, kInitialChanceCount); }
+
+void G2DataStorage::setChanceCount(int count) { write(kChanceCountKey, count); }

@@ -56,6 +56,7 @@ G2GameLayer::~G2GameLayer() { removeMessage(); }
 
 void G2GameLayer::onEnter() {
     G2BaseLayer::onEnter();
+    runningGame = G2DataStorage::getInstance()->beginRunningGame();
     srand48(static_cast<long>(engine::Clock::seconds()));
     initBackground();
     header.build(this, kHeaderZ);
@@ -68,6 +69,7 @@ void G2GameLayer::onEnter() {
 }
 
 void G2GameLayer::onExit() {
+    G2DataStorage::getInstance()->endRunningGame(runningGame);
     G2BaseLayer::onExit();
     removeTouchListener();
     removeKeyListener();
@@ -196,6 +198,12 @@ void G2GameLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
     } else {
         moveTopBottom();
     }
+}
+
+void G2GameLayer::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
+    // A swipe an overlay cut short moves nothing.
+    swipeStartedOnTiles = false;
+    G2BaseLayer::onTouchCancelled(touch, event);
 }
 
 void G2GameLayer::moveToLeft() {

@@ -30,6 +30,7 @@ public:
     void onExit() override;
     bool onTouchBegin(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     void onKeyReleased(engine::KeyCode code, engine::Event* event) override;
     void onMessageHandler(G2MessageEvent* event) override;
 
@@ -78,6 +79,8 @@ private:
     void clearGameBoard();
     // Where the last touch began: in the tile area, so its end is a swipe.
     bool swipeStartedOnTiles = false;
+    // This screen's game under way in the game's settings (G2DataStorage::beginRunningGame).
+    int runningGame = 0;
     // The level being played, which a win raises the stored level past.
     int playedLevel = 0;
     int pauseRequestCount = 0;

@@ -114,6 +114,9 @@ bool G3GameLayer::init() {
     listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) {
         onTouchEnded(touch, event);
     };
+    listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
+        onTouchCancelled(touch, event);
+    };
     engine::Director::getInstance()->getEventDispatcher().addEventListenerWithSceneGraphPriority(listener,
                                                                                                  this);
 

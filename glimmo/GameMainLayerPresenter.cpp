@@ -36,6 +36,7 @@ void GameMainLayerPresenter::setIsNewGame(bool newGame) { isNewGame = newGame; }
 
 void GameMainLayerPresenter::onEnter() {
     BasePresenter::onEnter();
+    runningGame = GlimmoUserData::getInstance()->beginRunningGame();
     if (isNewGame) {
         startNewGame();
     } else {
@@ -46,6 +47,7 @@ void GameMainLayerPresenter::onEnter() {
 }
 
 void GameMainLayerPresenter::onExit() {
+    GlimmoUserData::getInstance()->endRunningGame(runningGame);
     removeMessage();
     BasePresenter::onExit();
 }

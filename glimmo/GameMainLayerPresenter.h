@@ -102,6 +102,8 @@ private:
     float bonusStepTimer = 0.0f;
     bool bonusRunning = false;
     bool isNewGame = true;
+    // This screen's game under way in the star game's settings (GlimmoUserData::beginRunningGame).
+    int runningGame = 0;
     // The player chose to leave; the screen only fades out from here.
     bool leaving = false;
     int bonusStarCount = 0;

@@ -1,4 +1,5 @@
-// The star game's stored keys, each read or written in the key-value store when it is asked for.
+// The star game's stored keys, each read or written in the key-value store when it is asked for, but for
+// those of a game under way, which this copy keeps as its own while the game lasts.
 #include "glimmo/GlimmoUserData.h"
 
 #include <algorithm>
@@ -18,6 +19,17 @@ const char* const kMusicSwitchKey = "music_switch";
 
 engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
 
+// The keys of a game under way.
+bool isRunningKey(const std::string& key) {
+    for (const char* running :
+         {kLevelTargetKey, kLevelIndexKey, kGameScoreKey, kPreGameScoreKey, kLastStarsKey}) {
+        if (key == running) return true;
+    }
+    return false;
+}
+
+int nextRunningGameToken = 0;
+
 }  // namespace
 
 GlimmoUserData* GlimmoUserData::getInstance() {
@@ -35,6 +47,28 @@ GlimmoUserData::Transaction::~Transaction() {
     store()->setValues(writes);
 }
 
+int GlimmoUserData::beginRunningGame() {
+    running.clear();
+    runningGame = ++nextRunningGameToken;
+    return runningGame;
+}
+
+void GlimmoUserData::endRunningGame(int token) {
+    if (token != runningGame) return;
+    runningGame = 0;
+    running.clear();
+}
+
+const engine::UserDefault::Value* GlimmoUserData::held(const std::string& key) const {
+    if (runningGame == 0) return nullptr;
+    auto found = running.find(key);
+    return found == running.end() ? nullptr : &found->second;
+}
+
+void GlimmoUserData::hold(const std::string& key, const engine::UserDefault::Value& value) {
+    if (runningGame != 0 && isRunningKey(key)) running[key] = value;
+}
+
 const engine::UserDefault::Value* GlimmoUserData::waiting(const std::string& key) const {
     for (const auto& [name, value] : pending) {
         if (name == key) return &value;
@@ -43,6 +77,7 @@ const engine::UserDefault::Value* GlimmoUserData::waiting(const std::string& key
 }
 
 void GlimmoUserData::write(const std::string& key, engine::UserDefault::Value value) {
+    hold(key, value);
     if (openTransactions == 0) {
         store()->setValues({{key, std::move(value)}});
         return;
@@ -57,12 +92,17 @@ void GlimmoUserData::write(const std::string& key, engine::UserDefault::Value va
 }
 
 int GlimmoUserData::readInteger(const char* key, int defaultValue) {
+    if (const engine::UserDefault::Value* mine = held(key)) return std::stoi(mine->text);
     const int stored = store()->getIntegerForKey(key, defaultValue);
     const engine::UserDefault::Value* value = waiting(key);
-    if (value == nullptr) return stored;
-    const int held = std::stoi(value->text);
-    // A waiting best is written as the larger of it and the store's.
-    return value->keepLarger ? std::max(held, stored) : held;
+    int read = stored;
+    if (value != nullptr) {
+        const int waitingValue = std::stoi(value->text);
+        // A waiting best is written as the larger of it and the store's.
+        read = value->keepLarger ? std::max(waitingValue, stored) : waitingValue;
+    }
+    hold(key, {engine::UserDefault::Value::Type::INTEGER, std::to_string(read)});
+    return read;
 }
 
 void GlimmoUserData::writeInteger(const char* key, int value) {
@@ -90,8 +130,11 @@ int GlimmoUserData::getPreGameScore() { return readInteger(kPreGameScoreKey, 0);
 void GlimmoUserData::setPreGameScore(int score) { writeInteger(kPreGameScoreKey, score); }
 
 std::string GlimmoUserData::getLastStars() {
-    if (const engine::UserDefault::Value* value = waiting(kLastStarsKey)) return value->text;
-    return store()->getStringForKey(kLastStarsKey, "");
+    if (const engine::UserDefault::Value* mine = held(kLastStarsKey)) return mine->text;
+    const engine::UserDefault::Value* value = waiting(kLastStarsKey);
+    const std::string stars = value != nullptr ? value->text : store()->getStringForKey(kLastStarsKey, "");
+    hold(kLastStarsKey, {engine::UserDefault::Value::Type::STRING, stars});
+    return stars;
 }
 void GlimmoUserData::setLastStars(std::string stars) {
     write(kLastStarsKey, {engine::UserDefault::Value::Type::STRING, std::move(stars)});

@@ -1,6 +1,8 @@
-// The star game's stored state, read and written in the key-value store at the moment of each call.
+// The star game's stored state, read and written in the key-value store at the moment of each call (a game
+// under way keeps its own values: beginRunningGame).
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,14 @@ public:
         Transaction(const Transaction&) = delete;
         Transaction& operator=(const Transaction&) = delete;
     };
+
+    // While a star game runs on this copy of the program, its running values (the level, its target, the
+    // score, the score the level started from and the board) are its own: each is read from the store
+    // once and then kept as this copy last read or wrote it, so that another copy's writes to the same
+    // store do not change a game under way. The best score is shared and always read from the store.
+    // The token of a begin ends only its own game (a new screen may have begun another meanwhile).
+    int beginRunningGame();
+    void endRunningGame(int token);
 
     int getLevelTarget();
     void setLevelTarget(int target);
@@ -48,7 +58,13 @@ private:
     const engine::UserDefault::Value* waiting(const std::string& key) const;
     void write(const std::string& key, engine::UserDefault::Value value);
 
+    // The value this copy holds for key while a game runs, or none.
+    const engine::UserDefault::Value* held(const std::string& key) const;
+    void hold(const std::string& key, const engine::UserDefault::Value& value);
+
     int openTransactions = 0;
+    int runningGame = 0;  // the token of the game under way, 0 for none
+    std::map<std::string, engine::UserDefault::Value> running;
     // In the order first written, each key once with its last value.
     std::vector<std::pair<std::string, engine::UserDefault::Value>> pending;
 };

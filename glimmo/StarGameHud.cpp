@@ -1,6 +1,7 @@
 // The star game's heads-up display, laid out from the screen size and the design scale.
 #include "glimmo/StarGameHud.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/actions/DelayTime.h"
@@ -33,6 +34,9 @@ constexpr float kPauseScale = 0.9f;
 constexpr float kPauseInset = 50.0f;
 constexpr float kPopInfoGap = 20.0f;
 constexpr float kMusicCellShare = 0.9f;
+// The least room between a caption and its value, in design pixels, when the value is too wide for its
+// usual place.
+constexpr float kValueClearance = 3.0f;
 
 constexpr float kTipStartScale = 0.2f;
 constexpr float kTipHoldSeconds = 1.0f;
@@ -42,7 +46,30 @@ void setNumber(engine::Label* label, int number) {
     if (label != nullptr) label->setString(TextFormat::fill("%d", {number}));
 }
 
+float halfWidth(const engine::Label* label) { return label->getContentSize().width * label->getScaleX() / 2; }
+
 }  // namespace
+
+void StarGameHud::placeValue(Line& line) {
+    if (line.caption == nullptr || line.value == nullptr) return;
+    const float clearance = kValueClearance * VisibleRect::getScale();
+    // The value stays centred where the layout puts it while it keeps clear of its caption; a wider one
+    // starts just right of the caption instead.
+    float captionX = line.captionX;
+    float valueX =
+        std::max(line.valueX, captionX + halfWidth(line.caption) + clearance + halfWidth(line.value));
+    // A line that would then run into what is right of it (the screen's edge, or another line's caption)
+    // moves left as a whole, as far as the screen's left edge allows.
+    const float over = valueX + halfWidth(line.value) - (line.rightLimit - clearance);
+    if (over > 0) {
+        const float room = std::max(0.0f, captionX - halfWidth(line.caption) - clearance);
+        const float shift = std::min(over, room);
+        captionX -= shift;
+        valueX -= shift;
+    }
+    line.caption->setPositionX(captionX);
+    line.value->setPosition(valueX, line.y);
+}
 
 void StarGameHud::build(engine::Node* parent, const Numbers& numbers) {
     engine::Size screen = VisibleRect::getScreenSize();
@@ -63,16 +90,23 @@ void StarGameHud::build(engine::Node* parent, const Numbers& numbers) {
     float x1 = 2 * screen.width / 5;
     float y1 = screen.height - maxCaption.height;
     maxScoreCaptionLabel->setPosition(x1, y1);
-    maxScoreValueLabel->setPosition(x1 + maxCaption.width + kMaxScoreValueGap * s, y1);
+    maxScoreLine = {
+        maxScoreCaptionLabel, maxScoreValueLabel, x1, x1 + maxCaption.width + kMaxScoreValueGap * s, y1,
+        screen.width};
     const engine::Size& targetCaption = targetCaptionLabel->getContentSize();
     float y2 = y1 - targetCaption.height;
     targetCaptionLabel->setPosition(x1, y2);
-    targetValueLabel->setPosition(x1 + targetCaption.width + kTargetValueGap * s, y2);
+    targetLine = {
+        targetCaptionLabel, targetValueLabel, x1, x1 + targetCaption.width + kTargetValueGap * s, y2,
+        screen.width};
     const engine::Size& levelCaption = levelCaptionLabel->getContentSize();
     float x3 = levelCaption.width / 2 + kLevelCaptionInsetPixels;
     float y3 = y1 - maxCaption.height / 2 - kLevelCaptionDrop * s;
     levelCaptionLabel->setPosition(x3, y3);
-    levelValueLabel->setPosition(x3 + levelCaption.width / 2 + kLevelValueGap * s, y3);
+    // The level's line lies between the best's and the target's rows: it ends where their captions begin.
+    const float besideCaptions = x1 - std::max(maxCaption.width, targetCaption.width) / 2;
+    levelLine = {levelCaptionLabel, levelValueLabel, x3, x3 + levelCaption.width / 2 + kLevelValueGap * s, y3,
+                 besideCaptions};
 
     if (pauseSprite == nullptr) {
         pauseSprite = BaseSprite::create(kPausePicture);
@@ -105,13 +139,22 @@ void StarGameHud::build(engine::Node* parent, const Numbers& numbers) {
     musicSprite->setPosition(screen.width - musicSprite->getActualWidth(), y3);
 }
 
-void StarGameHud::showMaxScore(int maxScore) { setNumber(maxScoreValueLabel, maxScore); }
+void StarGameHud::showMaxScore(int maxScore) {
+    setNumber(maxScoreValueLabel, maxScore);
+    placeValue(maxScoreLine);
+}
 
 void StarGameHud::showScore(int score) { setNumber(scoreLabel, score); }
 
-void StarGameHud::showLevel(int level) { setNumber(levelValueLabel, level); }
+void StarGameHud::showLevel(int level) {
+    setNumber(levelValueLabel, level);
+    placeValue(levelLine);
+}
 
-void StarGameHud::showTarget(int target) { setNumber(targetValueLabel, target); }
+void StarGameHud::showTarget(int target) {
+    setNumber(targetValueLabel, target);
+    placeValue(targetLine);
+}
 
 engine::Point2D StarGameHud::scorePosition() const {
     return scoreLabel != nullptr ? scoreLabel->getPosition() : engine::Point2D();

@@ -36,6 +36,20 @@ public:
     engine::Point2D scorePosition() const;
 
 private:
+    // A caption and its value on one line: where the layout puts each (centres), before a value too wide
+    // for its place moves it.
+    struct Line {
+        engine::Label* caption = nullptr;
+        engine::Label* value = nullptr;
+        float captionX = 0;
+        float valueX = 0;
+        float y = 0;
+        float rightLimit = 0;  // where the line must end: the screen's edge, or what is right of it
+    };
+    // Shows the line's value at its place, or right of the caption when it would touch it there.
+    static void placeValue(Line& line);
+
+    Line levelLine, maxScoreLine, targetLine;
     engine::Label* levelCaptionLabel = nullptr;
     engine::Label* levelValueLabel = nullptr;
     engine::Label* maxScoreCaptionLabel = nullptr;

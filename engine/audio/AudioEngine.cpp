@@ -70,7 +70,10 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) { backend_ =
 
 int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(file);
-    if (fullPath.empty()) return -1;
+    if (fullPath.empty()) {
+        DamagedFiles::reportMissing(file);
+        return -1;
+    }
     if (checked_.insert(fullPath).second) {
         const std::string problem = soundProblem(fullPath);
         if (!problem.empty()) DamagedFiles::report(fullPath, problem);

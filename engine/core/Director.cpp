@@ -137,6 +137,8 @@ void Director::mainLoop(float dt, Renderer* renderer) {
     FileGroups::getInstance()->runArrived();
     scheduler_->update(dt);
     actionManager_->update(dt);
+    // An overlay a timer or an action opened this frame takes the touch held under it at once.
+    eventDispatcher_->cancelCoveredTouch();
     if (transition_ != nullptr) transition_->advance(dt);
     if (renderer != nullptr) drawScene(*renderer);
     AutoreleasePool::getInstance().drain();

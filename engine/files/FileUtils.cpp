@@ -174,7 +174,10 @@ bool readPropertyList(const std::string& xml, ValueMap& out, std::string& proble
 ValueMap FileUtils::getValueMapFromFile(const std::string& file) const {
     ValueMap out;
     const std::string path = fullPathForFilename(file);
-    if (path.empty()) return out;
+    if (path.empty()) {
+        DamagedFiles::reportMissing(file);
+        return out;
+    }
     std::string problem;
     if (!readPropertyList(getStringFromFile(file), out, problem)) DamagedFiles::report(path, problem);
     return out;

@@ -32,6 +32,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     if (listener == nullptr || node == nullptr || listener->isRegistered()) return;
     listener->setAssociatedNode(node);
     listener->setRegistered(true);
+    listener->setSerial(nextSerial_++);
     // A listener removed during this dispatch and added again is still in the list.
     if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
     listener->retain();
@@ -155,6 +156,8 @@ void EventDispatcher::dispatchTouchBegan(int id, const Point2D& location) {
     touch_->setStartLocation(location);
     const std::vector<EventListener*> ordered =
         listenersInPriorityOrder(static_cast<int>(EventListener::Type::TOUCH_ONE_BY_ONE));
+    liveAtTouchBegan_.clear();
+    for (const EventListener* listener : ordered) liveAtTouchBegan_.push_back(listener->getSerial());
     Event event(Event::Type::TOUCH);
     ++dispatchDepth_;
     for (EventListener* base : ordered) {
@@ -178,6 +181,8 @@ void EventDispatcher::dispatchTouchMoved(int id, const Point2D& location) {
         dropTouches();
         return;
     }
+    cancelCoveredTouch();
+    if (touch_ == nullptr) return;
     touch_->setTouchInfo(id, location);
     Event event(Event::Type::TOUCH);
     // A copy, so the list cannot change under the loop.
@@ -199,6 +204,8 @@ void EventDispatcher::finishTouch(int id, const Point2D& location, TouchHandler 
         dropTouches();
         return;
     }
+    cancelCoveredTouch();
+    if (touch_ == nullptr) return;
     Touch* touch = touch_;
     touch_ = nullptr;
     touch->setTouchInfo(id, location);
@@ -223,6 +230,40 @@ void EventDispatcher::dispatchKey(KeyCode code, KeyHandler handler) {
         listenersInPriorityOrder(static_cast<int>(EventListener::Type::KEYBOARD));
     Event event(Event::Type::KEYBOARD);
     deliver(ordered, event, handler, code);
+}
+
+void EventDispatcher::cancelCoveredTouch() {
+    if (touch_ == nullptr || claimingListeners_.empty() || dispatchDepth_ > 0) return;
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (scene == nullptr) return;
+    // The lowest place a newcomer must be above: that of any claimer still live.
+    std::vector<size_t> lowestClaimer, place;
+    bool anyClaimer = false;
+    for (const EventListener* claimer : claimingListeners_) {
+        if (!isLive(claimer) || !drawingPlace(claimer->getAssociatedNode(), scene, place)) continue;
+        if (!anyClaimer || place < lowestClaimer) lowestClaimer = place;
+        anyClaimer = true;
+    }
+    if (!anyClaimer) return;
+    bool covered = false;
+    for (const EventListener* listener : listeners_) {
+        if (listener->getType() != EventListener::Type::TOUCH_ONE_BY_ONE || !isLive(listener)) continue;
+        if (std::find(liveAtTouchBegan_.begin(), liveAtTouchBegan_.end(), listener->getSerial()) !=
+            liveAtTouchBegan_.end())
+            continue;
+        if (drawingPlace(listener->getAssociatedNode(), scene, place) && place > lowestClaimer) {
+            covered = true;
+            break;
+        }
+    }
+    if (!covered) return;
+    Touch* touch = touch_;
+    touch_ = nullptr;
+    std::vector<EventListener*> claiming;
+    claiming.swap(claimingListeners_);
+    Event event(Event::Type::TOUCH);
+    deliver(claiming, event, &EventListenerTouchOneByOne::onTouchCancelled, touch);
+    touch->release();
 }
 
 void EventDispatcher::dropTouches() {

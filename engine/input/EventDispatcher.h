@@ -35,6 +35,10 @@ public:
     void dispatchKeyReleased(KeyCode code);
     // Forgets a touch in progress without telling anyone (used while a scene change is pending).
     void dropTouches();
+    // A touch in progress whose claiming listeners are now covered by a touch listener that was not live
+    // when the touch began (an overlay opened over them) is cancelled: the claimers are told, and the
+    // touch's later moves and end go to no one. Checked before every move and end, and once a frame.
+    void cancelCoveredTouch();
 
     // The node's place in the drawing order of the root's tree, as a sequence that compares like the
     // order of Node::walkInDrawOrder; false when the node is not in that tree.
@@ -59,6 +63,9 @@ private:
 
     std::vector<EventListener*> listeners_;
     std::vector<EventListener*> claimingListeners_;
+    // The serials of the touch listeners that were live when the touch in progress began.
+    std::vector<unsigned long long> liveAtTouchBegan_;
+    unsigned long long nextSerial_ = 1;
     Touch* touch_ = nullptr;
     int dispatchDepth_ = 0;
 };

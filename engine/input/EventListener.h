@@ -18,6 +18,9 @@ public:
     void setAssociatedNode(Node* node) { node_ = node; }
     void setRegistered(bool registered) { registered_ = registered; }
     bool isRegistered() const { return registered_; }
+    // A number the dispatcher gives each listener it is handed, never the same for two of them.
+    void setSerial(unsigned long long serial) { serial_ = serial; }
+    unsigned long long getSerial() const { return serial_; }
 
 protected:
     explicit EventListener(Type type) : type_(type) {}
@@ -27,6 +30,7 @@ private:
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool registered_ = false;
+    unsigned long long serial_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/files/DamagedFiles.h"
 #include "engine/files/FileUtils.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextRasterizer.h"
@@ -32,7 +33,10 @@ const std::string& fontPathFor(const std::string& fontFile) {
         paths.clear();
     }
     auto found = paths.find(fontFile);
-    if (found == paths.end()) found = paths.emplace(fontFile, files->fullPathForFilename(fontFile)).first;
+    if (found == paths.end()) {
+        found = paths.emplace(fontFile, files->fullPathForFilename(fontFile)).first;
+        if (found->second.empty()) DamagedFiles::reportMissing(fontFile);
+    }
     return found->second;
 }
 

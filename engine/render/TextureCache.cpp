@@ -23,7 +23,9 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     if (renderer == nullptr) return nullptr;
     Texture2D* texture = nullptr;
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
-    if (!fullPath.empty()) {
+    if (fullPath.empty()) {
+        DamagedFiles::reportMissing(path);
+    } else {
         int width = 0, height = 0;
         void* handle = renderer->loadTexture(fullPath, width, height);
         if (handle != nullptr) {

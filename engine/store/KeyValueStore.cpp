@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +28,13 @@ const char* const kSchemaSql =
 const char* const kPutSql = "INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)";
 const char* const kSelectSql = "SELECT key, type, value FROM kv";
 const char* const kReadOneSql = "SELECT type, value FROM kv WHERE key = ?1";
+#ifdef __EMSCRIPTEN__
+// The browser's file lives in the tab's memory, where a sync does nothing: the page's copy to IndexedDB
+// after each durable write is what keeps it.
+const char* const kSynchronousSql = "PRAGMA synchronous=OFF";
+#else
+const char* const kSynchronousSql = "PRAGMA synchronous=FULL";
+#endif
 // Changes whenever another connection commits to the file.
 const char* const kVersionSql = "PRAGMA data_version";
 
@@ -97,22 +105,33 @@ bool directoryWritable(const std::string& path) {
     return ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
-// A file URI for opening read-only without touching the journal files.
+// A file URI for opening read-only without touching the journal files. Every byte but the few a URI
+// path may hold as they are is written %HH, so a folder named with '#', '?', '%' or spaces reaches
+// the file it names.
 std::string immutableUri(const std::string& path) {
     std::string uri = "file:";
     std::error_code ec;
     fs::path absolute = fs::absolute(path, ec);
     if (ec) absolute = path;
     for (char c : absolute.string()) {
-        if (c == '?' || c == '#' || c == '%') {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-            uri += escaped;
-        } else {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
             uri += c;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            uri += escaped;
         }
     }
     return uri + "?immutable=1";
+}
+
+// The name the file is opened by: absolute, so that a relative folder whose name starts "file:" is not
+// taken for a URI (this SQLite reads those even without SQLITE_OPEN_URI).
+std::string openName(const std::string& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    return ec ? path : absolute.string();
 }
 
 }  // namespace
@@ -121,10 +140,14 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
     if (!path_.empty()) open();
 }
 
-KeyValueStore::~KeyValueStore() { close(); }
+KeyValueStore::~KeyValueStore() {
+    settle();
+    close();
+}
 
 void KeyValueStore::close() {
     walMode_ = false;
+    walPages_ = 0;
     walHeaderKnown_ = false;
     for (sqlite3_stmt** statement : {&putStatement_, &readStatement_, &versionStatement_}) {
         sqlite3_finalize(*statement);
@@ -160,7 +183,8 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen() {
     if (!dir.empty()) fs::create_directories(dir, ec);
     const bool existed = fs::exists(path_, ec);
 
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc =
+        sqlite3_open_v2(openName(path_).c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // Everything is checked before the switch to WAL rewrites the header, so a file moved aside is
     // exactly what was found.
     if (rc == SQLITE_OK) {
@@ -174,7 +198,19 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen() {
     if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kVersionSql, -1, &versionStatement_, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", journalModeIsWal, &walMode_, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db_, kSynchronousSql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && walMode_) {
+        // The store copies its log into the file itself (settle), instead of SQLite's automatic
+        // checkpoint, so that what lands in the file is read back while memory can still mend it.
+        walPages_ = 0;
+        sqlite3_wal_hook(
+            db_,
+            [](void* self, sqlite3*, const char*, int pages) {
+                static_cast<KeyValueStore*>(self)->walPages_ = pages;
+                return SQLITE_OK;
+            },
+            this);
+    }
     if (rc == SQLITE_OK) {
         if (sqlite3_step(versionStatement_) == SQLITE_ROW)
             dataVersion_ = sqlite3_column_int64(versionStatement_, 0);
@@ -374,32 +410,91 @@ int KeyValueStore::writeBatch(Entries& entries) {
 }
 
 bool KeyValueStore::persist(Entries& batch) {
-    if (db_ == nullptr) return false;
+    if (db_ == nullptr) {
+        // Kept for a later try (writeUnsaved opens the file again), unless there is no file at all.
+        if (!path_.empty()) unsaved_ = batch;
+        return false;
+    }
     Entries attempt = batch;
     int rc = writeBatch(attempt);
+    lockedOut_ = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
     if (rc == SQLITE_DONE) {
         unsaved_.clear();
         for (auto& [key, entry] : attempt) memory_[key] = plain(entry);
         batch = std::move(attempt);
+        if (walPages_ >= kCheckpointPages) settle();
         return true;
     }
-    if (isDamageCode(rc)) {
-        // The file went bad under us: keep it aside and go on in a fresh file with everything we know.
-        std::map<std::string, Entry> known = memory_;
-        close();
-        const bool reopened = open();
-        memory_ = std::move(known);
-        if (reopened) {
-            Entries everything(memory_.begin(), memory_.end());
-            if (writeBatch(everything) == SQLITE_DONE) {
-                unsaved_.clear();
-                return true;
-            }
-        }
-    }
+    if (isDamageCode(rc)) return startAfresh();
     unsaved_ = batch;
     reportUnwritable();
     return false;
+}
+
+void KeyValueStore::hold(const Entries& entries) {
+    for (const auto& [key, entry] : entries) {
+        auto held = memory_.find(key);
+        if (held == memory_.end() || !keepsHeld(held->second, entry)) memory_[key] = plain(entry);
+        unsaved_.erase(std::remove_if(unsaved_.begin(), unsaved_.end(),
+                                      [&key = key](const auto& waiting) { return waiting.first == key; }),
+                       unsaved_.end());
+        Entry waiting = memory_[key];
+        waiting.keepLarger = entry.keepLarger;
+        unsaved_.emplace_back(key, waiting);
+    }
+}
+
+bool KeyValueStore::writeUnsaved(Entries* written) {
+    if (written != nullptr) written->clear();
+    if (unsaved_.empty()) return true;
+    if (db_ == nullptr) {
+        // The file could not be opened for writing before: it may take writes now. The values waiting
+        // go over what the file holds, as when another copy's commit is read.
+        std::map<std::string, Entry> known = std::move(memory_);
+        memory_.clear();
+        if (tryOpen() != OpenResult::Opened) {
+            close();
+            memory_ = std::move(known);
+            return false;
+        }
+        for (const auto& [key, entry] : unsaved_) {
+            auto found = memory_.find(key);
+            if (found == memory_.end() || !keepsHeld(found->second, entry)) memory_[key] = plain(entry);
+        }
+    }
+    refresh();
+    Entries batch = unsaved_;
+    if (!persist(batch)) return false;
+    if (written != nullptr) {
+        for (const auto& [key, entry] : batch) written->emplace_back(key, memory_[key]);
+    }
+    return true;
+}
+
+bool KeyValueStore::startAfresh() {
+    // The file went bad under us: keep it aside and go on in a fresh file with everything we know.
+    std::map<std::string, Entry> known = memory_;
+    close();
+    const bool reopened = open();
+    memory_ = std::move(known);
+    Entries everything(memory_.begin(), memory_.end());
+    if (reopened && writeBatch(everything) == SQLITE_DONE) {
+        unsaved_.clear();
+        return true;
+    }
+    unsaved_ = std::move(everything);
+    reportUnwritable();
+    return false;
+}
+
+void KeyValueStore::settle() {
+    if (db_ == nullptr || !walMode_) return;
+    walPages_ = 0;
+    int rc = sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = integrityCheck(db_);
+    // A log page that went bad on its way into the file is found here, while memory still holds
+    // everything the file should: the file is kept aside and a fresh one written.
+    if (isDamageCode(rc)) startAfresh();
 }
 
 void KeyValueStore::reportUnwritable() {

@@ -1,8 +1,9 @@
-// The SQLite file behind the key-value store, in WAL mode with synchronous=FULL. A file that cannot be
-// read is moved aside (never deleted) and a fresh store started; one that cannot be written leaves the
-// game running on what it has in memory. Each problem is reported once on standard error. Several
-// processes may share the file: each waits for the other's commit, and each read sees what the others
-// have committed since.
+// The SQLite file behind the key-value store, in WAL mode with synchronous=FULL (OFF in the browser,
+// whose file is in memory). A file that cannot be read is moved aside (never deleted) and a fresh store
+// started; one that cannot be written leaves the game running on what it has in memory. Each problem is
+// reported once on standard error. Several processes may share the file: each waits for the other's
+// commit, and each read sees what the others have committed since. One thread at a time uses it (the
+// store's writer).
 #pragma once
 
 #include <map>
@@ -41,6 +42,17 @@ public:
     // holds for each entry, in order, after the values of earlier failed writes that reached it too.
     bool putAll(const Entries& entries, Entries* written = nullptr);
     std::map<std::string, Entry> all();
+    // Takes the entries into memory and into the values waiting for the file, without a look at the
+    // file (for batches that arrive while it refuses writes: the next try writes them all at once).
+    void hold(const Entries& entries);
+    // Values whose write failed are waiting for the file.
+    bool hasUnsaved() const { return !unsaved_.empty(); }
+    // The last write failed because another process held the file past the busy timeout.
+    bool lockedOut() const { return lockedOut_ && !unsaved_.empty(); }
+    // Tries again to write the values whose write failed (opening the file again if it could not be
+    // opened for writing). True when nothing is left waiting; `written` then gets what the file now
+    // holds for each value written.
+    bool writeUnsaved(Entries* written = nullptr);
     bool isPersistent() const { return db_ != nullptr; }
     // A best offered while `held` is stored leaves `held` there: it is an integer at least as large.
     static bool keepsHeld(const Entry& held, const Entry& offered);
@@ -49,6 +61,8 @@ private:
     enum class OpenResult { Opened, Damaged, Unwritable };
     // The two copies of the log index's header at the start of its shared memory.
     static constexpr size_t kWalHeaderBytes = 96;
+    // SQLite's own automatic checkpoint size.
+    static constexpr int kCheckpointPages = 1000;
 
     bool open();
     OpenResult tryOpen();
@@ -74,6 +88,12 @@ private:
     // What putAll does once memory holds the new values: write them with what is unsaved, recover from
     // a file that went bad, or keep them for later.
     bool persist(Entries& batch);
+    // After damage met while writing: the file is kept aside and a fresh one gets everything memory
+    // holds. False when that could not be written either (the values then wait in memory).
+    bool startAfresh();
+    // Copies the log into the file and checks the file reads back whole, starting afresh if not: on
+    // closing, and after a commit that left the log at kCheckpointPages or more.
+    void settle();
     void close();
     void reportOnce(const std::string& message, bool& reported);
     void reportUnwritable();
@@ -88,9 +108,12 @@ private:
     // The log index's header when memory last matched the file: while it reads the same, nobody has
     // committed since and reads skip asking for the data version.
     bool walMode_ = false;
+    // Pages in the log after the last commit.
+    int walPages_ = 0;
     bool walHeaderKnown_ = false;
     unsigned char walHeader_[kWalHeaderBytes] = {};
     std::map<std::string, Entry> memory_;
+    bool lockedOut_ = false;
     bool reportedRead_ = false;
     bool reportedWrite_ = false;
     // Values whose write failed, in the order set: they go to the file with the next write.

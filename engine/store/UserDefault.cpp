@@ -1,8 +1,9 @@
-// The typed key-value store over the SQLite file: defaults for missing or unreadable values, durable sets.
+// The typed key-value store over the store's writer: defaults for missing or unreadable values, sets
+// in memory at once and durable soon after.
 #include "engine/store/UserDefault.h"
 
 #include "engine/core/DecimalText.h"
-#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreWriter.h"
 
 namespace engine {
 
@@ -13,8 +14,8 @@ std::string& storePath() {
     return path;
 }
 
-std::unique_ptr<KeyValueStore>& openStore() {
-    static std::unique_ptr<KeyValueStore> store;
+std::unique_ptr<StoreWriter>& openStore() {
+    static std::unique_ptr<StoreWriter> store;
     return store;
 }
 
@@ -37,11 +38,22 @@ const std::string& UserDefault::getStorePath() { return storePath(); }
 
 void UserDefault::closeStore() { openStore().reset(); }
 
-void UserDefault::openNow() { getInstance()->store(); }
+void UserDefault::openNow() { getInstance()->store().waitOpened(); }
 
-KeyValueStore& UserDefault::store() {
+bool UserDefault::flush() {
     auto& store = openStore();
-    if (!store) store = std::make_unique<KeyValueStore>(storePath());
+    return !store || store->flush();
+}
+
+StoreWriter& UserDefault::store() {
+    auto& store = openStore();
+    if (!store) {
+        store = std::make_unique<StoreWriter>(storePath(), [this](const KeyValueStore::Entries& written) {
+            const SetObserver observer = observer_.load();
+            if (observer == nullptr) return;
+            for (const auto& [key, entry] : written) observer(key, entry.text);
+        });
+    }
     return *store;
 }
 
@@ -91,9 +103,7 @@ void UserDefault::setValues(const std::vector<std::pair<std::string, Value>>& va
     entries.reserve(values.size());
     for (const auto& [key, value] : values)
         entries.push_back({key, {static_cast<int>(value.type), value.text, value.keepLarger}});
-    KeyValueStore::Entries written;
-    if (!store().putAll(entries, &written) || observer_ == nullptr) return;
-    for (const auto& [key, entry] : written) observer_(key, entry.text);
+    store().put(entries);
 }
 
 std::map<std::string, UserDefault::Value> UserDefault::getAll() {

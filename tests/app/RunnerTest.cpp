@@ -152,13 +152,35 @@ TEST(RunnerTest, NothingMovesInTheBackgroundAndEverythingResumesAfter) {
     EXPECT_FALSE(result.dumps[2]["transition"].get<bool>());
 }
 
-TEST(RunnerTest, QuittingTheGameEndsTheRunWithOneLine) {
-    Scenario s;
-    auto result = s.run("store-set bool can_show_glimmo_game true\nwait 1.5\nkey back\nwait 0.5\ndump\n");
-    EXPECT_EQ(result.exitCode, 0) << result.errorText;
-    EXPECT_TRUE(result.dumps.empty()) << "commands after the end of the main loop ran";
-    ASSERT_FALSE(result.lines.empty());
-    EXPECT_EQ(result.lines.back(), "main loop ended");
+TEST(RunnerTest, QuittingTheGameEndsTheRunWithOneLineAfterTheDumpsAskedForAtOnce) {
+    // The star menu's back key ends the main loop; what follows it in the script file.
+    const std::string quit = "store-set bool can_show_glimmo_game true\nwait 1.5\nkey back\nwait 0.5\n";
+    struct Case {
+        const char* name;
+        const char* after;  // the script's lines after the quit
+        size_t dumps;       // how many dumps are printed
+    } cases[] = {
+        {"nothing", "", 0},
+        {"a dump", "dump\n", 1},
+        {"a dump after a blank line and a comment", "\n# the end\ndump\n", 1},
+        {"two dumps", "dump\ndump\n", 2},
+        {"a dump after a wait", "wait 1\ndump\n", 0},
+        {"a dump, a tap and a dump", "dump\ntap 240 400\ndump\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        auto result = s.run(quit + c.after);
+        EXPECT_EQ(result.exitCode, 0) << result.errorText;
+        ASSERT_EQ(result.dumps.size(), c.dumps) << "commands after the end of the main loop ran";
+        ASSERT_FALSE(result.lines.empty());
+        EXPECT_EQ(result.lines.back(), "main loop ended");
+        for (const json& dump : result.dumps) {
+            // The game as it ended: on the star menu, no time passed after the end.
+            EXPECT_EQ(scenario::screenClass(dump), "GameMenuLayer");
+            EXPECT_EQ(dump.at("time"), result.dumps.front().at("time"));
+        }
+    }
 }
 
 TEST(RunnerTest, ShotsHaveTheWindowSizeAndAnUnwritablePathIsAnError) {
@@ -237,6 +259,83 @@ TEST(RunnerTest, AFailureSaysSoInOneLineOnStandardError) {
         EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
         EXPECT_EQ(run.out.find("glimmospecial:"), std::string::npos)
             << "an error on standard output: " << run.out;
+    }
+}
+
+// The star game continued on a saved board, a red group selected, another group selected and popped,
+// then paused: red stars, the game's font, its sounds and its string table are all asked for many times.
+const char* const kStarPlayScript =
+    "store-set int playing_game_index 1\n"
+    "store-set int level_index 3\n"
+    "store-set int level_target 5000\n"
+    "store-set int game_score 2140\n"
+    "store-set string last_stars "
+    "4;4;4;2;2;3;5;1;1;5;4;4;3;2;2;5;5;5;2;2;4;2;5;1;1;2;1;3;1;3;5;5;5;5;5;2;3;1;1;2;5;2;3;5;3;5;5;3;5;2;"
+    "3;1;3;2;3;1;2;3;3;1;1;5;5;1;3;1;5;2;1;3;5;5;1;1;1;5;3;3;2;1;3;1;1;1;1;2;5;3;3;2;1;3;3;3;2;5;5;5;5;1\n"
+    "wait 2\ntap 240 247\nwait 7\ntap 24 106\nwait 0.5\ntap 24 106\nwait 2\ntap 120 200\nwait 1\n"
+    "key back\nwait 1\ndump\n";
+// The number-path game's menu and the first level's board.
+const char* const kNumberPathScript =
+    "store-set int playing_game_index 0\nwait 2.5\ntap 240 320\nwait 8\ndump\n";
+
+TEST(RunnerTest, AMissingAssetIsSaidOnceNamingItAndPlayGoesOn) {
+    struct Case {
+        const char* name;
+        const char* removed;  // under the assets folder; "" removes nothing
+        const char* lang;     // "" for Chinese
+        const char* script;
+    } cases[] = {
+        {"nothing missing", "", "", kStarPlayScript},
+        {"a star picture", "glimmo/block_red.png", "", kStarPlayScript},
+        {"the star game's font", "glimmo/minijz.ttf", "", kStarPlayScript},
+        {"a sound", "glimmo/audio/select.mp3", "", kStarPlayScript},
+        {"a string table", "glimmo/chinese/chinesestring.xml", "", kStarPlayScript},
+        {"the number-path string table", "game2/chinese/chinesestring.xml", "", kNumberPathScript},
+        {"the number-path font", "game2/fonts/minijz.ttf", "en", kNumberPathScript},
+    };
+    const std::filesystem::path source = std::filesystem::path(GS_SOURCE_DIR) / "assets";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario s;
+        // The assets as links to the real files, so that one of them can be taken away cheaply.
+        const std::filesystem::path assets = std::filesystem::path(s.dataDir()) / "assets";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+            const std::filesystem::path to = assets / entry.path().lexically_relative(source);
+            if (entry.is_directory()) {
+                std::filesystem::create_directories(to);
+            } else {
+                std::filesystem::create_directories(to.parent_path());
+                std::filesystem::create_symlink(entry.path(), to);
+            }
+        }
+        const std::string removed = c.removed;
+        if (!removed.empty()) {
+            ASSERT_TRUE(std::filesystem::remove(assets / removed)) << removed;
+        }
+        s.option("--assets", assets.string());
+        if (*c.lang != '\0') {
+            s.option("--lang", c.lang);
+        }
+        const auto run = s.run(c.script);
+        ASSERT_EQ(run.exitCode, 0) << run.errorText;
+        ASSERT_FALSE(run.dumps.empty()) << "play did not go on";
+        if (removed.empty()) {
+            EXPECT_EQ(run.errorText, "");
+            continue;
+        }
+        std::istringstream lines(run.errorText);
+        int naming = 0, others = 0;
+        for (std::string line; std::getline(lines, line);) {
+            const bool names = line.find(removed) != std::string::npos;
+            naming += names ? 1 : 0;
+            others += names ? 0 : 1;
+            if (names) {
+                EXPECT_EQ(line.rfind("glimmospecial: ", 0), 0u) << line;
+                EXPECT_NE(line.find("missing"), std::string::npos) << line;
+            }
+        }
+        EXPECT_EQ(naming, 1) << run.errorText;
+        EXPECT_EQ(others, 0) << run.errorText;
     }
 }
 

@@ -195,6 +195,8 @@ struct RecordCase {
     int gameIndex;
     std::function<void(WindowRun&)> play;
     std::function<void(const json& finalDump)> check;
+    // The game quits by itself at the end of the play; otherwise the window is closed.
+    bool quits = false;
 };
 
 TEST(WindowSessionTest, ARecordingOfTheWindowReplaysHeadlessToTheSameDump) {
@@ -207,6 +209,12 @@ TEST(WindowSessionTest, ARecordingOfTheWindowReplaysHeadlessToTheSameDump) {
              EXPECT_EQ(scenario::screenClass(dump), "G3GameLayer");
              EXPECT_GT(tiles(dump).size(), 2u) << "no move spawned a tile";
          }},
+        {"the star menu's back key", 1, [](WindowRun& window) { window.key("Escape"); },
+         [](const json& dump) { EXPECT_EQ(scenario::screenClass(dump), "GameMenuLayer"); }, true},
+        {"the star menu's Quit", 1, [](WindowRun& window) { window.click(240, 133); },
+         [](const json& dump) { EXPECT_EQ(scenario::screenClass(dump), "GameMenuLayer"); }, true},
+        {"the number-path menu's back key", 0, [](WindowRun& window) { window.key("Escape"); },
+         [](const json& dump) { EXPECT_EQ(scenario::screenClass(dump), "G2MenuLayer"); }, true},
     };
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,8 +228,14 @@ TEST(WindowSessionTest, ARecordingOfTheWindowReplaysHeadlessToTheSameDump) {
             pause(kMenuSeconds);
             c.play(window);
             pause(1);
-            ASSERT_EQ(window.close(), 0) << window.err();
+            if (c.quits) {
+                ASSERT_EQ(window.waitForExit(), 0) << "the game did not quit: " << window.err();
+            } else {
+                ASSERT_EQ(window.close(), 0) << window.err();
+            }
             windowDump = lastDumpLine(window.out());
+            const std::string out = window.out();
+            EXPECT_EQ(out.find("main loop ended") != std::string::npos, c.quits) << out.substr(0, 200);
         }
         ASSERT_FALSE(windowDump.empty()) << "the window printed no final dump";
         c.check(json::parse(windowDump));
@@ -231,7 +245,9 @@ TEST(WindowSessionTest, ARecordingOfTheWindowReplaysHeadlessToTheSameDump) {
         const std::string command = Scenario::programPath() + " --headless --data-dir " + replayed.dataDir() +
                                     "/data --script " + recording + " >" + out + " 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0);
-        EXPECT_EQ(lastDumpLine(readBytes(out)), windowDump) << readBytes(recording);
+        const std::string replay = readBytes(out);
+        EXPECT_EQ(lastDumpLine(replay), windowDump) << readBytes(recording);
+        EXPECT_EQ(replay.find("main loop ended") != std::string::npos, c.quits) << replay.substr(0, 200);
     }
 }
 

@@ -284,12 +284,11 @@ TEST_P(ButtonLiveness, EveryButtonActsOrIsInertAndLeavesTheOthersWorking) {
         SCOPED_TRACE(GetParam().name + ", " + state.name);
         const scenario::Result shown = play(state, "dump\n");
         ASSERT_EQ(shown.exitCode, 0) << shown.errorText;
-        if (shown.dumps.empty()) {
+        if (!shown.lines.empty() && shown.lines.back() == "main loop ended") {
             // The state's script ended the app (its back key fell on a menu): no screen to tap.
-            ASSERT_FALSE(shown.lines.empty()) << shown.errorText;
-            EXPECT_EQ(shown.lines.back(), "main loop ended");
             continue;
         }
+        ASSERT_FALSE(shown.dumps.empty()) << shown.errorText;
         const std::vector<Candidate> candidates = candidatesOf(shown.lastDump());
         if (candidates.empty()) continue;
 
@@ -374,7 +373,7 @@ TEST(ButtonLivenessStates, TheStatesShowEveryDeclaredInertButton) {
     for (const ScreenCase& screen : screenCases()) {
         for (const State& state : statesOf(screen)) {
             const scenario::Result shown = play(state, "dump\n");
-            if (shown.dumps.empty()) continue;
+            if (shown.dumps.empty() || shown.lines.back() == "main loop ended") continue;
             for (const Candidate& c : candidatesOf(shown.lastDump())) met.insert(c.picture);
         }
     }

@@ -137,10 +137,34 @@ struct Walk {
     std::string script;
     bool english;
     Size size;
+    // Stored values put in place of the script's own (store-set lines), e.g. the largest a game reaches.
+    std::string seeds;
+    std::string values = "";  // what the seeds are, for the walk's name
 };
+
+// The script with the seeds first and its own store-set lines of the same keys left out.
+std::string withSeeds(const std::string& script, const std::string& seeds) {
+    std::vector<std::string> keys;
+    std::istringstream seedLines(seeds);
+    for (std::string line; std::getline(seedLines, line);) {
+        std::istringstream words(line);
+        std::string command, type, key;
+        words >> command >> type >> key;
+        keys.push_back(command + " " + type + " " + key + " ");
+    }
+    std::istringstream in(script);
+    std::string out = seeds;
+    for (std::string line; std::getline(in, line);) {
+        const bool replaced = std::any_of(keys.begin(), keys.end(),
+                                          [&](const std::string& key) { return line.rfind(key, 0) == 0; });
+        if (!replaced) out += line + "\n";
+    }
+    return out;
+}
 
 void PrintTo(const Walk& walk, std::ostream* out) {
     *out << walk.script << (walk.english ? " en " : " zh ") << walk.size.width << "x" << walk.size.height;
+    if (!walk.seeds.empty()) *out << " with " << walk.seeds;
 }
 
 class TextFit : public testing::TestWithParam<Walk> {};
@@ -191,7 +215,8 @@ void checkTexts(const json& dump, const Size& size, float tolerance) {
 
 TEST_P(TextFit, EveryTextFitsOnTheScreenAndClearOfTheOthers) {
     const Walk& walk = GetParam();
-    const std::string source = readBytes(std::string(GS_SOURCE_DIR) + "/tools/assets/screens/" + walk.script);
+    const std::string source =
+        withSeeds(readBytes(std::string(GS_SOURCE_DIR) + "/tools/assets/screens/" + walk.script), walk.seeds);
     ASSERT_FALSE(source.empty()) << walk.script;
     const float factor = static_cast<float>(walk.size.width) / kScriptWidthPx;
     const float tolerance = kToleranceAt480Px * factor;
@@ -355,7 +380,8 @@ class TextFitOtherShape : public testing::TestWithParam<Walk> {};
 // its direction, scaled as that picture is). Both walks must reach the same screen.
 TEST_P(TextFitOtherShape, EveryTextFitsOnTheScreenAndClearOfTheOthers) {
     const Walk& walk = GetParam();
-    const std::string source = readBytes(std::string(GS_SOURCE_DIR) + "/tools/assets/screens/" + walk.script);
+    const std::string source =
+        withSeeds(readBytes(std::string(GS_SOURCE_DIR) + "/tools/assets/screens/" + walk.script), walk.seeds);
     ASSERT_FALSE(source.empty()) << walk.script;
     scenario::Scenario reference, shaped;
     std::vector<std::string> language;
@@ -435,8 +461,44 @@ std::vector<Walk> walksAt(const Size (&sizes)[N]) {
     std::vector<Walk> walks;
     for (const std::string& script : screenScripts()) {
         for (const Size& size : sizes) {
-            walks.push_back({script, false, size});
-            walks.push_back({script, true, size});
+            walks.push_back({script, false, size, "", ""});
+            walks.push_back({script, true, size, "", ""});
+        }
+    }
+    return walks;
+}
+
+// The screens that show a stored or running number, with the largest values the games reach: seven-digit
+// scores, targets and bests, three-digit star levels, the number-path game's last level and its chances.
+const char* const kStarHighValues =
+    "store-set int level_index 999\nstore-set int level_target 9999999\nstore-set int game_score 9899999\n"
+    "store-set int max_score 9999999\n";
+// Where the values first outgrow their places: a five-digit best beside "Best", a three-digit level.
+const char* const kStarMiddleValues =
+    "store-set int level_index 100\nstore-set int level_target 25000\nstore-set int game_score 12000\n"
+    "store-set int max_score 25000\n";
+const char* const kNumberPathHighValues = "store-set int level 11\nstore-set int chance_count 2000\n";
+const char* const k2048HighValues = "store-set int topscore 9999999\n";
+const struct {
+    const char* script;
+    const char* seeds;
+} kHighValueScreens[] = {
+    {"star-select.txt", kStarHighValues},    {"star-select.txt", kStarMiddleValues},
+    {"star-pause.txt", kStarMiddleValues},   {"star-praise.txt", kStarHighValues},
+    {"star-bonus.txt", kStarHighValues},     {"star-pause.txt", kStarHighValues},
+    {"star-game-over.txt", kStarHighValues}, {"g2-announcement.txt", kNumberPathHighValues},
+    {"g2-board.txt", kNumberPathHighValues}, {"g2-pause.txt", kNumberPathHighValues},
+    {"g3-game.txt", k2048HighValues},        {"g3-game-over.txt", k2048HighValues},
+};
+
+template <size_t N>
+std::vector<Walk> highValueWalksAt(const Size (&sizes)[N]) {
+    std::vector<Walk> walks;
+    for (const auto& screen : kHighValueScreens) {
+        for (const Size& size : sizes) {
+            const std::string values = screen.seeds == kStarMiddleValues ? "_middle_values" : "_high_values";
+            walks.push_back({screen.script, false, size, screen.seeds, values});
+            walks.push_back({screen.script, true, size, screen.seeds, values});
         }
     }
     return walks;
@@ -445,11 +507,14 @@ std::vector<Walk> walksAt(const Size (&sizes)[N]) {
 std::string walkName(const testing::TestParamInfo<Walk>& param) {
     std::string name = param.param.script.substr(0, param.param.script.find('.'));
     std::replace(name.begin(), name.end(), '-', '_');
-    return name + (param.param.english ? "_en_" : "_zh_") + std::to_string(param.param.size.width) + "x" +
-           std::to_string(param.param.size.height);
+    return name + param.param.values + (param.param.english ? "_en_" : "_zh_") +
+           std::to_string(param.param.size.width) + "x" + std::to_string(param.param.size.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TextFit, testing::ValuesIn(walksAt(kSizes)), walkName);
 INSTANTIATE_TEST_SUITE_P(Shapes, TextFitOtherShape, testing::ValuesIn(walksAt(kOtherShapes)), walkName);
+INSTANTIATE_TEST_SUITE_P(HighValues, TextFit, testing::ValuesIn(highValueWalksAt(kSizes)), walkName);
+INSTANTIATE_TEST_SUITE_P(HighValueShapes, TextFitOtherShape,
+                         testing::ValuesIn(highValueWalksAt(kOtherShapes)), walkName);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ protected:
         };
         listener->onTouchMoved = [this, name](engine::Touch*, engine::Event*) { log += name + ":moved "; };
         listener->onTouchEnded = [this, name](engine::Touch*, engine::Event*) { log += name + ":ended "; };
+        listener->onTouchCancelled = [this, name](engine::Touch*, engine::Event*) {
+            log += name + ":cancelled ";
+        };
         dispatcher().addEventListenerWithSceneGraphPriority(listener, node);
         return listener;
     }
@@ -61,6 +65,9 @@ protected:
 
     engine::Scene* scene = nullptr;
     std::string log;
+    engine::Node* board = nullptr;
+    // A node with a listener, off the stage until a case adds it.
+    engine::Node* waiting = nullptr;
 };
 
 TEST_F(EventDispatcherTest, TheNodeDrawnOnTopIsAskedFirst) {
@@ -156,6 +163,71 @@ TEST_F(EventDispatcherTest, ClaimingAndSwallowingDecideWhoSeesTheTouch) {
         tap();
         EXPECT_EQ(log, c.expected);
     }
+}
+
+TEST_F(EventDispatcherTest, ATouchListenerThatComesLiveAboveTheClaimerCancelsTheHeldTouch) {
+    struct Case {
+        const char* name;
+        // What happens while the board's touch is held, before the finger moves and lifts.
+        std::function<void(engine::Node* board)> meanwhile;
+        const char* expected;
+    } cases[] = {
+        {"nothing opens", [](engine::Node*) {}, "board:began board:moved board:ended "},
+        {"an overlay opens over the board",
+         [this](engine::Node* on) { listen(child(on), "overlay", true, true); },
+         "board:began board:cancelled "},
+        {"an overlay opens over the whole screen",
+         [this](engine::Node*) { listen(child(scene, 5), "overlay", true, true); },
+         "board:began board:cancelled "},
+        {"an overlay made earlier enters the stage", [this](engine::Node* on) { on->addChild(waiting); },
+         "board:began board:cancelled "},
+        {"a listener comes live below the board",
+         [this](engine::Node* on) { listen(child(on, -1), "under", true, true); },
+         "board:began board:moved board:ended "},
+        {"an overlay opens and closes again",
+         [this](engine::Node* on) {
+             engine::Node* overlay = child(on);
+             listen(overlay, "overlay", true, true);
+             on->removeChild(overlay, true);
+         },
+         "board:began board:moved board:ended "},
+        {"a disabled overlay opens",
+         [this](engine::Node* on) { listen(child(on), "overlay", true, true)->setEnabled(false); },
+         "board:began board:moved board:ended "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        board = child(scene);
+        // Already live above the board when the touch begins, but not claiming it: no cancel of its own.
+        listen(child(board, 2), "hud", false, false);
+        listen(board, "board", true, true);
+        waiting = engine::Node::create();
+        listen(waiting, "overlay", true, true);
+        log.clear();
+        dispatcher().dispatchTouchBegan(0, Point2D(5, 5));
+        c.meanwhile(board);
+        dispatcher().dispatchTouchMoved(0, Point2D(9, 5));
+        dispatcher().dispatchTouchEnded(0, Point2D(9, 5));
+        std::string heard = log;
+        // The hud's own began is not part of the board's story.
+        for (size_t at; (at = heard.find("hud:began ")) != std::string::npos;) heard.erase(at, 10);
+        EXPECT_EQ(heard, c.expected);
+        // The next touch is the overlay's, when one is up.
+        log.clear();
+        tap();
+        EXPECT_EQ(log.find("board:cancelled"), std::string::npos) << log;
+    }
+}
+
+TEST_F(EventDispatcherTest, AnOverlayOpenedByATimerCancelsTheHeldTouchInThatFrame) {
+    engine::Node* board = child(scene);
+    listen(board, "board", true, true);
+    dispatcher().dispatchTouchBegan(0, Point2D(5, 5));
+    listen(child(board), "overlay", true, true);
+    log.clear();
+    engine::Director::getInstance()->mainLoop(1.0f / 60, nullptr);
+    EXPECT_EQ(log, "board:cancelled ");
 }
 
 TEST_F(EventDispatcherTest, TouchesCarryTheirStartAndPreviousLocations) {

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <mutex>
+
 namespace enginetest {
 
 namespace {
@@ -15,20 +17,29 @@ struct Plan {
     int exitAt = 0;  // 0: never
 };
 
-Plan plans[2];
+Plan plans[3];
+// The store's writer calls through its own thread while a test arms or heals the layer.
+std::mutex plansLock;
 
-Plan& planOf(FaultyVfs::Call call) { return plans[call == FaultyVfs::Call::Write ? 0 : 1]; }
+Plan& planOf(FaultyVfs::Call call) { return plans[static_cast<int>(call)]; }
+
+constexpr unsigned char kScribble = 0x5a;
 
 int through(FaultyVfs::Call call, const std::function<int()>& real, int error) {
-    Plan& plan = planOf(call);
-    const int n = ++plan.calls;
-    if (plan.exitAt != 0 && n == plan.exitAt) _exit(FaultyVfs::kCrashExitCode);
-    const bool refused = plan.first != 0 && n >= plan.first &&
-                         (plan.count == FaultyVfs::kEvery || n < plan.first + plan.count);
+    bool refused = false;
+    {
+        std::lock_guard<std::mutex> lock(plansLock);
+        Plan& plan = planOf(call);
+        const int n = ++plan.calls;
+        if (plan.exitAt != 0 && n == plan.exitAt) _exit(FaultyVfs::kCrashExitCode);
+        refused = plan.first != 0 && n >= plan.first &&
+                  (plan.count == FaultyVfs::kEvery || n < plan.first + plan.count);
+    }
     return refused ? error : real();
 }
 
 FileHooks faultyHooks() {
+    std::lock_guard<std::mutex> lock(plansLock);
     for (Plan& plan : plans) plan = Plan();
     FileHooks hooks;
     hooks.write = [](const std::string&, const std::function<int()>& real) {
@@ -37,6 +48,16 @@ FileHooks faultyHooks() {
     hooks.sync = [](const std::string&, const std::function<int()>& real) {
         return through(FaultyVfs::Call::Sync, real, SQLITE_IOERR_FSYNC);
     };
+    hooks.read = [](const std::string&, void* buffer, int amount, const std::function<int()>& real) {
+        const int rc = real();
+        constexpr int kDamaged = -1;
+        if (rc != SQLITE_OK || through(
+                                   FaultyVfs::Call::Read, [] { return SQLITE_OK; }, kDamaged) != kDamaged)
+            return rc;
+        auto* bytes = static_cast<unsigned char*>(buffer);
+        for (int i = 0; i < amount; ++i) bytes[i] ^= kScribble;
+        return rc;
+    };
     return hooks;
 }
 
@@ -44,14 +65,24 @@ FileHooks faultyHooks() {
 
 FaultyVfs::FaultyVfs() : layer_("faulty", faultyHooks()) {}
 
-void FaultyVfs::refuse(Call call, int first, int count) { planOf(call) = {0, first, count, 0}; }
+void FaultyVfs::refuse(Call call, int first, int count) {
+    std::lock_guard<std::mutex> lock(plansLock);
+    planOf(call) = {0, first, count, 0};
+}
 
-void FaultyVfs::exitAt(Call call, int n) { planOf(call) = {0, 0, 0, n}; }
+void FaultyVfs::exitAt(Call call, int n) {
+    std::lock_guard<std::mutex> lock(plansLock);
+    planOf(call) = {0, 0, 0, n};
+}
 
 void FaultyVfs::heal() {
+    std::lock_guard<std::mutex> lock(plansLock);
     for (Plan& plan : plans) plan.first = plan.exitAt = 0;
 }
 
-int FaultyVfs::calls(Call call) const { return planOf(call).calls; }
+int FaultyVfs::calls(Call call) const {
+    std::lock_guard<std::mutex> lock(plansLock);
+    return planOf(call).calls;
+}
 
 }  // namespace enginetest

@@ -1,6 +1,7 @@
-// A SQLite file layer over the default one that refuses chosen writes or syncs with an I/O error, or ends
-// the process at one, and otherwise works: the store's failure, recovery and crash paths on demand, as
-// the superuser too (file permissions do not bind root).
+// A SQLite file layer over the default one that refuses chosen writes or syncs with an I/O error, ends
+// the process at one, or hands chosen reads back damaged (their bytes scribbled, as a file gone bad on
+// the disk reads), and otherwise works: the store's failure, recovery and crash paths on demand, as the
+// superuser too (file permissions do not bind root).
 #pragma once
 
 #include "HookedVfs.h"
@@ -9,7 +10,7 @@ namespace enginetest {
 
 class FaultyVfs {
 public:
-    enum class Call { Write, Sync };
+    enum class Call { Write, Sync, Read };
     // Forever, for refuse().
     static constexpr int kEvery = -1;
     // The exit status of a process ended by exitAt().
@@ -20,7 +21,7 @@ public:
 
     bool registered() const { return layer_.registered(); }
     // Counting again from now: calls first .. first + count - 1 of that kind fail (count kEvery: all from
-    // first on); the others work. first counts from 1.
+    // first on); the others work. first counts from 1. A refused read succeeds with damaged bytes.
     void refuse(Call call, int first, int count = 1);
     // Counting again from now: the process ends with _exit(kCrashExitCode) at call n of that kind,
     // before the call reaches the file (what a power cut or kill at that moment leaves).

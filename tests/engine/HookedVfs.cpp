@@ -27,15 +27,23 @@ std::string nameOf(sqlite3_file* file) {
 
 int hookedClose(sqlite3_file* file) { return realOf(file)->pMethods->xClose(realOf(file)); }
 int hookedRead(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
-    return realOf(file)->pMethods->xRead(realOf(file), buffer, amount, offset);
+    sqlite3_file* real = realOf(file);
+    const auto forward = [&] { return real->pMethods->xRead(real, buffer, amount, offset); };
+    return activeHooks.read ? activeHooks.read(nameOf(file), buffer, amount, forward) : forward();
 }
 int hookedWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
     sqlite3_file* real = realOf(file);
-    const auto forward = [&] { return real->pMethods->xWrite(real, buffer, amount, offset); };
+    const auto forward = [&] {
+        const int rc = real->pMethods->xWrite(real, buffer, amount, offset);
+        if (rc == SQLITE_OK && activeHooks.wrote) activeHooks.wrote(nameOf(file), buffer, amount, offset);
+        return rc;
+    };
     return activeHooks.write ? activeHooks.write(nameOf(file), forward) : forward();
 }
 int hookedTruncate(sqlite3_file* file, sqlite3_int64 size) {
-    return realOf(file)->pMethods->xTruncate(realOf(file), size);
+    const int rc = realOf(file)->pMethods->xTruncate(realOf(file), size);
+    if (rc == SQLITE_OK && activeHooks.truncated) activeHooks.truncated(nameOf(file), size);
+    return rc;
 }
 int hookedSync(sqlite3_file* file, int flags) {
     sqlite3_file* real = realOf(file);
@@ -105,6 +113,12 @@ int hookedOpen(sqlite3_vfs* /*vfs*/, const char* name, sqlite3_file* file, int f
     return rc;
 }
 
+int hookedDelete(sqlite3_vfs* /*vfs*/, const char* name, int syncDir) {
+    const int rc = realVfs->xDelete(realVfs, name, syncDir);
+    if (rc == SQLITE_OK && activeHooks.deleted && name != nullptr) activeHooks.deleted(name);
+    return rc;
+}
+
 }  // namespace
 
 HookedVfs::HookedVfs(const char* name, FileHooks hooks) {
@@ -115,6 +129,7 @@ HookedVfs::HookedVfs(const char* name, FileHooks hooks) {
     hookedVfs.zName = name;
     hookedVfs.szOsFile = static_cast<int>(sizeof(WrappedFile)) + realVfs->szOsFile;
     hookedVfs.xOpen = hookedOpen;
+    hookedVfs.xDelete = hookedDelete;
     hookedVfs.pNext = nullptr;
     activeHooks = std::move(hooks);
     registered_ = sqlite3_vfs_register(&hookedVfs, 1) == SQLITE_OK;

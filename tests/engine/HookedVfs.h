@@ -14,6 +14,14 @@ struct FileHooks {
     // the caller to see (usually that of the real call).
     std::function<int(const std::string& file, const std::function<int()>& real)> write;
     std::function<int(const std::string& file, const std::function<int()>& real)> sync;
+    // A read: real() fills buffer; the hook may change the bytes it got (damage) or the result.
+    std::function<int(const std::string& file, void* buffer, int amount, const std::function<int()>& real)>
+        read;
+    // Told of each write and truncation that reached the real file, with what it changed.
+    std::function<void(const std::string& file, const void* data, int amount, long long offset)> wrote;
+    std::function<void(const std::string& file, long long size)> truncated;
+    // Told of each file the layer deleted.
+    std::function<void(const std::string& file)> deleted;
 };
 
 class HookedVfs {

@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -125,7 +127,10 @@ struct FaultPosition {
     int first;
     int count;
     std::string name() const {
-        return std::string(call == Call::Write ? "write " : "sync ") + std::to_string(first) +
+        return std::string(call == Call::Write  ? "write "
+                           : call == Call::Sync ? "sync "
+                                                : "read ") +
+               std::to_string(first) +
                (count == enginetest::FaultyVfs::kEvery ? " and every one after"
                                                        : " x" + std::to_string(count));
     }
@@ -151,15 +156,20 @@ protected:
         return store;
     }
 
-    // How many writes and syncs the whole session makes when nothing fails.
-    std::pair<int, int> callsOfTheSession() {
+    // How many writes and syncs (and reads) the whole session makes when nothing fails.
+    std::pair<int, int> callsOfTheSession(int* reads = nullptr) {
         TempDir dir;
         enginetest::FaultyVfs vfs;
         engine::UserDefault& store = openStore(dir.file("store.sqlite"));
         vfs.refuse(Call::Write, 0);
         vfs.refuse(Call::Sync, 0);
-        for (const Step& step : kSession) run(store, step);
+        vfs.refuse(Call::Read, 0);
+        for (const Step& step : kSession) {
+            run(store, step);
+            EXPECT_TRUE(engine::UserDefault::flush());
+        }
         const std::pair<int, int> calls = {vfs.calls(Call::Write), vfs.calls(Call::Sync)};
+        if (reads != nullptr) *reads = vfs.calls(Call::Read);
         engine::UserDefault::closeStore();
         return calls;
     }
@@ -191,6 +201,9 @@ protected:
             const size_t heardBefore = heard.size();
             run(store, kSession[i]);
             model.apply(kSession[i]);
+            // The game reads what it set before the writer has tried it, and after.
+            EXPECT_EQ(held(store), model.values) << "not read back at once";
+            EXPECT_TRUE(engine::UserDefault::flush());
             const int after = vfs.calls(at.call);
             bool refused = false;
             for (int n = before + 1; n <= after; ++n) refused = refused || at.refuses(n);
@@ -260,6 +273,7 @@ TEST_F(StoreFaultTest, WritesResumeWithEverythingKeptOnceTheFileTakesThemAgain) 
             const Step resume = {{"resume", Type::INTEGER, "1"}};
             run(store, resume);
             model.apply(resume);
+            EXPECT_TRUE(engine::UserDefault::flush());
             ASSERT_FALSE(heard.empty());
             EXPECT_EQ(heard.back(), std::make_pair(std::string("resume"), std::string("1")));
             // Everything the failure held back was written with it, and said.
@@ -275,6 +289,52 @@ TEST_F(StoreFaultTest, WritesResumeWithEverythingKeptOnceTheFileTakesThemAgain) 
         engine::UserDefault::closeStore();
         if (HasFailure()) return;
     }
+}
+
+// The file goes bad under a running game: reads of it come back damaged at each position of the
+// session, once or a few times in a row. The game reads what it set all along, the damaged file is kept
+// aside, and the fresh file gets everything the store knew: after the session it holds every value.
+TEST_F(StoreFaultTest, AFileThatGoesBadMidRunIsKeptAsideAndTheFreshOneGetsEverythingKnown) {
+    int reads = 0;
+    callsOfTheSession(&reads);
+    ASSERT_GT(reads, 0) << "the session reads nothing of its file";
+    std::vector<FaultPosition> positions;
+    for (int count : {1, 3}) {
+        for (int n = 1; n <= reads; ++n) positions.push_back({Call::Read, n, count});
+    }
+    int recovered = 0;
+    for (const FaultPosition& at : positions) {
+        SCOPED_TRACE("damaged at " + at.name());
+        TempDir dir;
+        const std::string path = dir.file("store.sqlite");
+        Model model;
+        testing::internal::CaptureStderr();
+        {
+            enginetest::FaultyVfs vfs;
+            engine::UserDefault& store = openStore(path);
+            vfs.refuse(at.call, at.first, at.count);
+            for (const Step& step : kSession) {
+                run(store, step);
+                model.apply(step);
+                EXPECT_TRUE(engine::UserDefault::flush());
+                EXPECT_EQ(held(store), model.values) << "the game reads something else than it set";
+            }
+            engine::UserDefault::closeStore();
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        const bool keptAside = fs::exists(path + ".damaged-1");
+        if (errors.find("could not be read") != std::string::npos) {
+            EXPECT_TRUE(keptAside) << errors;
+            ++recovered;
+        }
+        EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
+        engine::UserDefault::setStorePath(path);
+        auto now = held(*engine::UserDefault::getInstance());
+        engine::UserDefault::closeStore();
+        EXPECT_EQ(now, model.values) << "what the store knew did not reach the fresh file; " << errors;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(recovered, 0) << "no position made the store start a fresh file";
 }
 
 // Another copy commits while this one holds values its file refused: reading the other's commit keeps
@@ -296,6 +356,8 @@ TEST_F(StoreFaultTest, ValuesAFailedWriteHeldBackOutliveAnotherCopysCommit) {
             engine::KeyValueStore other(path);
             ASSERT_TRUE(other.put("chance_count", {static_cast<int>(Type::INTEGER), "7"}));
         }
+        // The other copy's commit is read once the writer looks at the file again.
+        EXPECT_TRUE(engine::UserDefault::flush());
         const std::map<std::string, std::pair<Type, std::string>> expected = {
             {"chance_count", {Type::INTEGER, "7"}}, {"last_stars", {Type::STRING, kBoard}},
             {"level", {Type::INTEGER, "2"}},        {"max_score", {Type::INTEGER, "700"}},
@@ -349,6 +411,7 @@ TEST_F(StoreFaultTest, AFileThatTakesNoWritesKeepsWhatWasStoredAndGoesOnInMemory
             store.setIntegerForKey("level", 6);
             EXPECT_EQ(store.getIntegerForKey("level", 0), 6);
             EXPECT_EQ(store.getIntegerForKey("max_score", 0), 900);
+            EXPECT_TRUE(engine::UserDefault::flush());
             EXPECT_TRUE(heard.empty()) << heard.front().first;
             engine::UserDefault::closeStore();
         }
@@ -549,6 +612,167 @@ TEST_F(SharedStoreTest, AWriteWaitsForTheOtherCopysTransactionAndKeepsItsLargerB
         ASSERT_EQ(written.size(), 1u);
         EXPECT_EQ(written[0].second.text, c.file.at(c.key)) << "reported";
         EXPECT_EQ(read(store, c.key), c.file.at(c.key)) << "in memory";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Folders whose names a URI must escape, or that read as a URI themselves.
+const char* const kOddFolders[] = {"a#b",         "what?now",
+                                   "100%",        "with space",
+                                   "%20 and %41", "x?mode=ro&immutable=1",
+                                   "file:data",   "file:again?vfs=none#top"};
+
+TEST(StorePathTest, AFolderNamedWithUriCharactersHoldsTheStoreItNames) {
+    TempDir dir;
+    for (const char* folder : kOddFolders) {
+        SCOPED_TRACE(folder);
+        const std::string path = dir.file(folder) + "/store.sqlite";
+        fs::create_directories(dir.file(folder));
+        testing::internal::CaptureStderr();
+        {
+            // Written and read back through the store, then read back when the file takes no writes
+            // (the store then reads it through a URI).
+            engine::UserDefault::setStorePath(path);
+            engine::UserDefault::getInstance()->setIntegerForKey("level", 7);
+            engine::UserDefault::closeStore();
+            EXPECT_TRUE(fs::is_regular_file(path)) << "the store was written somewhere else";
+            EXPECT_EQ(fileRows(path), (std::map<std::string, std::string>{{"level", "7"}}));
+            fs::remove(path);
+            writeOneRow(path, "DELETE");
+            enginetest::FaultyVfs vfs;
+            vfs.refuse(Call::Write, 1, enginetest::FaultyVfs::kEvery);
+            engine::UserDefault::setStorePath(path);
+            EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("level", 0), 5)
+                << "the file that takes no writes was not read";
+            engine::UserDefault::closeStore();
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        engine::UserDefault::setStorePath("");
+    }
+}
+
+// A relative folder whose name starts "file:" is a folder, not a URI, however SQLite reads names.
+TEST(StorePathTest, ARelativeFolderNamedLikeAUriIsAFolder) {
+    TempDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.file(""));
+    for (const char* folder : {"file:data", "file:x?mode=memory"}) {
+        SCOPED_TRACE(folder);
+        fs::create_directories(folder);
+        const std::string path = std::string(folder) + "/store.sqlite";
+        engine::UserDefault::setStorePath(path);
+        engine::UserDefault::getInstance()->setIntegerForKey("level", 3);
+        engine::UserDefault::closeStore();
+        EXPECT_TRUE(fs::is_regular_file(path));
+        engine::UserDefault::setStorePath(path);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("level", 0), 3);
+        engine::UserDefault::setStorePath("");
+    }
+    fs::current_path(before);
+}
+
+}  // namespace
+
+namespace {
+
+std::mutex heardLock;
+std::vector<std::pair<std::string, std::string>> heardLater;
+void hearLater(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(heardLock);
+    heardLater.emplace_back(key, value);
+}
+
+// A place that takes no writes for a while, met by the store's writer: the game reads what it set, one
+// line says so, and once the place takes writes again they are written without another set.
+TEST(StoreWriterTest, ALockedFileAFullDiskOrAFolderThatTakesNoFileHoldTheWriterNotTheGame) {
+    struct Case {
+        const char* name;
+        bool openFirst;  // the store is open when the trouble starts (else it starts with it)
+        std::function<void(enginetest::FaultyVfs&, const std::string& path)> begin;
+        std::function<void(enginetest::FaultyVfs&)> end;
+    };
+    sqlite3* other = nullptr;
+    const Case cases[] = {
+        {"locked by another copy's transaction", true,
+         [&](enginetest::FaultyVfs&, const std::string& path) {
+             ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+         },
+         [&](enginetest::FaultyVfs&) {
+             sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+             sqlite3_close(other);
+             other = nullptr;
+         }},
+        {"a full disk: every write refused", true,
+         [](enginetest::FaultyVfs& vfs, const std::string&) {
+             vfs.refuse(Call::Write, 1, enginetest::FaultyVfs::kEvery);
+         },
+         [](enginetest::FaultyVfs& vfs) { vfs.heal(); }},
+        {"syncs refused", true,
+         [](enginetest::FaultyVfs& vfs, const std::string&) {
+             vfs.refuse(Call::Sync, 1, enginetest::FaultyVfs::kEvery);
+         },
+         [](enginetest::FaultyVfs& vfs) { vfs.heal(); }},
+        {"a folder that takes no file from the start", false,
+         [](enginetest::FaultyVfs& vfs, const std::string&) {
+             vfs.refuse(Call::Write, 1, enginetest::FaultyVfs::kEvery);
+         },
+         [](enginetest::FaultyVfs& vfs) { vfs.heal(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("store.sqlite");
+        testing::internal::CaptureStderr();
+        {
+            enginetest::FaultyVfs vfs;
+            engine::UserDefault& store = *engine::UserDefault::getInstance();
+            engine::UserDefault::setStorePath(path);
+            if (c.openFirst) {
+                store.setIntegerForKey("level", 1);
+                ASSERT_TRUE(engine::UserDefault::flush());
+            }
+            c.begin(vfs, path);
+            {
+                std::lock_guard<std::mutex> lock(heardLock);
+                heardLater.clear();
+            }
+            store.setObserver(hearLater);
+            store.setIntegerForKey("level", 2);
+            store.setValues(
+                {{"game_score", {Type::INTEGER, "300"}}, {"max_score", {Type::INTEGER, "300", true}}});
+            EXPECT_EQ(store.getIntegerForKey("level", 0), 2);
+            EXPECT_EQ(store.getIntegerForKey("max_score", 0), 300);
+            ASSERT_TRUE(engine::UserDefault::flush()) << "the writer did not get past the trouble";
+            {
+                std::lock_guard<std::mutex> lock(heardLock);
+                EXPECT_TRUE(heardLater.empty()) << "a value was reported durable while the file refused it";
+            }
+            EXPECT_EQ(store.getIntegerForKey("game_score", 0), 300);
+            c.end(vfs);
+            // No new set: the writer tries again by itself.
+            bool written = false;
+            for (int i = 0; i < 200 && !written; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                std::lock_guard<std::mutex> lock(heardLock);
+                written = heardLater.size() >= 3;
+            }
+            EXPECT_TRUE(written) << "writes did not resume once the file took them again";
+            store.setObserver(nullptr);
+            engine::UserDefault::closeStore();
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+        EXPECT_NE(errors.find("cannot be written"), std::string::npos) << errors;
+        const std::map<std::string, std::string> rows = fileRows(path);
+        EXPECT_EQ(rows, (std::map<std::string, std::string>{
+                            {"game_score", "300"}, {"level", "2"}, {"max_score", "300"}}));
+        engine::UserDefault::setStorePath("");
+        if (::testing::Test::HasFailure()) return;
     }
 }
 

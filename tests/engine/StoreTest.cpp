@@ -1,5 +1,6 @@
-// The key-value store: every set is synced to the disk before it returns and survives a kill right after
-// it, damaged files are kept aside and a fresh store starts, an unwritable place keeps the game going in
+// The key-value store: every set is read back at once, synced to the disk by the store's writer (never
+// on the thread that set it) before it is reported, and a reported set survives a kill right after it;
+// damaged files are kept aside and a fresh store starts, an unwritable place keeps the game going in
 // memory (StoreFaultTest makes the file refuse writes), and typed reads fall back to defaults.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -109,7 +110,11 @@ TEST_F(StoreTest, EveryReportedSetSurvivesAKillRightAfterIt) {
     constexpr int kReportsBeforeKill = 25;
     const std::vector<std::string> reported =
         killAfterReports(path, kReportsBeforeKill, [](engine::UserDefault& store) {
-            for (int i = 0;; ++i) store.setIntegerForKey("count" + std::to_string(i), i);
+            for (int i = 0;; ++i) {
+                store.setIntegerForKey("count" + std::to_string(i), i);
+                // A few sets wait for the writer at a time, as a player's sets do.
+                if (i % 4 == 3) engine::UserDefault::flush();
+            }
         });
     ASSERT_EQ(static_cast<int>(reported.size()), kReportsBeforeKill);
 
@@ -132,6 +137,7 @@ TEST_F(StoreTest, ABatchSurvivesAKillWholeOrNotAtAll) {
                     batch.push_back({key, {engine::UserDefault::Value::Type::INTEGER, std::to_string(i)}});
                 }
                 store.setValues(batch);
+                if (i % 4 == 3) engine::UserDefault::flush();
             }
         });
     ASSERT_EQ(static_cast<int>(reported.size()), kReportsBeforeKill);
@@ -159,12 +165,28 @@ int syncsOf(const std::string& path) {
     return syncs;
 }
 
-TEST_F(StoreTest, EverySetIsSyncedToTheDiskBeforeItReturns) {
+// Checked by the observer, on the writer's thread, when it hears of a set.
+std::vector<std::string> unsyncedWhenHeard;
+std::vector<std::string> heardInOrder;
+std::string syncCheckedPath;
+void checkSyncedWhenHeard(const std::string& key, const std::string& value) {
+    heardInOrder.push_back(key + "=" + value);
+    for (const std::string& file : unsyncedFilesOf(syncCheckedPath))
+        unsyncedWhenHeard.push_back(key + " " + file);
+}
+
+TEST_F(StoreTest, EverySetIsSyncedBeforeItIsHeardAndNeverOnTheThreadThatSetIt) {
     enginetest::SyncCountingVfs vfs;
     ASSERT_TRUE(vfs.registered());
     const std::string path = fs::absolute(dir.file("store.sqlite")).string();
+    syncCheckedPath = path;
+    unsyncedWhenHeard.clear();
+    heardInOrder.clear();
     engine::UserDefault& store = storeAt(path);
     store.setIntegerForKey("level", 1);
+    ASSERT_TRUE(engine::UserDefault::flush());
+    const int syncsOpening = syncsOf(path);
+    store.setObserver(checkSyncedWhenHeard);
     // A new key, a changed value of a key already there, and every type.
     const std::vector<std::function<void()>> sets = {
         [&] { store.setIntegerForKey("level", 2); },
@@ -178,13 +200,19 @@ TEST_F(StoreTest, EverySetIsSyncedToTheDiskBeforeItReturns) {
                  {"last_stars", {engine::UserDefault::Value::Type::STRING, std::string(300, '2')}}});
         },
     };
-    for (size_t i = 0; i < sets.size(); ++i) {
-        SCOPED_TRACE("set " + std::to_string(i));
-        const int syncsBefore = syncsOf(path);
-        sets[i]();
-        EXPECT_GT(syncsOf(path), syncsBefore) << "the set returned without syncing the store";
-        EXPECT_EQ(unsyncedFilesOf(path), std::vector<std::string>{}) << "written but not on the disk";
-    }
+    const std::vector<std::string> expected = {
+        "level=2", "game_score=120", "last_stars=" + std::string(300, '1'), "music=false",
+        "level=3", "level=4",        "last_stars=" + std::string(300, '2')};
+    for (const auto& set : sets) set();
+    // Read back at once, whatever the writer has done so far.
+    EXPECT_EQ(store.getIntegerForKey("level", 0), 4);
+    EXPECT_EQ(store.getStringForKey("last_stars", ""), std::string(300, '2'));
+    ASSERT_TRUE(engine::UserDefault::flush());
+    EXPECT_EQ(heardInOrder, expected);
+    EXPECT_EQ(unsyncedWhenHeard, std::vector<std::string>{}) << "heard while written but not on the disk";
+    EXPECT_GE(syncsOf(path) - syncsOpening, static_cast<int>(sets.size())) << "a batch was not synced";
+    EXPECT_EQ(enginetest::SyncCountingVfs::syncsOnThread(std::this_thread::get_id()), 0)
+        << "the thread that set the values synced the file";
     // Closed while the layer is still the default, since the store's files go through it.
     engine::UserDefault::closeStore();
 }
@@ -447,13 +475,16 @@ TEST_F(StoreTest, SettingAStoredValueAgainWritesNothingButIsStillReported) {
     const std::string path = dir.file("store.sqlite");
     engine::UserDefault& store = storeAt(path);
     store.setIntegerForKey("topscore", 0);
+    ASSERT_TRUE(engine::UserDefault::flush());
     observed.clear();
     store.setObserver(observe);
     const auto walSize = [&] { return std::filesystem::file_size(path + "-wal"); };
     const auto before = walSize();
     for (int i = 0; i < 5; ++i) store.setIntegerForKey("topscore", 0);
+    ASSERT_TRUE(engine::UserDefault::flush());
     EXPECT_EQ(walSize(), before) << "an unchanged value was written again";
     store.setIntegerForKey("topscore", 12);
+    ASSERT_TRUE(engine::UserDefault::flush());
     EXPECT_GT(walSize(), before);
     std::vector<std::string> expected(5, "topscore=0");
     expected.push_back("topscore=12");
@@ -468,11 +499,13 @@ TEST_F(StoreTest, TheObserverHearsOfDurableSetsOnly) {
     store.setObserver(observe);
     store.setIntegerForKey("level", 3);
     store.setBoolForKey("music", false);
+    ASSERT_TRUE(engine::UserDefault::flush());
     EXPECT_EQ(observed, (std::vector<std::string>{"level=3", "music=false"}));
 
     writeBytes(dir.file("plain-file"), "x");
     testing::internal::CaptureStderr();
     storeAt(dir.file("plain-file/store.sqlite")).setIntegerForKey("level", 4);
+    ASSERT_TRUE(engine::UserDefault::flush());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(observed.size(), 2u);
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <thread>
 
 #include "HookedVfs.h"
 
@@ -23,6 +24,8 @@ public:
     bool registered() const { return layer_.registered(); }
     // Every file written or synced through the layer so far, by the name SQLite opened it with.
     static const std::map<std::string, FileCounts>& counts();
+    // Syncs made on that thread so far.
+    static int syncsOnThread(std::thread::id thread);
 
 private:
     HookedVfs layer_;

@@ -152,6 +152,8 @@ TEST_F(StoredState, TransactionsWriteTheirLastValuesOnceTheOutermostEnds) {
         EXPECT_EQ(data->getGameScore(), 250) << "the getter does not see the last value written";
         data->setLastLevel(3);
     }
+    // The observer hears of the batch once the store's writer has made it durable.
+    ASSERT_TRUE(engine::UserDefault::flush());
     store->setObserver(nullptr);
     EXPECT_EQ(heardSets, (std::vector<std::string>{"game_score=250", "level_index=3"}));
     EXPECT_EQ(store->getIntegerForKey("game_score", -1), 250);

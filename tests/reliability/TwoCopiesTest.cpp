@@ -212,7 +212,9 @@ TEST(TwoCopies, ABestSetterKeepsTheOtherCopysLargerBest) {
              GlimmoUserData::getInstance()->setGameScore(600);
              GlimmoUserData::getInstance()->setMaxScore(600);
              other();
-             // Read before the level's writes reach the store: the best they will keep.
+             // Once the writer has looked at the file again, and before the level's writes reach
+             // the store: the best they will keep.
+             ASSERT_TRUE(engine::UserDefault::flush());
              EXPECT_EQ(GlimmoUserData::getInstance()->getMaxScore(), 1500);
          }},
         {"2048 top score", "topscore", [] { return G3Score::getInstance()->getTopScore(); },
@@ -228,10 +230,14 @@ TEST(TwoCopies, ABestSetterKeepsTheOtherCopysLargerBest) {
         engine::UserDefault::setStorePath(path);
         engine::UserDefault::getInstance()->setIntegerForKey(c.key, 500);
         EXPECT_EQ(c.readBest(), 500);
+        // This copy's 500 is on the file before the other copy stores its best.
+        ASSERT_TRUE(engine::UserDefault::flush());
         {
             engine::KeyValueStore other(path);
             c.setBest([&] { ASSERT_TRUE(other.put(c.key, {1, "1500", true})); });
         }
+        // The setter's write has been decided against the file by then.
+        ASSERT_TRUE(engine::UserDefault::flush());
         EXPECT_EQ(c.readBest(), 1500);
         engine::UserDefault::closeStore();
         engine::UserDefault::setStorePath(path);
@@ -239,6 +245,94 @@ TEST(TwoCopies, ABestSetterKeepsTheOtherCopysLargerBest) {
         engine::UserDefault::setStorePath("");
         std::error_code ec;
         fs::remove_all(dir, ec);
+    }
+}
+
+// A copy's game under way is its own: another copy that starts a new game (or spends chances, or moves the
+// level on) on the same folder meanwhile changes nothing of it. Copy A plays its first part and stops
+// (still running); copy B, a second program on the folder, plays; then A plays on. A ends exactly as it
+// ends when nobody else played: the same screen and the same score and board in the store.
+TEST(TwoCopies, ACopysRunningGameIsItsOwnWhileAnotherCopyPlays) {
+    const std::string starBoard =
+        "4;4;4;2;2;3;5;1;1;5;4;4;3;2;2;5;5;5;2;2;4;2;5;1;1;2;1;3;1;3;5;5;5;5;5;2;3;1;1;2;5;2;3;5;3;5;5;3;5;2;"
+        "3;1;3;2;3;1;2;3;3;1;1;5;5;1;3;1;5;2;1;3;5;5;1;1;1;5;3;3;2;1;3;1;1;1;1;2;5;3;3;2;1;3;3;3;2;5;5;5;5;1";
+    // Two red stars at the bottom left and nothing else: popping them ends the level.
+    std::string lastPair = "1;1";
+    for (int i = 2; i < 100; ++i) lastPair += ";0";
+    const std::string starSaved =
+        "store-set int playing_game_index 1\nstore-set int level_index 3\n"
+        "store-set int level_target 5000\nstore-set int max_score 9000\n";
+    // Copy B starts a new star game from its menu.
+    const std::string starNewGame = "wait 2\ntap 240 360\nwait 4\n";
+    struct Case {
+        const char* name;
+        std::string first;              // A up to the other copy's play
+        std::string other;              // B's whole run
+        std::string second;             // A after it
+        std::vector<std::string> keys;  // A's running values, as the store holds them once A played on
+        const char* best;               // the star game's best, shared and kept at the larger; "" for none
+    } cases[] = {
+        {"a star game's score under way",
+         starSaved + "store-set int game_score 2140\nstore-set string last_stars " + starBoard +
+             "\nwait 2\ntap 240 247\nwait 7\ntap 24 106\nwait 0.3\ntap 24 106\nwait 1\n",
+         starNewGame,
+         "tap 120 200\nwait 0.3\ntap 120 200\nwait 2\n",
+         {"game_score", "last_stars"},
+         "9000"},
+        {"a star level's end against its own target",
+         starSaved + "store-set int game_score 2990\nstore-set string last_stars " + lastPair +
+             "\nwait 2\ntap 240 247\nwait 7\n",
+         starNewGame,
+         "tap 24 106\nwait 0.3\ntap 24 106\nwait 12\n",
+         {"game_score", "level_index", "level_target", "pre_game_score"},
+         "9000"},
+        {"a number-path board's chances and level",
+         "store-set int playing_game_index 0\nstore-set int level 2\nwait 2.5\ntap 240 320\nwait 8\n",
+         "store-set int chance_count 0\nstore-set int level 9\nwait 0.1\n",
+         // The pause overlay's replay spends one of A's chances and replays A's level.
+         "key back\nwait 2\ntap 240 400\nwait 10\n",
+         {"chance_count"},
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::string> stored[2];
+        json screens[2];
+        for (const bool together : {false, true}) {
+            const std::string dataDir = GameRun::makeTempDir();
+            GameProcess a;
+            GameProcess::Options o;
+            o.program = scenario::Scenario::programPath();
+            o.dataDir = dataDir;
+            o.extraArgs = {"--seed", "1", "--epoch", "1750000000", "--host", "silent"};
+            ASSERT_TRUE(a.start(o));
+            std::string dump;
+            ASSERT_TRUE(a.send(c.first + "dump\n"));
+            ASSERT_TRUE(a.readDump(dump, kRunTimeoutMs));
+            if (together) {
+                const GameRun other =
+                    GameRun::run(dataDir, c.other + "dump\n", false,
+                                 {"--seed", "2", "--epoch", "1750000100", "--host", "silent"});
+                ASSERT_EQ(other.status, 0) << other.errorText;
+                ASSERT_FALSE(other.dumps.empty());
+            }
+            ASSERT_TRUE(a.send(c.second + "dump\n"));
+            ASSERT_TRUE(a.readDump(dump, kRunTimeoutMs));
+            EXPECT_EQ(a.finish(kRunTimeoutMs), 0);
+            const json last = json::parse(dump);
+            screens[together] = last.at("scene");
+            for (const std::string& key : c.keys) {
+                stored[together][key] = DumpChecker::valueText(last.at("store").value(key, json()));
+            }
+            if (*c.best != '\0') {
+                EXPECT_EQ(DumpChecker::valueText(last.at("store").value("max_score", json())), c.best)
+                    << "the best is not kept at the larger";
+            }
+            std::error_code ec;
+            fs::remove_all(dataDir, ec);
+        }
+        EXPECT_EQ(stored[1], stored[0]) << "another copy's play changed this copy's game";
+        EXPECT_TRUE(screens[1] == screens[0]) << "the screen differs from the one played alone";
     }
 }
 
