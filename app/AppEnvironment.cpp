@@ -2,9 +2,11 @@
 #include "app/AppEnvironment.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -36,14 +38,43 @@ const char* const kSystemFontFile = "fonts/minijz.ttf";
 const char* const kAssetFolders[] = {"fonts", "glimmo", "game2", "game3"};
 
 int reportFd = -1;
-// Lines of durable sets heard on the store's writer thread, written out by the thread that runs the
-// frames, between its own output (a dump on the same descriptor is never cut by a report).
+// Whether the report descriptor is the file standard output writes to, where the runner's dumps go.
+bool reportsShareOutput = false;
+// Lines of durable sets heard on the store's writer thread while the descriptor is shared with the
+// dumps: written out by the thread that runs the frames, between its own lines, so no dump is cut.
 std::mutex reportsLock;
 std::string pendingReports;
 
+void writeReportLines(const std::string& lines) {
+    size_t written = 0;
+    while (written < lines.size()) {
+        ssize_t n = ::write(reportFd, lines.data() + written, lines.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            static std::atomic<bool> told{false};
+            if (!told.exchange(true))
+                engine::writeErrorLine("glimmospecial: --report-sets: cannot write to descriptor " +
+                                       std::to_string(reportFd));
+            return;
+        }
+        written += static_cast<size_t>(n);
+    }
+}
+
+// One line per durable set: straight to the descriptor so nothing waits in a buffer, unless the dumps
+// share it.
 void reportSet(const std::string& key, const std::string& value) {
+    const std::string line = "set\t" + key + "\t" + value + "\n";
+    if (!reportsShareOutput) return writeReportLines(line);
     std::lock_guard<std::mutex> lock(reportsLock);
-    pendingReports += "set\t" + key + "\t" + value + "\n";
+    pendingReports += line;
+}
+
+bool sameFile(int a, int b) {
+    struct stat first {
+    }, second{};
+    return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 bool isWritableDescriptor(int fd) {
@@ -111,6 +142,7 @@ bool AppEnvironment::prepare(const CommandLine& options, const std::string& prog
 
     if (options.reportSetsFd >= 0) {
         reportFd = options.reportSetsFd;
+        reportsShareOutput = sameFile(reportFd, STDOUT_FILENO);
         engine::UserDefault::getInstance()->setObserver(reportSet);
     }
     return true;
@@ -131,18 +163,5 @@ void AppEnvironment::deliverReports() {
         std::lock_guard<std::mutex> lock(reportsLock);
         lines.swap(pendingReports);
     }
-    size_t written = 0;
-    while (written < lines.size()) {
-        ssize_t n = ::write(reportFd, lines.data() + written, lines.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            static bool told = false;
-            if (!told)
-                engine::writeErrorLine("glimmospecial: --report-sets: cannot write to descriptor " +
-                                       std::to_string(reportFd));
-            told = true;
-            return;
-        }
-        written += static_cast<size_t>(n);
-    }
+    if (!lines.empty()) writeReportLines(lines);
 }

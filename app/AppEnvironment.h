@@ -24,8 +24,9 @@ public:
     // Ends the scenes and frees textures while the renderer is still there, then closes the store. Only
     // the first call after prepare does anything.
     void shutdown();
-    // Writes the `--report-sets` lines of the sets the store made durable since the last call (the
-    // store's writer hears of them on its own thread); each frame and the shutdown call it.
+    // Writes the `--report-sets` lines the store's writer queued since the last call, when the report
+    // descriptor is the file the dumps go to (otherwise the writer writes them itself); each frame, each
+    // script command and the shutdown call it.
     static void deliverReports();
 
     // $XDG_DATA_HOME/glimmospecial, else ~/.local/share/glimmospecial.

@@ -2,6 +2,10 @@
 // recording, or from a script.
 #include "app/DesktopRunner.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <iostream>
 #include <memory>
 #include <system_error>
@@ -21,10 +25,19 @@
 namespace {
 
 const char* const kWindowTitle = "GlimmoSpecial";
+#if defined(__GLIBC__)
+constexpr int kLargeBlockBytes = 128 * 1024;  // glibc's own starting threshold
+#endif
 
 }  // namespace
 
 int DesktopRunner::run(engine::Application& app, std::istream* script, const std::string& firstCommand) {
+#if defined(__GLIBC__)
+    // A window decodes pictures of megabytes and lets them go screen after screen. glibc would raise its
+    // mmap threshold past the first one freed and keep the later ones in heaps it seldom gives back; a
+    // fixed threshold maps each large block on its own, so that letting go of it gives it back.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
     const bool scripted = script != nullptr;
     // The recording starts before the window opens, so that a path it cannot write stops the run at once.
     std::unique_ptr<ScriptRecorder> recorder;

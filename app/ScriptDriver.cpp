@@ -70,6 +70,7 @@ bool ScriptDriver::step(const std::string& line) {
         engine::writeErrorLine(error);
     }
     out_.flush();
+    AppEnvironment::deliverReports();
     return !session_.isEnded() && !quit_;
 }
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the browser version, serves it on 127.0.0.1 and plays it in headless Chromium: at two phone
 # sizes (tests/web/WebTest.js), every contact-sheet screen against the headless runner of build-ci/
-# (ScreenTest.js), as a phone app (PageTest.js: back, quitting, sound, the screen's shape, storage
-# failures, two tabs) and as an installed one (PwaTest.js: packs, manifest, offline, a new build over an
-# old one).
-#   tools/web-test.sh [--port N] [--bench]   (--bench also prints the page's frame times and its load
-#                                            times on slowed networks: min, median and max of 5 loads)
+# (ScreenTest.js), the text's sharpness on a phone's pixels (SharpnessTest.js), as a phone app
+# (PageTest.js: back, quitting, sound, the screen's shape, storage failures, two tabs) and as an
+# installed one (PwaTest.js: packs, manifest, offline, a new build over an old one).
+#   tools/web-test.sh [--port N] [--bench]   (--bench also prints the page's frame times, its load
+#                                            times on slowed networks and how it sits on the screen
+#                                            (tests/web/PageFitBench.js): min, median and max of 5 loads)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=8765
@@ -43,10 +44,12 @@ status=0
 node tests/web/WebTest.js --url "http://127.0.0.1:$port/" --program "$program" || status=1
 node tests/web/PageTest.js --url "http://127.0.0.1:$port/" || status=1
 node tests/web/ScreenTest.js --url "http://127.0.0.1:$port/" --program "$program" || status=1
+node tests/web/SharpnessTest.js --url "http://127.0.0.1:$port/" --phones 412x915@2.6 || status=1
 node tests/web/PwaTest.js --build build-web --update-build "$update" --port "$((port + 1))" || status=1
 echo "web-test: the browser tests took $(($(date +%s) - built)) s"
 if [ "$bench" = 1 ]; then
   node tests/web/WebBench.js --url "http://127.0.0.1:$port/"
   node tests/web/LoadBench.js --build build-web --port "$((port + 2))"
+  node tests/web/PageFitBench.js --url "http://127.0.0.1:$port/"
 fi
 exit "$status"

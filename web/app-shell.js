@@ -15,6 +15,9 @@
   const BACK_KEY = 6;
   // How long a note stays up unless the player taps it away.
   const NOTE_MS = 12000;
+  // The narrowest room beside the game a note is put in (CSS pixels), and its margin there.
+  const MIN_NOTE_ROOM = 240;
+  const NOTE_ROOM_MARGIN = 12;
   const TAKE_OVER_FLAG = 'glimmospecial-play-here';
 
   const TEXTS = {
@@ -32,6 +35,7 @@
       deleted: '浏览器删除了已保存的进度，游戏已重新保存。',
       reset: '保存的进度已损坏，无法读取，游戏从头开始；损坏的副本已另外保留。',
       saved: '进度又可以保存了，已全部保存。',
+      close: '关闭',
     },
     en: {
       ended: 'The game has ended.',
@@ -47,6 +51,7 @@
       deleted: 'The browser deleted the saved game; the game has saved your progress again.',
       reset: 'The saved game was damaged and could not be read, so the game starts afresh; the damaged copy was kept.',
       saved: 'The game can save again: all your progress is saved.',
+      close: 'Close',
     },
   };
   // Notes of progress that cannot be kept are alerts; the others are news.
@@ -75,6 +80,57 @@
     const short = phone ? Math.min(width, height) : width, long = phone ? Math.max(width, height) : height;
     const fromShape = short > 0 ? Math.round(DESIGN_WIDTH * long / short) : MIN_DESIGN_HEIGHT;
     return { width: DESIGN_WIDTH, height: Math.max(MIN_DESIGN_HEIGHT, Math.min(MAX_DESIGN_HEIGHT, fromShape)) };
+  }
+
+  // --- The safe area: the room the notch, the rounded corners and the home bar leave, in CSS pixels,
+  // read from env(safe-area-inset-*) through an element that carries them as its padding. ---
+  let insetProbe = null;
+  function probe() {
+    if (!insetProbe) {
+      insetProbe = document.createElement('div');
+      insetProbe.id = 'safe-area';
+      insetProbe.setAttribute('aria-hidden', 'true');
+      document.body.appendChild(insetProbe);
+    }
+    return insetProbe;
+  }
+  function inset(style, side) {
+    const value = parseFloat(style.getPropertyValue('padding-' + side));
+    return isFinite(value) && value > 0 ? value : 0;
+  }
+  // { left, top, right, bottom } insets and the width and height inside them; insets that would leave
+  // no room (a browser's strange answer) are not taken.
+  function safeArea() {
+    const width = window.innerWidth, height = window.innerHeight;
+    const style = getComputedStyle(probe());
+    let area = { left: inset(style, 'left'), top: inset(style, 'top'), right: inset(style, 'right'), bottom: inset(style, 'bottom') };
+    if (width - area.left - area.right < 1 || height - area.top - area.bottom < 1) area = { left: 0, top: 0, right: 0, bottom: 0 };
+    area.width = width - area.left - area.right;
+    area.height = height - area.top - area.bottom;
+    return area;
+  }
+  // Insets change with a rotation (a resize) but also on their own (a browser's bars shown or hidden).
+  function onSafeAreaChange(callback) {
+    if (typeof ResizeObserver !== 'function') return;
+    new ResizeObserver(function () { callback(); }).observe(probe(), { box: 'border-box' });
+  }
+
+  // --- The game's font for the page's own texts: added once the game's files are in (readBytes gives
+  // the font's bytes); until then, and if the browser refuses it, the system's font stands in. ---
+  const GAME_FONT_FAMILY = 'GlimmoGame';
+  function useGameFont(readBytes) {
+    if (typeof FontFace !== 'function' || !document.fonts) return Promise.resolve(false);
+    let face;
+    try {
+      const bytes = readBytes();
+      face = new FontFace(GAME_FONT_FAMILY, bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
+    } catch (e) {
+      return Promise.resolve(false);
+    }
+    return face.load().then(function (loaded) {
+      document.fonts.add(loaded);
+      return true;
+    }, function () { return false; });
   }
 
   function element(tag, id, className, parent) {
@@ -142,6 +198,20 @@
       pause('sideways', turned);
     }
     window.addEventListener('resize', checkTurn);
+
+    // Notes go in the room beside the game when it is wide enough for them (a desktop's window, a
+    // tablet held sideways); otherwise over the top of the game, where one touch takes them away.
+    function placeNotes() {
+      const area = safeArea();
+      const game = options.canvas.getBoundingClientRect();
+      const room = game.left - area.left - 2 * NOTE_ROOM_MARGIN;
+      const beside = !options.canvas.hidden && game.width > 0 && room >= MIN_NOTE_ROOM;
+      notes.classList.toggle('beside', beside);
+      notes.style.left = beside ? area.left + NOTE_ROOM_MARGIN + 'px' : '';
+      notes.style.width = beside ? room + 'px' : '';
+      notes.style.right = beside ? 'auto' : '';
+    }
+    window.addEventListener('resize', placeNotes);
     window.addEventListener('orientationchange', checkTurn);
     checkTurn();
 
@@ -179,10 +249,28 @@
       const note = element('div', null, 'note', notes);
       note.setAttribute('role', ALERTS.has(kind) ? 'alert' : 'status');
       note.dataset.kind = kind;
-      note.textContent = words[kind] || kind;
-      const remove = function () { if (note.parentNode) note.parentNode.removeChild(note); };
+      const text = element('span', null, 'note-text', note);
+      text.textContent = words[kind] || kind;
+      const close = element('button', null, 'note-close', note);
+      close.type = 'button';
+      close.setAttribute('aria-label', words.close);
+      close.textContent = '×';
+      // Over the top of the game (where its heads-up lines are) the first touch anywhere on a note takes
+      // it away, and that touch is the note's, not the game's; so it does beside the game.
+      // (Once taken out the note is no longer the page's, so the touch goes no further.)
+      const remove = function (event) {
+        if (event) {
+          event.preventDefault();
+          event.stopPropagation();
+        }
+        if (note.parentNode) note.parentNode.removeChild(note);
+      };
+      note.addEventListener('touchstart', remove);
+      note.addEventListener('mousedown', remove);
       note.addEventListener('click', remove);
+      close.addEventListener('keydown', function (event) { if (event.key === 'Enter' || event.key === ' ') remove(event); });
       setTimeout(remove, NOTE_MS);
+      placeNotes();
       window.glimmoNotes.push(kind);
     }
     window.glimmoNotes = [];
@@ -190,6 +278,9 @@
     return {
       notify: notify,
       inputBlocked: function () { return finished || stopped || pauses.size > 0; },
+      // The game is held still (hidden, sideways, or given to another tab): it draws no frames.
+      paused: function () { return inBackground; },
+      useGameFont: useGameFont,
       // The game has started: the history entry goes in and pauses apply.
       started: function () {
         started = true;
@@ -249,5 +340,6 @@
   }
 
   window.GlimmoShell = { create: create, designSize: designSize, language: language, TEXTS: TEXTS,
+                         safeArea: safeArea, onSafeAreaChange: onSafeAreaChange, GAME_FONT_FAMILY: GAME_FONT_FAMILY,
                          MIN_DESIGN_HEIGHT: MIN_DESIGN_HEIGHT, MAX_DESIGN_HEIGHT: MAX_DESIGN_HEIGHT };
 })();

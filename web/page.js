@@ -7,6 +7,9 @@
   const params = new URLSearchParams(location.search);
   const DATA_DIR = '/data';
   const ASSETS_DIR = '/assets';
+  // The game's own text font: the page's notes and views are set in it too, so they read the same on
+  // every device (the subset holds the page's characters).
+  const GAME_FONT = ASSETS_DIR + '/fonts/minijz.ttf';
   const TOUCH_DOWN = 0, TOUCH_MOVE = 1, TOUCH_UP = 2;
   const KEYS = { Escape: 6, Backspace: 7, ArrowLeft: 26, ArrowRight: 27, ArrowUp: 28, ArrowDown: 29 };
   const CAN_SHOW_OTHER_GAME_CODE = 10000;
@@ -21,7 +24,9 @@
   const message = document.getElementById('message');
   const startedAt = performance.now();
   // The game's size in device pixels (app-shell.js); the canvas shows it letterboxed at this aspect.
-  const GAME_SIZE = GlimmoShell.designSize(params, window.innerWidth, window.innerHeight);
+  // The screen's shape is that of the room inside the notch and the home bar.
+  const SAFE_AREA = GlimmoShell.safeArea();
+  const GAME_SIZE = GlimmoShell.designSize(params, SAFE_AREA.width, SAFE_AREA.height);
   const GAME_WIDTH = GAME_SIZE.width;
   const GAME_HEIGHT = GAME_SIZE.height;
   window.glimmoDesignSize = GAME_SIZE;
@@ -51,27 +56,214 @@
     return;
   }
 
-  // Letterboxing: the largest rectangle of the game's aspect inside the window, drawn at the device's
-  // pixel ratio so it stays sharp.
+  // Letterboxing: the largest rectangle of the game's aspect inside the room the notch, the rounded
+  // corners and the home bar leave (the safe area), drawn at the device's pixel ratio so it stays sharp:
+  // its size and place are whole multiples of the CSS step that covers whole device pixels, so that the
+  // canvas's pixels lie one on each device pixel (a canvas stretched over a fraction of a pixel more is
+  // resampled on its way to the screen, and the game's text, drawn at the canvas's pixels, blurs).
+  // The room outside it shows the game's edges carried on (edges below). A resize clears the canvas: the
+  // scene is drawn again at once, so a paused game (which draws no frames) stays in sight behind the
+  // note to turn the phone.
+  function cssStep(ratio) {
+    for (let step = 1; step <= 8; ++step) {
+      if (Math.abs(ratio * step - Math.round(ratio * step)) < 1e-4) return step;
+    }
+    return 1;
+  }
+  // The first multiple of step at or after value, and the last at or before it.
+  function stepUp(value, step) { return Math.ceil(value / step - 1e-9) * step; }
+  function stepDown(value, step) { return Math.floor(value / step + 1e-9) * step; }
+  let shell = null, gameStarted = false;
   function fitCanvas() {
-    const width = window.innerWidth, height = window.innerHeight;
-    const scale = Math.min(width / GAME_WIDTH, height / GAME_HEIGHT);
-    const cssWidth = Math.floor(GAME_WIDTH * scale), cssHeight = Math.floor(GAME_HEIGHT * scale);
+    const area = GlimmoShell.safeArea();
+    const scale = Math.min(area.width / GAME_WIDTH, area.height / GAME_HEIGHT);
+    const ratio = window.devicePixelRatio || 1;
+    const step = cssStep(ratio);
+    const right = area.left + area.width, bottom = area.top + area.height;
+    const cssWidth = Math.max(step, stepDown(Math.min(GAME_WIDTH * scale, right - stepUp(area.left, step)), step));
+    const cssHeight = Math.max(step, stepDown(Math.min(GAME_HEIGHT * scale, bottom - stepUp(area.top, step)), step));
+    const left = Math.max(stepUp(area.left, step), stepDown(area.left + (area.width - cssWidth) / 2, step));
+    const top = Math.max(stepUp(area.top, step), stepDown(area.top + (area.height - cssHeight) / 2, step));
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
-    canvas.style.left = Math.floor((width - cssWidth) / 2) + 'px';
-    canvas.style.top = Math.floor((height - cssHeight) / 2) + 'px';
-    const ratio = window.devicePixelRatio || 1;
-    canvas.width = Math.round(cssWidth * ratio);
-    canvas.height = Math.round(cssHeight * ratio);
+    canvas.style.left = left + 'px';
+    canvas.style.top = top + 'px';
+    const bufferWidth = Math.max(1, Math.round(cssWidth * ratio)), bufferHeight = Math.max(1, Math.round(cssHeight * ratio));
+    edges.place({ left: left, top: top, width: cssWidth, height: cssHeight });
+    if (canvas.width === bufferWidth && canvas.height === bufferHeight) return;
+    canvas.width = bufferWidth;
+    canvas.height = bufferHeight;
+    if (gameStarted) {
+      Module._glimmoRedraw();
+      edges.sample(true);
+    }
   }
+
+  // --- The room beside the game: each side outside the canvas shows that edge of the canvas carried
+  // on (its colours along the edge, smoothed, fading to their average away from it), read back from
+  // the drawing buffer after a drawn frame, at most every EDGE_SAMPLE_MS and after every resize. ---
+  const EDGE_SAMPLE_MS = 200;
+  // The milliseconds each read-back took, for the figures (glimmoEdgeStats).
+  const edgeStats = [];
+  // Device pixels of an edge averaged into one of its samples, and the steps of the fade outwards.
+  const EDGE_STEP = 4;
+  const EDGE_FADE_STEPS = 8;
+  // Samples on either side that soften each one (a triangle's weights).
+  const EDGE_SOFTEN = 2;
+  const edges = (function () {
+    const sides = {};
+    let gl = null, drawn = false, sampledAt = -Infinity, box = null;
+    for (const side of ['top', 'bottom', 'left', 'right']) {
+      const bar = document.createElement('canvas');
+      bar.className = 'edge-fill';
+      bar.dataset.side = side;
+      bar.setAttribute('aria-hidden', 'true');
+      bar.hidden = true;
+      document.body.insertBefore(bar, canvas);
+      sides[side] = { bar: bar, context: null, shown: false };
+    }
+    function layout(side, b) {
+      const W = window.innerWidth, H = window.innerHeight;
+      if (side === 'top') return { left: b.left, top: 0, width: b.width, height: b.top };
+      if (side === 'bottom') return { left: b.left, top: b.top + b.height, width: b.width, height: H - b.top - b.height };
+      if (side === 'left') return { left: 0, top: b.top, width: b.left, height: b.height };
+      return { left: b.left + b.width, top: b.top, width: W - b.left - b.width, height: b.height };
+    }
+    function room(side) {
+      const r = layout(side, box);
+      return r.width >= 0.5 && r.height >= 0.5 ? r : null;
+    }
+    // The edge's pixels, from the top left along the edge: RGBA bytes and their count.
+    function readEdge(side) {
+      const w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
+      const across = side === 'top' || side === 'bottom';
+      const count = across ? w : h;
+      const pixels = new Uint8Array(count * 4);
+      if (side === 'top') gl.readPixels(0, h - 1, w, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      else if (side === 'bottom') gl.readPixels(0, 0, w, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      else gl.readPixels(side === 'left' ? 0 : w - 1, 0, 1, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      // Columns are read from the bottom up.
+      if (!across) {
+        for (let i = 0, j = count - 1; i < j; ++i, --j) {
+          for (let c = 0; c < 4; ++c) {
+            const t = pixels[i * 4 + c]; pixels[i * 4 + c] = pixels[j * 4 + c]; pixels[j * 4 + c] = t;
+          }
+        }
+      }
+      return { pixels: pixels, count: count };
+    }
+    function paint(side, edge) {
+      const entry = sides[side];
+      const across = side === 'top' || side === 'bottom';
+      const samples = Math.max(1, Math.ceil(edge.count / EDGE_STEP));
+      const boxes = new Float32Array(samples * 3), line = new Float32Array(samples * 3), mean = [0, 0, 0];
+      for (let s = 0; s < samples; ++s) {
+        const from = s * EDGE_STEP, to = Math.min(edge.count, from + EDGE_STEP);
+        for (let c = 0; c < 3; ++c) {
+          let sum = 0;
+          for (let i = from; i < to; ++i) sum += edge.pixels[i * 4 + c];
+          boxes[s * 3 + c] = sum / (to - from);
+          mean[c] += boxes[s * 3 + c] / samples;
+        }
+      }
+      // Softened along the edge, so a lone bright pixel there (a star) is not drawn out as a streak.
+      for (let s = 0; s < samples; ++s) {
+        for (let c = 0; c < 3; ++c) {
+          let sum = 0, weights = 0;
+          for (let k = -EDGE_SOFTEN; k <= EDGE_SOFTEN; ++k) {
+            const at = s + k;
+            if (at < 0 || at >= samples) continue;
+            const weight = EDGE_SOFTEN + 1 - Math.abs(k);
+            sum += boxes[at * 3 + c] * weight;
+            weights += weight;
+          }
+          line[s * 3 + c] = sum / weights;
+        }
+      }
+      const bar = entry.bar;
+      const width = across ? samples : EDGE_FADE_STEPS, height = across ? EDGE_FADE_STEPS : samples;
+      if (bar.width !== width || bar.height !== height || !entry.context) {
+        bar.width = width;
+        bar.height = height;
+        entry.context = bar.getContext('2d');
+      }
+      if (!entry.context) return;
+      const image = entry.context.createImageData(width, height);
+      for (let s = 0; s < samples; ++s) {
+        for (let step = 0; step < EDGE_FADE_STEPS; ++step) {
+          // step 0 is beside the game; the last step is the edge's average.
+          const keep = 1 - step / (EDGE_FADE_STEPS - 1);
+          const outward = side === 'top' || side === 'left' ? EDGE_FADE_STEPS - 1 - step : step;
+          const x = across ? s : outward, y = across ? outward : s;
+          const at = (y * width + x) * 4;
+          for (let c = 0; c < 3; ++c) image.data[at + c] = Math.round(line[s * 3 + c] * keep + mean[c] * (1 - keep));
+          image.data[at + 3] = 255;
+        }
+      }
+      entry.context.putImageData(image, 0, 0);
+      return mean;
+    }
+    return {
+      // The canvas's box in CSS pixels: the bars go around it.
+      place: function (b) {
+        box = b;
+        for (const side in sides) {
+          const r = room(side), bar = sides[side].bar;
+          bar.hidden = !r || !sides[side].shown;
+          if (!r) continue;
+          bar.style.left = r.left + 'px';
+          bar.style.top = r.top + 'px';
+          bar.style.width = r.width + 'px';
+          bar.style.height = r.height + 'px';
+        }
+      },
+      // The game's context once the program made it: draw calls mark the frame as drawn.
+      watch: function (context) {
+        if (!context || gl) return;
+        gl = context;
+        for (const name of ['drawArrays', 'drawElements']) {
+          const real = gl[name];
+          gl[name] = function () { drawn = true; return real.apply(gl, arguments); };
+        }
+      },
+      // After the game's frame, in the same task (the drawing buffer is not kept past it).
+      sample: function (force) {
+        if (!gl || !box || !drawn) return;
+        drawn = false;
+        const now = performance.now();
+        if (!force && now - sampledAt < EDGE_SAMPLE_MS) return;
+        sampledAt = now;
+        const started = performance.now();
+        const bound = gl.getParameter(gl.FRAMEBUFFER_BINDING);
+        if (bound) gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+        const means = [];
+        for (const side in sides) {
+          if (!room(side)) continue;
+          const mean = paint(side, readEdge(side));
+          if (!mean) continue;
+          means.push(mean);
+          sides[side].shown = true;
+          sides[side].bar.hidden = false;
+        }
+        if (bound) gl.bindFramebuffer(gl.FRAMEBUFFER, bound);
+        keep(edgeStats, performance.now() - started);
+        // The corners beside both a bar above or below and one at a side show the edges' average.
+        if (means.length > 0) {
+          const average = [0, 1, 2].map((c) => Math.round(means.reduce((sum, m) => sum + m[c], 0) / means.length));
+          document.body.style.backgroundColor = 'rgb(' + average.join(',') + ')';
+        }
+      },
+    };
+  })();
+
   fitCanvas();
   window.addEventListener('resize', fitCanvas);
+  GlimmoShell.onSafeAreaChange(fitCanvas);
 
   // --- The page around the game (app-shell.js) and the store on IndexedDB, one tab at a time
   // (storage.js). ---
   let framesStopped = false;
-  const shell = GlimmoShell.create({
+  shell = GlimmoShell.create({
     canvas: canvas,
     params: params,
     sendKey: function (code) { Module._glimmoKey(code); },
@@ -248,6 +440,7 @@
     lastFrame = now;
     const before = performance.now();
     const running = Module._glimmoFrame(now);
+    edges.sample(false);
     keep(frameStats.work, performance.now() - before);
     if (!running) {
       shell.ended();
@@ -292,7 +485,15 @@
       loading.hidden = true;
       window.glimmoLoadMilliseconds = performance.now() - startedAt;
       storage.checkDamaged();
+      edges.watch(canvas.getContext('webgl'));
+      shell.useGameFont(function () { return FS.readFile(GAME_FONT); });
       shell.started();
+      gameStarted = true;
+      // A game that starts paused (a phone held sideways) shows its first screen behind the note.
+      if (shell.paused()) {
+        Module._glimmoRedraw();
+        edges.sample(true);
+      }
       listenInput();
       requestAnimationFrame(frame);
     },
@@ -312,6 +513,7 @@
   window.glimmoStoreSynced = storage.synced;
   window.glimmoStorage = storage;
   window.glimmoFrameStats = frameStats;
+  window.glimmoEdgeStats = edgeStats;
 
   window.glimmoLoader.start(window.Module, showMessage);
 })();

@@ -69,6 +69,11 @@ EMSCRIPTEN_KEEPALIVE void glimmoVisibility(int hidden) {
     push(hidden != 0 ? engine::InputEvent::Kind::Background : engine::InputEvent::Kind::Foreground);
 }
 
+// The scene drawn once as it stands (nothing runs): for a paused game whose canvas was resized.
+EMSCRIPTEN_KEEPALIVE void glimmoRedraw() {
+    if (runner != nullptr) runner->redraw();
+}
+
 EMSCRIPTEN_KEEPALIVE void glimmoHostAnswer(int code, const char* text) {
     InProcessHost::getInstance().queueAnswer(code, text != nullptr ? text : "");
 }

@@ -94,4 +94,8 @@ std::string WebRunner::command(const std::string& line) {
     return output_.str();
 }
 
+void WebRunner::redraw() {
+    if (!run_.session().isEnded()) engine::Director::getInstance()->drawScene(platform_->renderer());
+}
+
 std::string WebRunner::dump() { return JsonDump::line(run_.session().elapsedSeconds()); }

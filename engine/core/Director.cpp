@@ -9,6 +9,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/TransitionScene.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ class PreparingRenderer : public Renderer {
 public:
     explicit PreparingRenderer(Renderer& target) : target_(target) {}
     Size getOutputSize() const override { return target_.getOutputSize(); }
+    Size getPixelScale() const override { return target_.getPixelScale(); }
     void* loadTexture(const std::string& fullPath, int& width, int& height) override {
         return target_.loadTexture(fullPath, width, height);
     }
@@ -105,6 +107,7 @@ void Director::setNextScene() {
         // The outgoing scene stays on the stage, held by the transition, until the transition ends.
         transition->start(runningScene_);
     } else {
+        if (runningScene_ != nullptr) sceneLeaves();
         retire(runningScene_);
     }
     Scene* old = runningScene_;
@@ -123,12 +126,18 @@ void Director::onTransitionFinished(TransitionScene* transition) {
     transition_ = nullptr;
     transition->onExit();
     transition->cleanup();
+    sceneLeaves();
     // The transition may still be on the call stack (this runs from its advance()).
     transition->autorelease();
     if (pendingScene_ != nullptr) {
         assign(nextScene_, pendingScene_);
         assign(pendingScene_, nullptr);
     }
+}
+
+void Director::sceneLeaves() {
+    sceneLeft_ = true;
+    sceneLeftAsks_ = TextureCache::getInstance().asks();
 }
 
 void Director::mainLoop(float dt, Renderer* renderer) {
@@ -142,6 +151,10 @@ void Director::mainLoop(float dt, Renderer* renderer) {
     if (transition_ != nullptr) transition_->advance(dt);
     if (renderer != nullptr) drawScene(*renderer);
     AutoreleasePool::getInstance().drain();
+    if (sceneLeft_) {
+        sceneLeft_ = false;
+        TextureCache::getInstance().removeUnusedTextures(sceneLeftAsks_);
+    }
     ++totalFrames_;
 }
 
@@ -168,6 +181,7 @@ void Director::reset() {
     assign(nextScene_, nullptr);
     assign(pendingScene_, nullptr);
     AutoreleasePool::getInstance().drain();
+    sceneLeft_ = false;
     animating_ = true;
     ended_ = false;
     totalFrames_ = 0;

@@ -81,10 +81,16 @@ private:
     bool animating_ = true;
     bool ended_ = false;
     unsigned long totalFrames_ = 0;
+    // A scene left the stage this frame: once the pool has let go of it, so do its pictures (those not
+    // asked for again since it left).
+    bool sceneLeft_ = false;
+    unsigned long sceneLeftAsks_ = 0;
     // Replaces a retained scene slot, retaining the new scene and releasing the old one.
     static void assign(Scene*& slot, Scene* scene);
     // Takes a scene off the stage: it leaves and its actions and timers stop.
     static void retire(Scene* scene);
+    // Marks the running scene as leaving this frame.
+    void sceneLeaves();
 
     Scene* runningScene_ = nullptr;
     // The running scene while it is a transition.

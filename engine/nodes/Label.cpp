@@ -1,6 +1,8 @@
 // Text labels: measured at once when their text changes, rendered into a texture when drawn.
 #include "engine/nodes/Label.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <new>
 #include <vector>
@@ -16,6 +18,10 @@ namespace engine {
 namespace {
 
 constexpr float kMaxChannel = 255.0f;
+// Scales this close to 1 draw the picture made at the font size.
+constexpr float kSameScale = 1.0f / 256;
+// The longest side of a text picture made larger: every WebGL device takes textures this large.
+constexpr float kLargestTexturePx = 4096.0f;
 
 std::string& systemFontFile() {
     static std::string file;
@@ -137,36 +143,72 @@ void Label::updateText() {
                         dimensions_.height > 0.0f ? dimensions_.height : textSize_.height));
 }
 
-void Label::renderTexture() {
+float Label::rasterScale(const Renderer& renderer, const AffineTransform& nodeToWorld) const {
+    const Size pixels = renderer.getPixelScale();
+    const float onScreen =
+        std::max(std::hypot(nodeToWorld.a, nodeToWorld.b), std::hypot(nodeToWorld.c, nodeToWorld.d));
+    float scale = std::max(pixels.width, pixels.height) * onScreen;
+    // Shown at its own size, smaller, or at a scale that is no number: the picture at the font size.
+    if (!(scale >= 1.0f + kSameScale)) return 1.0f;
+    const float largest = std::max(textSize_.width, textSize_.height);
+    if (largest * scale > kLargestTexturePx) scale = std::max(1.0f, kLargestTexturePx / largest);
+    return scale;
+}
+
+bool Label::renderAt(float scale) {
+    TextRasterizer* rasterizer = TextRasterizer::current();
+    Renderer* renderer = Renderer::current();
+    if (rasterizer == nullptr || renderer == nullptr || text_.empty()) return true;
+    const std::string& fontPath = fontPathFor(fontFile_);
+    TextImage image;
+    if (fontPath.empty() ||
+        !rasterizer->render(text_, fontPath, fontSize_ * scale, wrapWidth() * scale, hAlignment_, image))
+        return false;
+    if (image.width <= 0 || image.height <= 0) return false;
+    // Lines broken otherwise at the larger size would not fit the measured box.
+    if (scale != 1.0f &&
+        std::fabs(static_cast<float>(image.height) / scale - textSize_.height) > fontSize_ / 2)
+        return false;
+    void* handle = renderer->createTexture(image.rgba.data(), image.width, image.height);
+    if (handle != nullptr) texture_ = new (std::nothrow) Texture2D(handle, image.width, image.height, "");
+    textureScale_ = scale;
+    return texture_ != nullptr;
+}
+
+void Label::renderTexture(float scale) {
     textureStale_ = false;
+    wantedScale_ = scale;
+    textureScale_ = 1.0f;
     if (texture_ != nullptr) {
         texture_->release();
         texture_ = nullptr;
     }
-    TextRasterizer* rasterizer = TextRasterizer::current();
-    Renderer* renderer = Renderer::current();
-    if (rasterizer == nullptr || renderer == nullptr || text_.empty()) return;
-    const std::string& fontPath = fontPathFor(fontFile_);
-    TextImage image;
-    if (fontPath.empty() || !rasterizer->render(text_, fontPath, fontSize_, wrapWidth(), hAlignment_, image))
-        return;
-    if (image.width <= 0 || image.height <= 0) return;
-    void* handle = renderer->createTexture(image.rgba.data(), image.width, image.height);
-    if (handle != nullptr) texture_ = new (std::nothrow) Texture2D(handle, image.width, image.height, "");
+    // A picture that cannot be made larger is made at the font size and drawn enlarged.
+    if (scale != 1.0f && renderAt(scale)) return;
+    renderAt(1.0f);
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    if (textureStale_) renderTexture();
+    const float scale = rasterScale(renderer, nodeToWorld);
+    if (textureStale_ || scale != wantedScale_) renderTexture(scale);
     if (texture_ == nullptr) return;
     const Size& box = getContentSize();
-    const float width = static_cast<float>(texture_->getPixelsWide());
-    const float height = static_cast<float>(texture_->getPixelsHigh());
+    const float width = static_cast<float>(texture_->getPixelsWide()) / textureScale_;
+    const float height = static_cast<float>(texture_->getPixelsHigh()) / textureScale_;
     float x = 0.0f;
     if (hAlignment_ == TextHAlignment::CENTER) x = (box.width - width) / 2;
     if (hAlignment_ == TextHAlignment::RIGHT) x = box.width - width;
     float y = box.height - height;
     if (vAlignment_ == TextVAlignment::CENTER) y = (box.height - height) / 2;
     if (vAlignment_ == TextVAlignment::BOTTOM) y = 0.0f;
+    // A picture made larger lies on the surface's pixels, one texel to a pixel, rather than between them.
+    if (textureScale_ != 1.0f && nodeToWorld.b == 0.0f && nodeToWorld.c == 0.0f && nodeToWorld.a != 0.0f &&
+        nodeToWorld.d != 0.0f) {
+        const Size pixels = renderer.getPixelScale();
+        const Point2D corner = nodeToWorld.apply(Point2D(x, y));
+        x += (std::round(corner.x * pixels.width) / pixels.width - corner.x) / nodeToWorld.a;
+        y += (std::round(corner.y * pixels.height) / pixels.height - corner.y) / nodeToWorld.d;
+    }
     const Color3B& tint = getColor();
     const Color4B color(static_cast<uint8_t>(textColor_.r * tint.r / kMaxChannel),
                         static_cast<uint8_t>(textColor_.g * tint.g / kMaxChannel),

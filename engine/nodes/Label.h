@@ -1,5 +1,6 @@
 // A text label drawn with a TrueType font; its content size is the measured text, known as soon as
-// the text is set, the same headless and in a window.
+// the text is set, the same headless and in a window. Its picture is rasterised at the pixels it is shown
+// at (the surface's pixel scale times the label's own scale on screen), never below its font size.
 #pragma once
 
 #include <string>
@@ -64,8 +65,12 @@ private:
                                    TextVAlignment vAlignment);
     // Measures and renders the text into a texture; called whenever something that shapes it changes.
     void updateText();
-    // Renders the measured text into texture_ when drawing needs it.
-    void renderTexture();
+    // Renders the measured text into texture_, at scale times its font size, when drawing needs it.
+    void renderTexture(float scale);
+    // Renders at scale times the font size; false when that gives no picture that fits the text's box.
+    bool renderAt(float scale);
+    // The scale to rasterise at to show one texel per pixel of the surface, at least 1.
+    float rasterScale(const Renderer& renderer, const AffineTransform& nodeToWorld) const;
     float wrapWidth() const;
 
     std::string text_;
@@ -79,6 +84,10 @@ private:
     Texture2D* texture_ = nullptr;
     // The texture no longer shows the text; it is rendered again at the next draw.
     bool textureStale_ = true;
+    // The scale the texture was rasterised at: its texels per unit of the label.
+    float textureScale_ = 1.0f;
+    // The scale the last draw asked for: a draw that asks for another renders again.
+    float wantedScale_ = 1.0f;
     Size textSize_;
 };
 

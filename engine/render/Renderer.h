@@ -25,6 +25,10 @@ public:
     static Renderer* current();
 
     virtual Size getOutputSize() const = 0;
+    // The surface's pixels per unit of the output, along x and y, where drawing goes now (the output or
+    // the current render target): 1 where the output is drawn at its own size, more where the surface
+    // shows it enlarged (the page's canvas at the device's pixels). Labels rasterise their text at it.
+    virtual Size getPixelScale() const { return Size(1.0f, 1.0f); }
 
     // Texture handles belong to this renderer. Loading gives none for a missing or undecodable file.
     virtual void* loadTexture(const std::string& fullPath, int& width, int& height) = 0;

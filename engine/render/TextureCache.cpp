@@ -16,8 +16,12 @@ TextureCache& TextureCache::getInstance() {
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
+    const unsigned long ask = asks_++;
     auto found = textures_.find(path);
-    if (found != textures_.end()) return found->second;
+    if (found != textures_.end()) {
+        found->second.asked = ask;
+        return found->second.texture;
+    }
     Renderer* renderer = Renderer::current();
     // Without a renderer nothing can be loaded yet; the lookup is not remembered as a failure.
     if (renderer == nullptr) return nullptr;
@@ -34,15 +38,27 @@ Texture2D* TextureCache::addImage(const std::string& path) {
             DamagedFiles::report(fullPath, "not a picture that can be read (cut short or damaged)");
         }
     }
-    textures_[path] = texture;
+    textures_[path] = Entry{texture, ask};
     return texture;
 }
 
+void TextureCache::removeUnusedTextures(unsigned long askedBefore) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Texture2D* texture = it->second.texture;
+        if (texture != nullptr && texture->getReferenceCount() == 1 && it->second.asked < askedBefore) {
+            it = textures_.erase(it);
+            texture->release();
+        } else {
+            ++it;
+        }
+    }
+}
+
 void TextureCache::removeAllTextures() {
-    std::map<std::string, Texture2D*> old;
+    std::map<std::string, Entry> old;
     old.swap(textures_);
     for (auto& entry : old) {
-        if (entry.second != nullptr) entry.second->release();
+        if (entry.second.texture != nullptr) entry.second.texture->release();
     }
 }
 

@@ -2,7 +2,9 @@
 // node's full transform, tint and opacity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "EngineFixture.h"
@@ -14,6 +16,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/nodes/TransitionFadeBL.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -113,6 +116,110 @@ TEST_F(DrawingTest, TexturesAreGivenBackToTheRendererWhenTheLastHolderLetsGo) {
     EXPECT_EQ(renderer.texturesAlive, before + 1);
     engine::TextureCache::getInstance().removeAllTextures();
     EXPECT_EQ(renderer.texturesAlive, before);
+}
+
+// How many times the renderer has loaded the asset at path.
+size_t loadsOf(const RecordingRenderer& renderer, const std::string& path) {
+    return static_cast<size_t>(
+        std::count_if(renderer.loadedPaths.begin(), renderer.loadedPaths.end(), [&](const std::string& full) {
+            return full.size() >= path.size() &&
+                   full.compare(full.size() - path.size(), path.size(), path) == 0;
+        }));
+}
+
+TEST_F(DrawingTest, AScreensPicturesAreLetGoOnceTheSceneChangeThatLeavesItEnds) {
+    constexpr const char* kLeaving = "glimmo/block_red.png";   // shown only by the screen left
+    constexpr const char* kStaying = "glimmo/background.png";  // shown by both screens
+    constexpr const char* kMissing = "no/such/picture.png";
+    constexpr const char* kSwapped = "glimmo/block_blue.png";  // shown by the incoming screen, then swapped
+    for (bool fading : {true, false}) {
+        SCOPED_TRACE(fading ? "through the fade" : "replaced at once");
+        engine::Director* director = engine::Director::getInstance();
+        director->replaceScene(engine::Scene::create());
+        frames(2);
+        engine::TextureCache::getInstance().removeAllTextures();
+        renderer.loadedPaths.clear();
+        const int aliveBefore = renderer.texturesAlive;
+        engine::Scene* leaving = engine::Scene::create();
+        leaving->addChild(engine::Sprite::create(kLeaving));
+        leaving->addChild(engine::Sprite::create(kStaying));
+        leaving->addChild(engine::Sprite::create(kMissing));
+        engine::ParticleSystemQuad* particles = engine::ParticleSystemQuad::createWithTotalParticles(4);
+        particles->setTexture(engine::TextureCache::getInstance().addImage(kPicture));
+        leaving->addChild(particles);
+        director->replaceScene(leaving);
+        frames(2);
+        ASSERT_EQ(renderer.texturesAlive, aliveBefore + 3);
+
+        engine::Scene* incoming = engine::Scene::create();
+        incoming->addChild(engine::Sprite::create(kStaying));
+        engine::Sprite* swapped = engine::Sprite::create(kSwapped);
+        incoming->addChild(swapped);
+        if (fading)
+            director->replaceScene(engine::TransitionFadeBL::create(1.0f, incoming));
+        else
+            director->replaceScene(incoming);
+        if (fading) {
+            frames(30);
+            EXPECT_EQ(renderer.texturesAlive, aliveBefore + 4)
+                << "while the screen left is on the stage, all stay";
+        }
+        frames(fading ? 40 : 1);
+        ASSERT_FALSE(director->isTransitionRunning());
+        EXPECT_EQ(renderer.texturesAlive, aliveBefore + 2) << "the pictures of the screen left are let go";
+        // A picture no longer shown on the screen that stays goes with the next scene change.
+        swapped->setTexture(kLeaving);
+        director->replaceScene(incoming);
+        frames(2);
+        EXPECT_EQ(renderer.texturesAlive, aliveBefore + 2);
+        EXPECT_EQ(loadsOf(renderer, kSwapped), 1u);
+
+        // Shown again, a picture let go is loaded again; one kept is not; a missing one is not looked for.
+        engine::Scene* back = engine::Scene::create();
+        for (const char* file : {kLeaving, kStaying, kMissing, kSwapped})
+            back->addChild(engine::Sprite::create(file));
+        director->replaceScene(back);
+        frames(2);
+        EXPECT_EQ(loadsOf(renderer, kLeaving), 2u) << "a picture let go is loaded again";
+        EXPECT_EQ(loadsOf(renderer, kStaying), 1u) << "a picture every screen showed stays loaded";
+        EXPECT_EQ(loadsOf(renderer, kSwapped), 2u);
+        EXPECT_EQ(loadsOf(renderer, kMissing), 0u) << "a missing picture is remembered as missing";
+        EXPECT_EQ(renderer.texturesAlive, aliveBefore + 3);
+    }
+}
+
+// A scene that, entering the stage, asks for a picture it will show later, as a screen made ready does.
+class AskingScene : public engine::Scene {
+public:
+    static AskingScene* create(const std::string& picture) {
+        auto* scene = new AskingScene(picture);
+        return engine::finishCreate(scene, scene->init());
+    }
+    void onEnter() override {
+        engine::Scene::onEnter();
+        engine::TextureCache::getInstance().addImage(picture_);
+    }
+
+private:
+    explicit AskingScene(const std::string& picture) : picture_(picture) {}
+    std::string picture_;
+};
+
+TEST_F(DrawingTest, APictureAskedForWhileAScreenLeavesStaysForTheScreenBeingMade) {
+    constexpr const char* kAsked = "glimmo/block_green.png";
+    engine::Director* director = engine::Director::getInstance();
+    engine::TextureCache::getInstance().removeAllTextures();
+    renderer.loadedPaths.clear();
+    // Asked for before the change and held by nothing: it goes with the screen left.
+    engine::TextureCache::getInstance().addImage(kPicture);
+    director->replaceScene(AskingScene::create(kAsked));
+    frames(1);
+    EXPECT_EQ(loadsOf(renderer, kAsked), 1u);
+    director->getRunningScene()->addChild(engine::Sprite::create(kAsked));
+    director->getRunningScene()->addChild(engine::Sprite::create(kPicture));
+    frames(1);
+    EXPECT_EQ(loadsOf(renderer, kAsked), 1u) << "the picture asked for as the scene came in was let go";
+    EXPECT_EQ(loadsOf(renderer, kPicture), 2u) << "the picture nothing held before the change stayed";
 }
 
 TEST_F(DrawingTest, ALabelMeasuresItsTextAtOnce) {
@@ -215,6 +322,140 @@ TEST_F(DrawingTest, TextIsAlignedInItsFixedBox) {
         EXPECT_EQ(renderer.quads[0].vertices[0].r, 200);
         EXPECT_EQ(renderer.quads[0].vertices[0].a, 51);
     }
+}
+
+TEST_F(DrawingTest, ALabelIsRasterisedAtThePixelsItIsShownAtAndDrawnInItsOwnBox) {
+    // "abcd" at 20 measures 40 x 20: the quad covers that box (moved at most half a surface pixel onto
+    // the surface's pixels), whatever size its picture was rendered at.
+    struct Case {
+        const char* name;
+        engine::Size pixelScale;
+        float parentScale;
+        float fontRendered;
+    } cases[] = {
+        {"at the surface's own size", {1, 1}, 1, 20},
+        {"on a canvas of three pixels a unit", {3, 3}, 1, 60},
+        {"on a phone's canvas, the axes a little apart", {2.4375f, 2.44f}, 1, 20 * 2.44f},
+        {"enlarged by its parent", {1, 1}, 2, 40},
+        {"shrunk by its parent on a large canvas", {2.5f, 2.5f}, 0.5f, 25},
+        {"shrunk below its font size", {2, 2}, 0.25f, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        renderer.pixelScale = c.pixelScale;
+        engine::Node* parent = engine::Node::create();
+        parent->setPosition(100.3f, 200.7f);
+        parent->setScale(c.parentScale);
+        scene->addChild(parent);
+        engine::Label* label = engine::Label::createWithTTF("abcd", kFont, 20);
+        label->setAnchorPoint(Point2D());
+        label->setPosition(10.2f, 5.1f);
+        parent->addChild(label);
+        EXPECT_EQ(label->getContentSize(), engine::Size(40, 20));
+        drawnFrame();
+        EXPECT_NEAR(text.renderedFontSize, c.fontRendered, 1e-3f);
+        ASSERT_EQ(renderer.quads.size(), 1u);
+        const float k = c.parentScale;
+        const float x = 100.3f + 10.2f * k, y = 200.7f + 5.1f * k;
+        const std::vector<Point2D> quad = corners(renderer.quads[0]);
+        const float sx = c.pixelScale.width, sy = c.pixelScale.height;
+        const float enlarged = c.fontRendered / 20;
+        EXPECT_NEAR(quad[0].x, x, 0.5f / sx + 1e-3f);
+        EXPECT_NEAR(quad[0].y, y, 0.5f / sy + 1e-3f);
+        // Within a texel: the picture's sides are whole texels.
+        const float texel = k / enlarged + 1e-3f;
+        EXPECT_NEAR(quad[2].x - quad[0].x, 40 * k, texel);
+        EXPECT_NEAR(quad[2].y - quad[0].y, 20 * k, texel);
+        if (enlarged != 1) {
+            // One texel to a surface pixel, on the pixels' edges.
+            EXPECT_NEAR(quad[0].x * sx, std::round(quad[0].x * sx), 2e-3f);
+            EXPECT_NEAR(quad[0].y * sy, std::round(quad[0].y * sy), 2e-3f);
+        } else {
+            EXPECT_NEAR(quad[0].x, x, 1e-4f);
+            EXPECT_NEAR(quad[0].y, y, 1e-4f);
+        }
+    }
+}
+
+TEST_F(DrawingTest, ALabelRendersAgainOnlyWhenTheScaleItIsShownAtChanges) {
+    engine::Label* label = engine::Label::createWithTTF("2140", kFont, 20, engine::Size(200, 40));
+    label->setMaxLineWidth(150);
+    scene->addChild(label);
+    drawnFrame();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int renders;
+        float fontRendered, lineWidthRendered;
+    } cases[] = {
+        // The box wraps at its width, 200.
+        {"nothing changes", [] {}, 0, 20, 200},
+        {"the page turns to a canvas of 3 pixels a unit",
+         [&] {
+             renderer.pixelScale = {3, 3};
+         },
+         1, 60, 600},
+        {"the same canvas", [] {}, 0, 60, 600},
+        {"moved", [&] { label->setPosition(33, 44); }, 0, 60, 600},
+        {"a new text at that scale", [&] { label->setString("2147"); }, 1, 60, 600},
+        {"a larger scale of its own", [&] { label->setScale(1.5f); }, 1, 90, 900},
+        {"back to the surface's own size",
+         [&] {
+             renderer.pixelScale = {1, 1};
+             label->setScale(1);
+         },
+         1, 20, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int renders = text.renderCalls;
+        c.change();
+        for (int i = 0; i < 3; ++i) drawnFrame();
+        EXPECT_EQ(text.renderCalls - renders, c.renders);
+        EXPECT_NEAR(text.renderedFontSize, c.fontRendered, 1e-3f);
+        EXPECT_NEAR(text.renderedLineWidth, c.lineWidthRendered, 1e-3f);
+        ASSERT_EQ(renderer.quads.size(), 1u);
+        const std::vector<Point2D> quad = corners(renderer.quads[0]);
+        // The text ("2147" or "2140", 40 x 20) keeps its place at the top middle of its 200 x 40 box.
+        EXPECT_NEAR((quad[2].x - quad[0].x) / label->getScaleX(), 40, 1e-3f);
+        EXPECT_NEAR((quad[2].y - quad[0].y) / label->getScaleY(), 20, 1e-3f);
+    }
+}
+
+TEST_F(DrawingTest, ALabelThatCannotBeMadeLargerIsDrawnFromItsPictureAtTheFontSize) {
+    struct Case {
+        const char* name;
+        std::string textShown;
+        float extraLineAbove;
+        float fontRendered;
+    } cases[] = {
+        // Lines that break otherwise at the larger size would not fit the measured box.
+        {"lines broken otherwise at the larger size", "ab cd", 30, 20},
+        // A picture stays within 4096 pixels a side: 300 letters of 10 are 3000 wide at the font size.
+        {"a picture past the largest texture", std::string(300, 'a'), 0, 20 * 4096.0f / 3000},
+    };
+    renderer.pixelScale = {3, 3};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        text.extraLineAbove = c.extraLineAbove;
+        engine::Label* label = engine::Label::createWithTTF(c.textShown, kFont, 20);
+        label->setAnchorPoint(Point2D());
+        scene->addChild(label);
+        drawnFrame();
+        EXPECT_NEAR(text.renderedFontSize, c.fontRendered, 1e-2f);
+        ASSERT_EQ(renderer.quads.size(), 1u);
+        const std::vector<Point2D> quad = corners(renderer.quads[0]);
+        // Within a texel of the picture made.
+        const float texel = 20 / text.renderedFontSize + 1e-3f;
+        EXPECT_NEAR(quad[2].x - quad[0].x, label->getContentSize().width, texel);
+        EXPECT_NEAR(quad[2].y - quad[0].y, label->getContentSize().height, texel);
+        const int renders = text.renderCalls;
+        drawnFrame();
+        EXPECT_EQ(text.renderCalls, renders) << "tried again on the next frame";
+    }
+    text.extraLineAbove = 0;
 }
 
 TEST_F(DrawingTest, AColourLayerFillsTheWindowAndADrawNodeItsRectangles) {

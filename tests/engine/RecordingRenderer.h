@@ -21,6 +21,8 @@ public:
     int pictureWidth = 64;
     int pictureHeight = 32;
     std::vector<std::string> undecodable;
+    // The pixels per unit it says it shows the output at.
+    engine::Size pixelScale{1, 1};
 
     std::vector<Quad> quads;
     std::vector<std::string> loadedPaths;
@@ -33,6 +35,7 @@ public:
     void clearQuads() { quads.clear(); }
 
     engine::Size getOutputSize() const override { return {480, 800}; }
+    engine::Size getPixelScale() const override { return pixelScale; }
     void* loadTexture(const std::string& fullPath, int& width, int& height) override;
     void* createTexture(const uint8_t* rgba, int width, int height) override;
     void destroyTexture(void* texture) override;

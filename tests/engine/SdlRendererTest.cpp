@@ -641,4 +641,120 @@ TEST(SdlRendererTest, ARenderTargetClearedToNothingLeavesTheFrameAsItIsUntilDraw
     renderer->destroyTexture(texture);
 }
 
+// A frame of draws of one picture: each at a rectangle, in a tint; none for a frame that does not draw it.
+struct PictureDraw {
+    engine::Rect rect;
+    engine::Color4B colour;
+};
+using FrameOfDraws = std::vector<PictureDraw>;
+
+std::vector<uint8_t> drawFrame(engine::SdlRenderer& renderer, void* texture, const FrameOfDraws& draws) {
+    renderer.beginFrame(engine::Color4B(0, 0, 0, 255));
+    for (const PictureDraw& draw : draws) {
+        const QuadOf quad(draw.rect, engine::Renderer::kFullTexture, draw.colour);
+        renderer.drawQuad(texture, quad.vertices);
+    }
+    renderer.endFrame();
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    EXPECT_TRUE(renderer.readPixels(rgba, width, height));
+    return rgba;
+}
+
+TEST(SdlRendererTest, APictureFromAFileHoldsWhatItIsDrawnAtAndDrawsExactlyAsWhenFirstDecoded) {
+    constexpr int kFrameWidth = 64, kFrameHeight = 48;
+    constexpr int kPictureWidth = 40, kPictureHeight = 30;
+    // Past every time the renderer keeps full-size pixels that frames no longer need.
+    constexpr int kSettlingFrames = 90;
+    const std::string path = ::testing::TempDir() + "/held.png";
+    ASSERT_TRUE(
+        writeRgbaPng(path, gradientPicture(kPictureWidth, kPictureHeight), kPictureWidth, kPictureHeight));
+    const size_t fullBytes = static_cast<size_t>(kPictureWidth) * kPictureHeight * 4;
+    const engine::Color4B white = engine::Color4B::WHITE;
+    const PictureDraw small{{2, 3, 20, 15}, white};
+    const PictureDraw larger{{1, 1, 60, 45}, white};
+    const PictureDraw tinted{{2, 3, 20, 15}, engine::Color4B(200, 120, 60, 255)};
+    const PictureDraw whole{{5, 5, kPictureWidth, kPictureHeight}, white};
+    const auto growing = [](int frame) {
+        return PictureDraw{{0, 0, 10.0f + static_cast<float>(frame), 8.0f + static_cast<float>(frame)},
+                           engine::Color4B::WHITE};
+    };
+    struct Case {
+        const char* what;
+        std::vector<FrameOfDraws> frames;  // played in turn, then the last one held for kSettlingFrames
+        size_t settledHeld;                // bytes held once settled
+    };
+    std::vector<FrameOfDraws> growth;
+    for (int frame = 0; frame < 12; ++frame) growth.push_back({growing(frame)});
+    growth.push_back({small});
+    std::vector<FrameOfDraws> backAndForth = {{small}, {}, {larger}, {small}, {larger}, {}, {}, {small}};
+    const Case cases[] = {
+        {"drawn smaller: only the copy", {{small}}, 20u * 15 * 4},
+        {"drawn larger: only the copy", {{larger}}, 60u * 45 * 4},
+        {"at two sizes and a tint in one frame: the three copies",
+         {{small, larger, tinted}},
+         (20u * 15 * 2 + 60u * 45) * 4},
+        {"at its own size: the picture", {{whole}}, fullBytes},
+        {"growing frame after frame, then still", growth, 20u * 15 * 4},
+        {"smaller, larger and smaller again, with frames between", backAndForth, 20u * 15 * 4},
+        {"drawn, then no longer: nothing", {{small}, {}}, 0},
+        {"never drawn: nothing", {{}}, 0},
+    };
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoding ahead" : "decoding when drawn");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            auto renderer = ahead
+                                ? engine::SdlRenderer::createOffscreenDecodingAhead(kFrameWidth, kFrameHeight)
+                                : engine::SdlRenderer::createOffscreen(kFrameWidth, kFrameHeight);
+            ASSERT_NE(renderer, nullptr);
+            int width = 0, height = 0;
+            void* texture = renderer->loadTexture(path, width, height);
+            ASSERT_NE(texture, nullptr);
+            std::vector<FrameOfDraws> frames = c.frames;
+            frames.insert(frames.end(), kSettlingFrames, c.frames.back());
+            for (size_t i = 0; i < frames.size(); ++i) {
+                // Whatever it let go of, each frame is what a renderer meeting the picture afresh draws.
+                auto fresh = engine::SdlRenderer::createOffscreen(kFrameWidth, kFrameHeight);
+                void* freshTexture = fresh->loadTexture(path, width, height);
+                const std::vector<uint8_t> expected = drawFrame(*fresh, freshTexture, frames[i]);
+                fresh->destroyTexture(freshTexture);
+                ASSERT_TRUE(drawFrame(*renderer, texture, frames[i]) == expected) << "frame " << i;
+                const engine::SdlRenderer::PictureBytes bytes = renderer->pictureBytes();
+                if (!frames[i].empty()) {
+                    EXPECT_LE(bytes.drawn, bytes.held) << "frame " << i;
+                }
+            }
+            const engine::SdlRenderer::PictureBytes settled = renderer->pictureBytes();
+            EXPECT_EQ(settled.held, c.settledHeld);
+            EXPECT_EQ(settled.drawn, c.settledHeld) << "what is held is what the frame draws";
+            renderer->destroyTexture(texture);
+        }
+    }
+}
+
+TEST(SdlRendererTest, APictureWhoseFileIsDamagedAfterItsPixelsWentDrawsNothingAtANewSize) {
+    constexpr int kFrameSize = 48, kPictureSize = 32;
+    const std::string path = ::testing::TempDir() + "/damaged-later.png";
+    ASSERT_TRUE(writeRgbaPng(path, gradientPicture(kPictureSize, kPictureSize), kPictureSize, kPictureSize));
+    auto renderer = engine::SdlRenderer::createOffscreen(kFrameSize, kFrameSize);
+    ASSERT_NE(renderer, nullptr);
+    int width = 0, height = 0;
+    void* texture = renderer->loadTexture(path, width, height);
+    ASSERT_NE(texture, nullptr);
+    const FrameOfDraws kept = {{{0, 0, 20, 20}, engine::Color4B::WHITE}};
+    const std::vector<uint8_t> first = drawFrame(*renderer, texture, kept);
+    // The pixels went with the first frame; the file is then cut short.
+    const std::string bytes = readBytes(path);
+    {
+        std::ofstream cut(path, std::ios::binary | std::ios::trunc);
+        cut.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
+    }
+    EXPECT_TRUE(drawFrame(*renderer, texture, kept) == first) << "the size kept still draws from its copy";
+    const std::vector<uint8_t> nothing = drawFrame(*renderer, texture, {});
+    EXPECT_TRUE(drawFrame(*renderer, texture, {{{0, 0, 30, 30}, engine::Color4B::WHITE}}) == nothing)
+        << "a size that needs the file again draws nothing once the file cannot be read";
+    renderer->destroyTexture(texture);
+}
+
 }  // namespace

@@ -4,12 +4,16 @@
 Checks, against the subsets tools/web/font_subset.py writes:
   - every text of every string table (Chinese and English) and printable ASCII, in each font path;
   - every label text the headless runner shows on every contact-sheet screen, in both languages;
-  - that the check itself catches a subset made without one of the tables' characters.
+  - every text the page's scripts quote (its notes, views and loading screen, both languages), which the
+    page sets in the game's font;
+  - that the check itself catches a subset made without one of the tables' characters, or without the
+    page's.
     FontSubsetTest.py --assets assets --program build-ci/glimmospecial --screens tools/assets/screens
 """
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -40,6 +44,23 @@ def characters(font_path):
 
 def missing(text, glyphs):
     return sorted(set(c for c in text if c.isprintable() and c not in glyphs))
+
+
+PAGE_DIR = os.path.join(HERE, "..", "..", "web")
+# A quoted string of a script: '...', "..." or `...`, without line breaks inside.
+QUOTED = re.compile(r"""'((?:[^'\\\n]|\\.)*)'|"((?:[^"\\\n]|\\.)*)"|`((?:[^`\\]|\\.)*)`""")
+
+
+def page_quotes():
+    """Every quoted text of the page's scripts that holds more than ASCII, by script."""
+    quotes = {}
+    for name in sorted(os.listdir(PAGE_DIR)):
+        if not name.endswith(".js"):
+            continue
+        with open(os.path.join(PAGE_DIR, name), encoding="utf-8") as f:
+            found = ["".join(groups) for groups in QUOTED.findall(f.read())]
+        quotes[name] = [text for text in found if any(ord(c) > 0x7F for c in text)]
+    return quotes
 
 
 def labels(node, out):
@@ -77,6 +98,14 @@ def check_subset(out, assets, program, screens):
     for path, glyphs in text_glyphs.items():
         lost = missing(font_subset.PRINTABLE_ASCII, glyphs)
         check(not lost, f"{path} lacks printable ASCII {lost}")
+    page_shown = 0
+    for script, texts in page_quotes().items():
+        for text in texts:
+            page_shown += 1
+            for path in TEXT_FONTS:
+                lost = missing(text, text_glyphs[path])
+                check(not lost, f"web/{script}: '{text}' needs {lost}, not in {path}")
+    check(page_shown > 0, "no text beyond ASCII in the page's scripts: the page's texts were not found")
     full_numbers = characters(os.path.join(assets, NUMBER_FONT))
     kept = "".join(c for c in font_subset.PRINTABLE_ASCII if c in full_numbers)
     lost = missing(kept, characters(os.path.join(out, NUMBER_FONT)))
@@ -113,6 +142,14 @@ def main():
             check_subset(short, args.assets, None, None)
         caught = any(dropped in failure for failure in failures)
         print(("ok" if caught else "FAIL") + f": a subset without '{dropped}' is caught")
+        # And one made from the tables alone, without the page's characters.
+        failures.clear()
+        with tempfile.TemporaryDirectory() as short, tempfile.TemporaryDirectory() as no_page:
+            font_subset.subset_all(args.assets, short, font_subset.needed_text(args.assets, no_page))
+            check_subset(short, args.assets, None, None)
+        page_caught = any(failure.startswith("web/") for failure in failures)
+        print(("ok" if page_caught else "FAIL") + ": a subset without the page's characters is caught")
+        caught = caught and page_caught
     print("ok: every text of both languages has its glyphs" if good else "the subset lacks glyphs")
     return 0 if good and caught else 1
 

@@ -1,14 +1,17 @@
 // The page as a phone app, in headless Chromium: the history back is the game's back key, quitting ends in
 // a view that starts a new game, sound starts at the first touch's end, the game fills a portrait phone and
-// a phone held sideways gets a note over the paused game; the store tells the player when it cannot keep
-// progress (quota refused, no IndexedDB, IndexedDB refused, the database deleted mid-game, a damaged
-// database) and saves everything once it can; two tabs never lose a set.
+// a phone held sideways gets a note over the paused game; the canvas, views and notes keep inside the
+// safe area, the room beside the game carries its edges on, the page's texts are set in the game's font;
+// the store tells the player when it cannot keep progress (quota refused, no IndexedDB, IndexedDB
+// refused, the database deleted mid-game, a damaged database) in notes one touch takes away, and saves
+// everything once it can; two tabs never lose a set.
 //   node tests/web/PageTest.js --url http://127.0.0.1:PORT/ [--only NAME-PART] [--jobs N (3: cases at once)]
 'use strict';
 
 const Cdp = require('./Cdp');
 const PhonePage = require('./PhonePage');
 const D = require('./GameDump');
+const F = require('./PageFit');
 
 function option(name, fallback) {
   const at = process.argv.indexOf(name);
@@ -36,7 +39,7 @@ const progress = (store) => Object.fromEntries(PROGRESS_KEYS.map((key) => [key, 
 // --- What the page shows. ---
 // The notes shown so far, with their roles and texts, in order.
 const notesOf = (page) => page.evaluate(`Array.from(document.querySelectorAll('#notes .note')).map((n) =>
-  ({ kind: n.dataset.kind, role: n.getAttribute('role'), text: n.textContent }))`);
+  ({ kind: n.dataset.kind, role: n.getAttribute('role'), text: (n.querySelector('.note-text') || n).textContent }))`);
 const shownNotes = (page) => page.evaluate('window.glimmoNotes ? window.glimmoNotes.slice() : []');
 const visible = (page, selector) => page.evaluate(`(() => { const e = document.querySelector(${JSON.stringify(selector)});
   return !!e && !e.hidden && getComputedStyle(e).display !== 'none'; })()`);
@@ -310,11 +313,154 @@ const CASES = [
     await setPhone(page, { width: 360, height: 640, ratio: 3 });
     await untilTrue('the note gone', async () => !(await visible(page, '#turn')), 3000);
     await starMenu(page);
+    const upright = await F.canvasContent(page);
     await setPhone(page, { width: 640, height: 360, ratio: 3 });
     await untilTrue('the note back', () => visible(page, '#turn'), 3000);
     const menu = await page.dump();
     await page.command('wait 1');
     check(equalJson((await page.dump()).scene, menu.scene), 'the menu went on behind the note');
+    // The menu shows through the note (dimmed by it), not a canvas cleared by the turn: as much of it
+    // stands out from black as of the menu upright, within the note's dimming.
+    const behind = await F.canvasContent(page);
+    check(behind.lit >= 0.5 * upright.lit && behind.colours >= 32, 'behind the note the canvas shows ' + JSON.stringify(behind) +
+          ' (upright ' + JSON.stringify(upright) + ')');
+    // And again after a turn the other way round, with another size of canvas.
+    await setPhone(page, { width: 800, height: 360, ratio: 2 });
+    await sleep(300);
+    const again = await F.canvasContent(page);
+    check(again.lit >= 0.5 * upright.lit && again.colours >= 32, 'after another resize the canvas shows ' + JSON.stringify(again));
+  }],
+  ['safe-area insets of 47 px top and 34 px bottom: the canvas and every label of every screen lie inside them, ' +
+   'and so do the page\'s views and notes', async (cdp) => {
+    const phone = { width: 390, height: 844, ratio: 3 };
+    const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+    const page = await openPage(cdp, phone);
+    await F.setInsets(page, insets);
+    for (const name of Object.keys(F.SCREENS)) {
+      await page.load(url('clock=script&epoch=1750000000'));
+      const dump = await F.openScreen(page, name);
+      const box = await F.layout(page);
+      check(box.top >= insets.top && box.bottom <= phone.height - insets.bottom && box.left >= 0 && box.right <= phone.width,
+            name + ': the canvas lies at ' + JSON.stringify(box));
+      // It still fills the room inside the insets along one side at least.
+      check(box.right - box.left >= phone.width - 2 || box.bottom - box.top >= phone.height - insets.top - insets.bottom - 2,
+            name + ': the canvas does not fill the safe area: ' + JSON.stringify(box));
+      const labels = D.findByClass(dump, 'Label').filter((n) => n.visible !== false && n.text);
+      check(labels.length > 0, name + ' shows no label');
+      for (const label of labels) {
+        const top = page.toPage(label.bounds[0], label.bounds[1] + label.bounds[3]).y;
+        const bottom = page.toPage(label.bounds[0], label.bounds[1]).y;
+        check(top >= insets.top - 0.5 && bottom <= phone.height - insets.bottom + 0.5,
+              name + ': "' + label.text + '" lies from ' + top.toFixed(1) + ' to ' + bottom.toFixed(1) + ' px');
+      }
+    }
+    // The page's views (their texts and buttons) and its notes keep inside the insets too.
+    const places = await page.evaluate(`(() => {
+      const view = document.getElementById('turn');
+      view.hidden = false;
+      const style = getComputedStyle(view);
+      const answer = { paddingTop: parseFloat(style.paddingTop), paddingBottom: parseFloat(style.paddingBottom),
+                       notesTop: document.getElementById('notes').getBoundingClientRect().top };
+      view.hidden = true;
+      return answer;
+    })()`);
+    check(places.paddingTop >= insets.top && places.paddingBottom >= insets.bottom && places.notesTop >= insets.top,
+          'the views and notes sit at ' + JSON.stringify(places));
+  }],
+  ...[
+    { width: 768, height: 1024, ratio: 2 },
+    { width: 390, height: 844, ratio: 3 },
+  ].map((phone) => ['at ' + phone.width + 'x' + phone.height + '@' + phone.ratio + ' the room beside the star menu and 2048 ' +
+                    'looks like the canvas\'s edge beside it', async (cdp) => {
+    const page = await openPage(cdp, phone);
+    for (const name of ['star menu', '2048']) {
+      await page.load(url('clock=script&epoch=1750000000'));
+      await F.openScreen(page, name);
+      const sides = await F.edgeDifferences(page);
+      check(Object.keys(sides).length > 0, name + ': no room beside the canvas to check');
+      for (const [side, levels] of Object.entries(sides)) {
+        check(levels <= 24, name + ': the room ' + side + ' of the canvas differs from its edge by ' + levels + ' levels on average');
+      }
+    }
+  }]),
+  ...['zh', 'en'].map((language) => ['the page\'s texts (' + language + ') are set in the game\'s font, every character of them', async (cdp) => {
+    const page = await openPage(cdp);
+    await page.load(url('lang=' + language));
+    await untilTrue('the game\'s font in the page', () => page.evaluate(
+      'Array.from(document.fonts).some((f) => f.family === GlimmoShell.GAME_FONT_FAMILY && f.status === "loaded")'), 5000);
+    // A character the game's font lacks is drawn from another font (then its width follows the font
+    // behind: serif or monospace) or, where no font has it, as the game font's empty box (then it looks
+    // as a private-use character does).
+    const measured = await page.evaluate(`(() => {
+      const c = document.createElement('canvas');
+      c.width = c.height = 64;
+      const g = c.getContext('2d', { willReadFrequently: true });
+      const width = (text, family) => { g.font = '18px ' + family; return g.measureText(text).width; };
+      const picture = (ch) => {
+        g.clearRect(0, 0, 64, 64);
+        g.font = '40px GlimmoGame';
+        g.fillText(ch, 4, 48);
+        const data = g.getImageData(0, 0, 64, 64).data;
+        let hash = 0;
+        for (let i = 3; i < data.length; i += 4) hash = (hash * 31 + data[i]) >>> 0;
+        return hash;
+      };
+      const box = picture('\\ue000');
+      const lacking = (ch) => width(ch, 'GlimmoGame, serif') !== width(ch, 'GlimmoGame, monospace') || picture(ch) === box;
+      const texts = Object.values(GlimmoShell.TEXTS[${JSON.stringify(language)}]);
+      const odd = [];
+      for (const text of texts) for (const ch of text) if (ch.trim() && lacking(ch) && !odd.includes(ch)) odd.push(ch);
+      return { family: getComputedStyle(document.body).fontFamily, odd, count: texts.length,
+               probes: ['\\u00c6', '\\u9f98'].map(lacking) };
+    })()`);
+    check(/^"?GlimmoGame"?,/.test(measured.family), 'the page is set in ' + measured.family);
+    check(measured.count > 0 && measured.odd.length === 0, 'characters the game\'s font lacks: ' + JSON.stringify(measured.odd));
+    // The measure itself tells characters the font lacks, one a system font has (Æ) and one none has
+    // (龘); no text of the game or the page holds them.
+    check(measured.probes.every(Boolean), 'the measure does not tell characters the game\'s font lacks: ' + JSON.stringify(measured.probes));
+  }]),
+  ['where the room beside the game is wide enough (a desktop window), a storage note goes there, off the game', async (cdp) => {
+    const page = await openPage(cdp, { width: 1280, height: 720, ratio: 1, mobile: false });
+    await page.send('Page.addScriptToEvaluateOnNewDocument', {
+      source: `Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined });` });
+    await page.load(url());
+    await checkTold(page, 'unavailable', 'alert');
+    const where = await page.evaluate(`(() => { const n = document.querySelector('#notes .note').getBoundingClientRect();
+      const c = document.getElementById('canvas').getBoundingClientRect();
+      return { note: [n.left, n.top, n.right, n.bottom], canvas: [c.left, c.top, c.right, c.bottom] }; })()`);
+    const [left, top, right, bottom] = where.note;
+    check(right <= where.canvas[0] && left >= 0 && top >= 0 && bottom <= 720, 'the note lies at ' + JSON.stringify(where));
+    // At a phone's size there is no such room: the note is over the game's top, within the screen.
+    await setPhone(page, PORTRAIT);
+    await sleep(200);
+    const phone = await page.evaluate(`(() => { const n = document.querySelector('#notes .note').getBoundingClientRect();
+      return [n.left, n.right]; })()`);
+    check(phone[0] >= 0 && phone[1] <= PORTRAIT.width && phone[1] - phone[0] >= 0.8 * PORTRAIT.width,
+          'on a phone the note lies from ' + phone[0] + ' to ' + phone[1] + ' px');
+  }],
+  ['a storage note is taken away by one touch on it, which does not reach the game, and it keeps inside the insets', async (cdp) => {
+    const page = await openPage(cdp);
+    await F.setInsets(page, { top: 47, bottom: 34, left: 0, right: 0 });
+    await page.send('Page.addScriptToEvaluateOnNewDocument', {
+      source: `Object.defineProperty(window, 'indexedDB', { configurable: true, get: () => undefined });` });
+    await page.load(url());
+    await starMenu(page);
+    await checkTold(page, 'unavailable', 'alert');
+    const box = await page.evaluate(`(() => { const b = document.querySelector('#notes .note').getBoundingClientRect();
+      const close = document.querySelector('#notes .note .note-close');
+      return { x: b.left + b.width / 2, y: b.top + b.height / 2, top: b.top, closeLabel: close && close.getAttribute('aria-label') }; })()`);
+    check(box.top >= 47, 'the note starts at ' + box.top + ' px, under the notch');
+    check(box.closeLabel === '关闭', 'the note\'s close button is labelled ' + box.closeLabel);
+    await page.evaluate(`(() => { window.gameTouches = 0; const touch = Module._glimmoTouch;
+      Module._glimmoTouch = function () { ++window.gameTouches; return touch.apply(this, arguments); }; })()`);
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ id: 1, x: box.x, y: box.y }] });
+    const gone = (await notesOf(page)).length === 0;
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    check(gone, 'the note is still up after a touch on it');
+    check((await page.evaluate('window.gameTouches')) === 0, 'the touch on the note reached the game');
+    // A touch on the game goes on reaching it.
+    await page.tap(240, 100);
+    check((await page.evaluate('window.gameTouches')) > 0, 'a tap on the game did not reach it');
   }],
   ['quota refused, then restored: the player is told, and every value is saved once there is room', async (cdp) => {
     const page = await openPage(cdp);

@@ -95,13 +95,6 @@ bool BoardScoreCheck::isBatchKey(const std::string& key) {
     return false;
 }
 
-bool BoardScoreCheck::allBatchKeys(const std::vector<std::string>& keys) {
-    for (const std::string& key : keys) {
-        if (!isBatchKey(key)) return false;
-    }
-    return true;
-}
-
 void BoardScoreCheck::onReport(const std::string& key, const std::string& value) {
     if (key == kScoreKey) score_ = value;
     if (key == kBoardKey) scoreOfBoard_[value] = score_;

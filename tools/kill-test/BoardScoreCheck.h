@@ -13,7 +13,6 @@ public:
     // The star game writes these keys together, in one transaction: a kill between its commit and its
     // reports may leave several of them unreported at once.
     static bool isBatchKey(const std::string& key);
-    static bool allBatchKeys(const std::vector<std::string>& keys);
 
     // One reported set of the game, in the order the game reported them.
     void onReport(const std::string& key, const std::string& value);

@@ -78,14 +78,16 @@ bool KillLoop::checkStore(const json& store) {
     std::map<std::string, std::string> found;
     for (auto it = store.begin(); it != store.end(); ++it)
         found[it.key()] = DumpChecker::valueText(it.value());
-    // The game runs on one thread, so at most one setter was between its write and its report at the kill.
+    // The store's writer commits the sets in order and reports each once durable, so at the kill any
+    // number of sets may have been between their set and their report; each key holds its last reported
+    // value or a later one.
     std::vector<std::string> differing;
     for (const auto& [key, value] : expected_) {
         auto it = found.find(key);
         if (it == found.end())
             return fail("\"" + key + "\" = \"" + value + "\" was reported stored and is gone");
         if (it->second == value) continue;
-        // An in-flight set writes a value the key never held; an older one means the last write was lost.
+        // An unreported set writes a value the key never held; an older one means the last write was lost.
         const auto history = history_.find(key);
         if (history != history_.end() && history->second.count(it->second) != 0) {
             return fail("\"" + key + "\" went back from its reported \"" + value + "\" to its older \"" +
@@ -96,12 +98,22 @@ bool KillLoop::checkStore(const json& store) {
     for (const auto& [key, value] : found) {
         if (expected_.count(key) == 0) differing.push_back(key);
     }
-    // A batch of the star game's progress is one write too.
-    if (differing.size() > 1 && !BoardScoreCheck::allBatchKeys(differing)) {
-        std::string keys;
-        for (const auto& k : differing)
-            keys += " \"" + k + "\" (reported \"" + expected_[k] + "\", stored \"" + found[k] + "\")";
-        return fail(std::to_string(differing.size()) + " keys differ from their last reported value:" + keys);
+    // The probes the last play sent landed in order up to one of them: the latest one found stored, and
+    // every probe sent before it holds what the sends up to it left.
+    long reach = -1;
+    for (size_t i = 0; i < sentThisPlay_.size(); ++i) {
+        const auto it = found.find(sentThisPlay_[i].first);
+        if (it != found.end() && it->second == sentThisPlay_[i].second) reach = static_cast<long>(i);
+    }
+    std::map<std::string, std::string> upToReach;
+    for (long i = 0; i <= reach; ++i) upToReach[sentThisPlay_[i].first] = sentThisPlay_[i].second;
+    for (const auto& [key, value] : upToReach) {
+        const auto it = found.find(key);
+        if (it == found.end() || it->second != value) {
+            return fail("the probes are not stored in the order they were set: \"" + key + "\" holds \"" +
+                        (it == found.end() ? std::string("<absent>") : it->second) + "\", not \"" + value +
+                        "\", though a probe set after it is stored");
+        }
     }
     // One launch with an unreported write, whether a single set or a batch.
     figures_.inFlight += differing.empty() ? 0 : 1;
@@ -184,21 +196,26 @@ std::string KillLoop::freshProbeValue(const std::string& key, const std::functio
 std::string KillLoop::randomPlay() {
     auto uniform = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); };
     std::string lines;
+    sentThisPlay_.clear();
     // Once in most plays the star game is left through its pause overlay, which saves the board.
     const int leaveAt = uniform(0, kPlayLines * 4 / 3);
     for (int i = 0; i < kPlayLines; ++i) {
         const int roll = uniform(0, 99);
         if (roll < 40) {
             const std::string key = "probe_" + std::to_string(uniform(0, kProbeKeys - 1));
-            lines += "store-set int " + key + " " +
-                     freshProbeValue(key, [&] { return std::to_string(uniform(-1000000, 1000000)); }) + "\n";
+            const std::string value =
+                freshProbeValue(key, [&] { return std::to_string(uniform(-1000000, 1000000)); });
+            sentThisPlay_.emplace_back(key, value);
+            lines += "store-set int " + key + " " + value + "\n";
         } else if (roll < 45) {
             const auto text = [&] {
                 const char letter = static_cast<char>('a' + uniform(0, 25));
                 return std::string(static_cast<size_t>(uniform(0, 300)), letter) +
                        std::to_string(uniform(0, 999999));
             };
-            lines += "store-set string probe_text " + freshProbeValue("probe_text", text) + "\n";
+            const std::string value = freshProbeValue("probe_text", text);
+            sentThisPlay_.emplace_back("probe_text", value);
+            lines += "store-set string probe_text " + value + "\n";
         } else if (roll < 47) {
             lines += std::string("store-set bool probe_flag ") + (uniform(0, 1) ? "true" : "false") + "\n";
         } else if (roll < 80) {
@@ -255,6 +272,7 @@ bool KillLoop::cycle() {
     } else {
         game.kill();
         ++figures_.kills;
+        if (game.reports().size() > reportsBefore) ++figures_.reportingPlays;
     }
     for (const auto& report : game.reports()) {
         expected_[report.key] = report.value;

@@ -1,5 +1,6 @@
-// One loop of the kill test on its own data folder: start the game, check that every value whose setter
-// had returned before the last kill is stored and no probe key went back to a value it held before, that
+// One loop of the kill test on its own data folder: start the game, check that every value reported
+// durable before the last kill is stored, no probe key went back to a value it held before and the probes
+// of the last play landed in the order they were set, up to some point, that
 // a saved star board continues as a playable board and that a menu opens; then play and write at random and
 // kill the game with SIGKILL at a random moment.
 #pragma once
@@ -11,6 +12,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/kill-test/BoardScoreCheck.h"
 
@@ -25,11 +28,12 @@ public:
         int maxKillDelayMs = 60;
     };
     struct Figures {
-        int kills = 0;          // children ended by SIGKILL
-        int cycles = 0;         // launches checked
-        int selfEnded = 0;      // children that ended by themselves before the kill (e.g. a quit button)
-        long reportedSets = 0;  // setters the children reported as returned
-        int inFlight = 0;       // launches that found the one setter unreported at the kill already stored
+        int kills = 0;           // children ended by SIGKILL
+        int cycles = 0;          // launches checked
+        int selfEnded = 0;       // children that ended by themselves before the kill (e.g. a quit button)
+        long reportedSets = 0;   // sets the children reported durable
+        int inFlight = 0;        // launches that found sets unreported at the kill already stored
+        int reportingPlays = 0;  // killed plays that reported at least one durable set before the kill
         int boardsContinued = 0;
         int batchesInFlight = 0;  // launches that found the star game's last save stored but not all reported
     };
@@ -60,6 +64,8 @@ private:
     std::map<std::string, std::set<std::string>> history_;
     // Every value ever sent to each probe key, so none is sent twice.
     std::map<std::string, std::set<std::string>> sent_;
+    // The probe sets of the last play, in the order sent (each value new to its key).
+    std::vector<std::pair<std::string, std::string>> sentThisPlay_;
     BoardScoreCheck board_;
     Figures figures_;
     std::string problem_;

@@ -1,6 +1,7 @@
 // The kill test: loops that each start the headless game on their own data folder, kill it with SIGKILL
-// at random moments, and check on the next launch that no value whose setter returned was lost or went
-// back to an older value, and that a setter was not caught in flight far more often than a sound store is.
+// at random moments, and check on the next launch that no value reported durable was lost or went back
+// to an older value, that the probes landed in order, and that the game's reports reached the test in
+// enough of the plays for the check to mean something.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,14 +14,14 @@
 
 #include "tools/kill-test/KillLoop.h"
 
-// A clean build finds a setter in flight after about half of the kills (47 % and 49 % in two runs of
-// 2,000: the game spends most of a set waiting for the disk). Far more means the store's reports lag
-// its writes.
-constexpr double kDefaultMaxInFlightPercent = 75;
+// Sets are handed to the store's writer and reported once durable, so nearly every kill finds sets
+// stored but unreported. What would make the test empty is reports that never come: a clean build hears
+// reports before the kill in most plays; far fewer means the reports do not reach the test.
+constexpr double kDefaultMinReportingPercent = 25;
 
 int main(int argc, char** argv) {
     int kills = 2000;
-    double maxInFlightPercent = kDefaultMaxInFlightPercent;
+    double minReportingPercent = kDefaultMinReportingPercent;
     int loops = 4;
     int maxDelayMs = 40;
     uint64_t seed = 1;
@@ -37,15 +38,15 @@ int main(int argc, char** argv) {
             maxDelayMs = std::atoi(value.c_str());
         else if (name == "--program")
             program = value;
-        else if (name == "--max-in-flight-percent")
-            maxInFlightPercent = std::atof(value.c_str());
+        else if (name == "--min-reporting-percent")
+            minReportingPercent = std::atof(value.c_str());
         else
             argc = 0;
     }
-    if (argc % 2 == 0 || kills < 1 || loops < 1 || maxDelayMs < 0 || maxInFlightPercent < 0) {
+    if (argc % 2 == 0 || kills < 1 || loops < 1 || maxDelayMs < 0 || minReportingPercent < 0) {
         std::cerr
             << "usage: kill-test [--kills N] [--loops L] [--seed S] [--max-delay-ms MS] [--program PATH]\n"
-               "                 [--max-in-flight-percent P]\n";
+               "                 [--min-reporting-percent P]\n";
         return 2;
     }
     loops = std::min(loops, kills);
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
         total.cycles += f.cycles;
         total.selfEnded += f.selfEnded;
         total.reportedSets += f.reportedSets;
+        total.reportingPlays += f.reportingPlays;
         total.inFlight += f.inFlight;
         total.boardsContinued += f.boardsContinued;
         total.batchesInFlight += f.batchesInFlight;
@@ -89,16 +91,18 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "kills done: %d (%d launches checked, %d ended by themselves), %ld reported sets all found, "
-        "%d launches found the unreported in-flight set stored (%d of them a star game save), %d saved "
+        "%d launches found unreported sets stored (%d of them a star game save), %d saved "
         "boards "
         "continued with their own score, %.1f s\n",
         total.kills, total.cycles, total.selfEnded, total.reportedSets, total.inFlight, total.batchesInFlight,
         total.boardsContinued, seconds);
-    const double inFlightPercent = total.kills > 0 ? 100.0 * total.inFlight / total.kills : 0.0;
-    std::printf("a setter was in flight at %.1f %% of the kills (at most %.1f %% allowed)\n", inFlightPercent,
-                maxInFlightPercent);
-    if (inFlightPercent > maxInFlightPercent) {
-        std::printf("TOO MANY IN FLIGHT: a store whose reports lag its writes looks like this\n");
+    const double reportingPercent = total.kills > 0 ? 100.0 * total.reportingPlays / total.kills : 0.0;
+    std::printf(
+        "sets were stored unreported at %.1f %% of the kills; reports came before the kill in %.1f %% "
+        "of the killed plays (at least %.1f %% wanted)\n",
+        total.kills > 0 ? 100.0 * total.inFlight / total.kills : 0.0, reportingPercent, minReportingPercent);
+    if (reportingPercent < minReportingPercent) {
+        std::printf("TOO FEW REPORTS: the game's reports of durable sets do not reach the test\n");
         allClean = false;
     }
     std::error_code ec;

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Subsets the game's fonts to the characters its screens can show, for the browser build.
 
-The characters are every text of every string table (both languages) and printable ASCII, which
-covers the digits, signs and separators of the scores, levels, targets and counters the games format
-at run time (their code holds no other text).
+The characters are every text of every string table (both languages), printable ASCII, which covers
+the digits, signs and separators of the scores, levels, targets and counters the games format at run
+time (their code holds no other text), and every character of the page's own scripts (web/*.js), whose
+notes, views and loading texts are set in the game's font too.
 
     tools/web/font_subset.py --assets assets --out DIR   writes DIR/<font path> for every font
 """
@@ -20,6 +21,8 @@ from fontTools.ttLib import TTFont
 FONTS = ["fonts/minijz.ttf", "glimmo/minijz.ttf", "game2/fonts/minijz.ttf", "fonts/ClearSans-Bold.ttf"]
 PRINTABLE_ASCII = "".join(chr(c) for c in range(0x20, 0x7F))
 STRING_TABLE_NAME = "chinesestring.xml"
+# The page's scripts, whose texts (both languages) the page shows in the game's font.
+PAGE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web")
 
 
 def string_tables(assets):
@@ -37,12 +40,30 @@ def table_texts(path):
     return [value for value in table.values() if isinstance(value, str)]
 
 
-def needed_text(assets):
-    """Every character the games can show, as one string without repeats."""
+def page_scripts(page_dir=PAGE_DIR):
+    """The page's own scripts, sorted."""
+    if not os.path.isdir(page_dir):
+        return []
+    return sorted(os.path.join(page_dir, f) for f in os.listdir(page_dir) if f.endswith(".js"))
+
+
+def page_text(page_dir=PAGE_DIR):
+    """Every printable character of the page's scripts: the texts of its notes, views and loading screen
+    in both languages (the rest is ASCII, which the fonts keep anyway)."""
+    chars = set()
+    for script in page_scripts(page_dir):
+        with open(script, encoding="utf-8") as f:
+            chars.update(c for c in f.read() if c.isprintable())
+    return chars
+
+
+def needed_text(assets, page_dir=PAGE_DIR):
+    """Every character the games and the page can show, as one string without repeats."""
     chars = set(PRINTABLE_ASCII)
     for table in string_tables(assets):
         for text in table_texts(table):
             chars.update(c for c in text if c.isprintable())
+    chars.update(page_text(page_dir))
     return "".join(sorted(chars))
 
 

@@ -12,6 +12,12 @@ std::unique_ptr<HeadlessPlatform> HeadlessPlatform::create(int width, int height
     return std::unique_ptr<HeadlessPlatform>(new HeadlessPlatform(std::move(renderer)));
 }
 
+std::unique_ptr<HeadlessPlatform> HeadlessPlatform::createDecodingAhead(int width, int height) {
+    std::unique_ptr<SdlRenderer> renderer = SdlRenderer::createOffscreenDecodingAhead(width, height);
+    if (!renderer) return nullptr;
+    return std::unique_ptr<HeadlessPlatform>(new HeadlessPlatform(std::move(renderer)));
+}
+
 HeadlessPlatform::HeadlessPlatform(std::unique_ptr<SdlRenderer> renderer)
     : renderer_(std::move(renderer)), text_(std::make_unique<SdlTextRasterizer>()) {}
 

@@ -16,6 +16,9 @@ class HeadlessPlatform : public Platform {
 public:
     // An off-screen surface of width x height device pixels; none when it cannot be made.
     static std::unique_ptr<HeadlessPlatform> create(int width, int height);
+    // The same, decoding pictures and making their scaled copies ahead on threads as a window does (for
+    // the benchmarks).
+    static std::unique_ptr<HeadlessPlatform> createDecodingAhead(int width, int height);
     ~HeadlessPlatform() override;
     HeadlessPlatform(const HeadlessPlatform&) = delete;
     HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;

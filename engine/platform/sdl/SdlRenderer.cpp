@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -40,6 +41,16 @@ constexpr uint8_t kOpaqueAlpha = 255;
 // A picture drawn this many times larger than the output (a zoom far past the screen) is scaled only
 // where it shows, and not kept.
 constexpr long long kLargestKeptScale = 4;
+// A picture from a file holds its full-size pixels only while frames need them: drawn at their own size,
+// or scaled to a size no kept copy has. Needed by one frame (a screen's first), they go at its end, and
+// only the scaled copies stay; needed by frames in a row (a picture growing, a button pressed and let
+// go), they stay until this many drawn frames have not needed them, so that an animation decodes its
+// picture once, not once a frame. The file is decoded again when a new size is drawn later.
+constexpr unsigned kFramesFullPixelsKept = 30;
+// Pixels decoded ahead (from the moment a screen loads its pictures) wait this many drawn frames for the
+// screen's first frame, or until a frame has drawn the picture from copies made ahead of it; a picture
+// not drawn by then is decoded again when it is.
+constexpr unsigned kFramesDecodedAheadKept = 30;
 
 // Shots are written for speed: the fastest zlib level with every row filtered against the one above
 // (lossless, a fifth larger than the library's default and four times faster to write).
@@ -402,6 +413,13 @@ struct SdlRenderer::Picture {
     std::unique_ptr<Canvas> canvas;  // a render target's pixels
     bool opaque = false;             // no pixel lets anything through
     unsigned version = 0;            // counts the changes of a render target's pixels
+    // For pictures from files: the drawn frame that loaded it, the last that needed its full-size pixels
+    // and how many frames in a row up to that one did, and the last that drew the pixels as they are.
+    unsigned loadedAt = 0;
+    unsigned fullUsed = 0;
+    unsigned fullRun = 0;
+    unsigned drawn = 0;
+    unsigned drawnWhole = 0;
     // A render target cleared to a colour of alpha 0 and not drawn into since: every pixel lets
     // everything through, so drawing it (at any size, in any tint) leaves the pixels below as they are.
     bool clear = false;
@@ -516,6 +534,26 @@ size_t SdlRenderer::scaledCopies() const {
     return count;
 }
 
+SdlRenderer::PictureBytes SdlRenderer::pictureBytes() const {
+    PictureBytes bytes;
+    for (const auto& entry : pictures_) {
+        const Picture& picture = *entry.second;
+        if (picture.path.empty()) continue;
+        const auto pixelBytes = [](size_t count) { return count * kBytesPerPixel; };
+        bytes.held += pixelBytes(picture.pixels.size());
+        if (picture.decoding.valid() &&
+            picture.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            bytes.held += pixelBytes(picture.decoding.get()->pixels.size());
+        for (const Picture::Scaled& copy : picture.copies) {
+            bytes.held += pixelBytes(copy.pixels.size());
+            if (copy.used == frameNumber_) bytes.drawn += pixelBytes(copy.pixels.size());
+        }
+        if (picture.drawnWhole == frameNumber_)
+            bytes.drawn += pixelBytes(static_cast<size_t>(picture.width) * picture.height);
+    }
+    return bytes;
+}
+
 void* SdlRenderer::loadTexture(const std::string& fullPath, int& width, int& height) {
     auto picture = std::make_unique<Picture>();
     switch (checkPng(fullPath, width, height)) {
@@ -524,6 +562,7 @@ void* SdlRenderer::loadTexture(const std::string& fullPath, int& width, int& hei
         case PngCheck::Sound:
             picture->path = fullPath;
             picture->decoded = false;
+            picture->loadedAt = frameNumber_;
             picture->width = width;
             picture->height = height;
             if (ahead_) {
@@ -556,6 +595,16 @@ SdlRenderer::Picture* SdlRenderer::pictureOf(void* handle) {
     auto found = pictures_.find(handle);
     if (found == pictures_.end()) return nullptr;
     Picture& picture = *found->second;
+    if (picture.width <= 0 || picture.height <= 0) return nullptr;
+    return &picture;
+}
+
+bool SdlRenderer::fullPixels(Picture& picture) {
+    if (picture.fullUsed != frameNumber_) {
+        picture.fullRun =
+            picture.fullRun > 0 && picture.fullUsed + 1 == frameNumber_ ? picture.fullRun + 1 : 1;
+        picture.fullUsed = frameNumber_;
+    }
     if (!picture.decoded) {
         picture.decoded = true;
         std::shared_ptr<DecodedPng> decoded = picture.decoding.valid()
@@ -572,8 +621,32 @@ SdlRenderer::Picture* SdlRenderer::pictureOf(void* handle) {
             picture.width = picture.height = 0;
         }
     }
-    if (picture.width <= 0 || picture.height <= 0) return nullptr;
-    return &picture;
+    return picture.width > 0 && picture.height > 0;
+}
+
+void SdlRenderer::letGoOfFullPixels() {
+    for (auto& entry : pictures_) {
+        Picture& picture = *entry.second;
+        // Only pictures from files can be decoded again; copies on their way may still read the pixels.
+        if (picture.path.empty() || !picture.preparing.empty()) continue;
+        if (picture.decoded) {
+            if (picture.pixels.empty()) continue;
+            // Pixels drawn as they are are what the frame shows: they stay while it shows them.
+            const bool oneFrame = picture.fullUsed == frameNumber_ && picture.fullRun == 1 &&
+                                  picture.drawnWhole != frameNumber_;
+            if (!oneFrame && frameNumber_ - picture.fullUsed < kFramesFullPixelsKept) continue;
+            std::vector<uint32_t>().swap(picture.pixels);
+            for (const Picture::Known& known : picture.known) sdl().SDL_DestroyTexture(known.texture);
+            picture.known.clear();
+            picture.decoded = false;
+        } else if (picture.decoding.valid() &&
+                   (picture.drawn == frameNumber_ ||
+                    frameNumber_ - picture.loadedAt >= kFramesDecodedAheadKept) &&
+                   picture.decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            // Decoded ahead and never needed whole (its copies were made ahead, or it was not drawn).
+            picture.decoding = {};
+        }
+    }
 }
 
 void* SdlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
@@ -651,8 +724,12 @@ void SdlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
         picture = pictureOf(texture);
         // A picture whose pixels turned out unreadable shows nothing (rather than a coloured quad).
         if (picture == nullptr) return;
+        picture->drawn = frameNumber_;
     }
     if (drawRectangle(picture, quad)) return;
+    // SDL draws from the picture's own pixels.
+    if (picture != nullptr && !fullPixels(*picture)) return;
+    if (picture != nullptr) picture->drawnWhole = frameNumber_;
     Canvas& into = canvas();
     // The rest is SDL's to draw; without SDL it is left out.
     if (into.sdlRenderer() == nullptr) return;
@@ -732,6 +809,8 @@ bool SdlRenderer::drawRectangle(Picture* picture, const Vertex quad[4]) {
     };
 
     if (partWidth == width && partHeight == height && !mirrorX && !mirrorY) {
+        if (!fullPixels(*picture)) return true;
+        picture->drawnWhole = frameNumber_;
         const uint32_t* from =
             picture->data() + static_cast<size_t>(sy0 + (y0 - y)) * picture->pitch() + sx0 + (x0 - x);
         put(from, picture->pitch(), picture->opaque, modulation);
@@ -740,25 +819,22 @@ bool SdlRenderer::drawRectangle(Picture* picture, const Vertex quad[4]) {
 
     // Drawn at another size: scaled, mirrored and tinted once, kept while it is drawn so.
     const uint8_t fade[4] = {kOpaqueAlpha, kOpaqueAlpha, kOpaqueAlpha, bl.a};
-    pixels::ScaleJob job{picture->data() + static_cast<size_t>(sy0) * picture->pitch() + sx0,
-                         picture->pitch(),
-                         partWidth,
-                         partHeight,
-                         width,
-                         height,
-                         mirrorX,
-                         mirrorY,
-                         {bl.r, bl.g, bl.b},
-                         0,
-                         0,
-                         width,
-                         height};
     const long long area = static_cast<long long>(width) * height;
     if (area > kLargestKeptScale * into.width() * into.height()) {
-        job.left = x0 - x;
-        job.top = y0 - y;
-        job.columns = columns;
-        job.rows = y1 - y0;
+        if (!fullPixels(*picture)) return true;
+        pixels::ScaleJob job{picture->data() + static_cast<size_t>(sy0) * picture->pitch() + sx0,
+                             picture->pitch(),
+                             partWidth,
+                             partHeight,
+                             width,
+                             height,
+                             mirrorX,
+                             mirrorY,
+                             {bl.r, bl.g, bl.b},
+                             x0 - x,
+                             y0 - y,
+                             columns,
+                             y1 - y0};
         std::vector<uint32_t> part(static_cast<size_t>(job.columns) * job.rows);
         pixels::scale(job, part.data(), job.columns);
         put(part.data(), job.columns, false, fade);
@@ -776,6 +852,7 @@ bool SdlRenderer::drawRectangle(Picture* picture, const Vertex quad[4]) {
         }
     }
     if (copy == nullptr) {
+        if (!fullPixels(*picture)) return true;
         const uint8_t tint[3] = {bl.r, bl.g, bl.b};
         picture->copies.push_back(
             scaledCopy(picture->data(), picture->pitch(), place, tint, picture->version));
@@ -901,11 +978,14 @@ void SdlRenderer::endFrame() {
                      copies.end());
         it = copies.empty() ? scaled_.erase(it) : std::next(it);
     }
-    if (window_ == nullptr) return;
-    sdl().SDL_UpdateTexture(shown_, nullptr, frame_->pixels(), frame_->pitch() * kBytesPerPixel);
-    sdl().SDL_RenderClear(window_);
-    sdl().SDL_RenderCopy(window_, shown_, nullptr, nullptr);
-    sdl().SDL_RenderPresent(window_);
+    if (window_ != nullptr) {
+        sdl().SDL_UpdateTexture(shown_, nullptr, frame_->pixels(), frame_->pitch() * kBytesPerPixel);
+        sdl().SDL_RenderClear(window_);
+        sdl().SDL_RenderCopy(window_, shown_, nullptr, nullptr);
+        sdl().SDL_RenderPresent(window_);
+    }
+    // Once the frame is on show.
+    letGoOfFullPixels();
 }
 
 void* SdlRenderer::createRenderTarget(int width, int height) {

@@ -55,6 +55,13 @@ public:
 
     // Scaled copies kept for the frames to come (for the benchmarks and tests).
     size_t scaledCopies() const;
+    // The pixels of pictures from files: those held (full-size pixels and scaled copies), and those the
+    // last frame drew (each copy it drew, and each picture it drew at its own size), in bytes.
+    struct PictureBytes {
+        size_t held = 0;
+        size_t drawn = 0;
+    };
+    PictureBytes pictureBytes() const;
 
 private:
     struct Canvas;
@@ -63,8 +70,13 @@ private:
 
     SdlRenderer(std::unique_ptr<Canvas> frame, SDL_Renderer* window, SDL_Texture* shown, int width,
                 int height);
-    // A picture's pixels, decoded on first use; none when unreadable.
+    // A picture by its handle; none when unreadable.
     Picture* pictureOf(void* handle);
+    // Makes sure the picture's full-size pixels are there (decoding its file again if they were let go)
+    // and marks them needed this frame; false when they cannot be read.
+    bool fullPixels(Picture& picture);
+    // Lets go of the full-size pixels of pictures from files that no frame has needed for a while.
+    void letGoOfFullPixels();
     // Draws an upright rectangle; false when the quad is not one.
     bool drawRectangle(Picture* picture, const Vertex quad[4]);
     // The picture as SDL's renderer of the canvas knows it, brought up to date.

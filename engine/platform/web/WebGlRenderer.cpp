@@ -5,6 +5,8 @@
 #include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -20,9 +22,18 @@ constexpr int kVerticesPerQuad = 4;
 constexpr int kIndicesPerQuad = 6;
 // Quads per draw call: indices are 16-bit in WebGL 1.
 constexpr size_t kMaxQuadsPerBatch = 16000;
+// A picture from a file is uploaded at its own size, then redrawn at the largest size frames draw it at
+// (in the pixels it lands on) once no frame has drawn it larger for this many frames: a picture growing
+// in is shrunk once it stands still, not every frame. Drawn larger later, it is uploaded again from its
+// file.
+constexpr unsigned kFramesBeforeShrinking = 30;
+// Shrinking gives back less than this share of a texture's pixels is not worth the redraw.
+constexpr double kLeastShareShrunk = 0.25;
 constexpr GLint kPositionAttribute = 0;
 constexpr GLint kColorAttribute = 1;
 constexpr GLint kTexCoordAttribute = 2;
+// The longest side of a render target: every WebGL device takes textures this large.
+constexpr float kLargestTargetPx = 4096.0f;
 
 const char* const kVertexShader = R"(
 attribute vec2 position;
@@ -79,8 +90,19 @@ GLuint makeTexture(int width, int height, const uint8_t* rgba) {
 struct WebGlRenderer::Texture {
     GLuint name = 0;
     GLuint framebuffer = 0;  // only for render targets
-    int width = 0;
+    int width = 0;           // the texture's own pixels
     int height = 0;
+    // A render target's size in units of the output; its pixels are as many as the canvas shows there.
+    float unitsWide = 0;
+    float unitsHigh = 0;
+    // A picture from a file: where it came from, its size in the file (what the scene was told), the
+    // largest size a frame has drawn it at, and the frame that last made that larger.
+    std::string path;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    int drawnWidth = 0;
+    int drawnHeight = 0;
+    unsigned grewAt = 0;
 };
 
 struct WebGlRenderer::Gl {
@@ -182,9 +204,24 @@ void* WebGlRenderer::loadTexture(const std::string& fullPath, int& width, int& h
     int channels = 0;
     stbi_uc* pixels = stbi_load(fullPath.c_str(), &width, &height, &channels, kBytesPerPixel);
     if (pixels == nullptr) return nullptr;
-    void* texture = createTexture(pixels, width, height);
+    auto* texture = static_cast<Texture*>(createTexture(pixels, width, height));
     stbi_image_free(pixels);
+    if (texture != nullptr) {
+        texture->path = fullPath;
+        texture->pictureWidth = width;
+        texture->pictureHeight = height;
+        texture->grewAt = frameNumber_;
+        pictures_.insert(texture);
+    }
     return texture;
+}
+
+WebGlRenderer::TextureBytes WebGlRenderer::textureBytes() const {
+    TextureBytes bytes;
+    for (const Texture* picture : pictures_)
+        bytes.pictures += static_cast<size_t>(picture->width) * picture->height * kBytesPerPixel;
+    bytes.others = otherTextureBytes_;
+    return bytes;
 }
 
 void* WebGlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
@@ -194,6 +231,7 @@ void* WebGlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
     texture->name = makeTexture(width, height, rgba);
     texture->width = width;
     texture->height = height;
+    otherTextureBytes_ += static_cast<size_t>(width) * height * kBytesPerPixel;
     return texture;
 }
 
@@ -202,6 +240,8 @@ void WebGlRenderer::destroyTexture(void* texture) {
     auto* doomed = static_cast<Texture*>(texture);
     if (batchTexture_ == doomed) flush();
     if (target_ == doomed) setRenderTarget(nullptr);
+    if (pictures_.erase(doomed) == 0)
+        otherTextureBytes_ -= static_cast<size_t>(doomed->width) * doomed->height * kBytesPerPixel;
     glDeleteTextures(1, &doomed->name);
     if (doomed->framebuffer != 0) glDeleteFramebuffers(1, &doomed->framebuffer);
     delete doomed;
@@ -212,15 +252,18 @@ void WebGlRenderer::applyTarget() {
         glBindFramebuffer(GL_FRAMEBUFFER, target_->framebuffer);
         glViewport(0, 0, target_->width, target_->height);
         // A target's first row is the top of its picture (v downwards), so y is drawn downwards there.
-        glUniform2f(gl_->scale, 2.0f / static_cast<float>(target_->width),
-                    -2.0f / static_cast<float>(target_->height));
+        glUniform2f(gl_->scale, 2.0f / target_->unitsWide, -2.0f / target_->unitsHigh);
         glUniform2f(gl_->offset, -1.0f, 1.0f);
+        pixelsPerUnitX_ = static_cast<float>(target_->width) / target_->unitsWide;
+        pixelsPerUnitY_ = static_cast<float>(target_->height) / target_->unitsHigh;
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    int bufferWidth = 0, bufferHeight = 0;
-    emscripten_webgl_get_drawing_buffer_size(gl_->context, &bufferWidth, &bufferHeight);
-    glViewport(0, 0, bufferWidth, bufferHeight);
+    // The page sizes the canvas to the device's pixels, again whenever the screen turns.
+    emscripten_webgl_get_drawing_buffer_size(gl_->context, &bufferWidth_, &bufferHeight_);
+    glViewport(0, 0, bufferWidth_, bufferHeight_);
+    pixelsPerUnitX_ = static_cast<float>(bufferWidth_) / static_cast<float>(width_);
+    pixelsPerUnitY_ = static_cast<float>(bufferHeight_) / static_cast<float>(height_);
     glUniform2f(gl_->scale, 2.0f / static_cast<float>(width_), 2.0f / static_cast<float>(height_));
     glUniform2f(gl_->offset, -1.0f, -1.0f);
 }
@@ -236,6 +279,7 @@ void WebGlRenderer::beginFrame(const Color4B& clearColor) {
 
 void WebGlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
     Texture* picture = texture != nullptr ? static_cast<Texture*>(texture) : &gl_->white;
+    if (!picture->path.empty()) noteDrawnSize(*picture, quad);
     if (picture != batchTexture_ || vertices_.size() >= kMaxQuadsPerBatch * kVerticesPerQuad) {
         flush();
         batchTexture_ = picture;
@@ -255,14 +299,114 @@ void WebGlRenderer::flush() {
     vertices_.clear();
 }
 
+void WebGlRenderer::noteDrawnSize(Texture& picture, const Vertex quad[4]) {
+    // The quad's sides in the pixels it lands on, over the share of the picture they show: the size the
+    // whole picture is drawn at.
+    const float scaleX = pixelsPerUnitX_, scaleY = pixelsPerUnitY_;
+    const auto side = [](const Vertex& a, const Vertex& b, float sx, float sy) {
+        return std::hypot((b.x - a.x) * sx, (b.y - a.y) * sy);
+    };
+    const float across = std::max(std::fabs(quad[1].u - quad[0].u), std::fabs(quad[1].v - quad[0].v));
+    const float up = std::max(std::fabs(quad[3].v - quad[0].v), std::fabs(quad[3].u - quad[0].u));
+    if (across <= 0.0f || up <= 0.0f) return;
+    const auto wholePixels = [](float length, int most) {
+        return std::min(most, std::max(1, static_cast<int>(std::ceil(length))));
+    };
+    const int width = wholePixels(side(quad[0], quad[1], scaleX, scaleY) / across, picture.pictureWidth);
+    const int height = wholePixels(side(quad[0], quad[3], scaleX, scaleY) / up, picture.pictureHeight);
+    if (width <= picture.drawnWidth && height <= picture.drawnHeight) return;
+    picture.drawnWidth = std::max(picture.drawnWidth, width);
+    picture.drawnHeight = std::max(picture.drawnHeight, height);
+    picture.grewAt = frameNumber_;
+    if (picture.drawnWidth <= picture.width && picture.drawnHeight <= picture.height) return;
+    // Drawn larger than the texture now holds it: back to the file's pixels (kept smaller when the file
+    // can no longer be read).
+    int fileWidth = 0, fileHeight = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(picture.path.c_str(), &fileWidth, &fileHeight, &channels, kBytesPerPixel);
+    if (pixels == nullptr) return;
+    if (fileWidth == picture.pictureWidth && fileHeight == picture.pictureHeight) {
+        if (batchTexture_ == &picture) flush();
+        glBindTexture(GL_TEXTURE_2D, picture.name);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, fileWidth, fileHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        picture.width = fileWidth;
+        picture.height = fileHeight;
+    }
+    stbi_image_free(pixels);
+}
+
+void WebGlRenderer::shrinkToDrawnSize(Texture& picture) {
+    if (picture.drawnWidth <= 0 || picture.drawnHeight <= 0) return;  // not drawn yet
+    if (frameNumber_ - picture.grewAt < kFramesBeforeShrinking) return;
+    const int width = std::min(picture.drawnWidth, picture.width);
+    const int height = std::min(picture.drawnHeight, picture.height);
+    const double kept =
+        static_cast<double>(width) * height / (static_cast<double>(picture.width) * picture.height);
+    if (kept > 1.0 - kLeastShareShrunk) return;
+    // The texture drawn whole into one of the size drawn, copied as it is (no blending), with the same
+    // linear sampling the frames draw it with.
+    const GLuint shrunk = makeTexture(width, height, nullptr);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, shrunk, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glViewport(0, 0, width, height);
+        // y = 0 lands on the texture's first row, where v = 0 is: the picture's top row stays its first.
+        glUniform2f(gl_->scale, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
+        glUniform2f(gl_->offset, -1.0f, -1.0f);
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const Vertex whole[kVerticesPerQuad] = {{0, 0, 255, 255, 255, 255, 0, 0},
+                                                {w, 0, 255, 255, 255, 255, 1, 0},
+                                                {w, h, 255, 255, 255, 255, 1, 1},
+                                                {0, h, 255, 255, 255, 255, 0, 1}};
+        glDisable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, picture.name);
+        glBindBuffer(GL_ARRAY_BUFFER, gl_->vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof whole, whole, GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, kIndicesPerQuad, GL_UNSIGNED_SHORT, nullptr);
+        glEnable(GL_BLEND);
+        glDeleteTextures(1, &picture.name);
+        picture.name = shrunk;
+        picture.width = width;
+        picture.height = height;
+    } else {
+        glDeleteTextures(1, &shrunk);
+    }
+    glDeleteFramebuffers(1, &framebuffer);
+    applyTarget();
+}
+
 void WebGlRenderer::endFrame() {
     flush();
     lastFrameDrawCalls_ = drawCalls_;
+    if (target_ != nullptr) return;
+    ++frameNumber_;
+    for (Texture* picture : pictures_) shrinkToDrawnSize(*picture);
+}
+
+Size WebGlRenderer::getPixelScale() const {
+    if (target_ != nullptr)
+        return Size(target_->width / target_->unitsWide, target_->height / target_->unitsHigh);
+    if (bufferWidth_ <= 0 || bufferHeight_ <= 0) return Size(1.0f, 1.0f);
+    return Size(static_cast<float>(bufferWidth_) / static_cast<float>(width_),
+                static_cast<float>(bufferHeight_) / static_cast<float>(height_));
 }
 
 void* WebGlRenderer::createRenderTarget(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    auto* target = static_cast<Texture*>(createTexture(nullptr, width, height));
+    // As many pixels as the canvas shows the area with, so that what is drawn into it stays as sharp.
+    const Size shown = target_ == nullptr ? getPixelScale() : Size(1.0f, 1.0f);
+    float scaleX = std::max(1.0f, shown.width), scaleY = std::max(1.0f, shown.height);
+    const float largest = std::max(width * scaleX, height * scaleY);
+    if (largest > kLargestTargetPx) {
+        scaleX *= kLargestTargetPx / largest;
+        scaleY *= kLargestTargetPx / largest;
+    }
+    const int pixelsWide = std::max(1, static_cast<int>(std::lround(width * scaleX)));
+    const int pixelsHigh = std::max(1, static_cast<int>(std::lround(height * scaleY)));
+    auto* target = static_cast<Texture*>(createTexture(nullptr, pixelsWide, pixelsHigh));
+    target->unitsWide = static_cast<float>(width);
+    target->unitsHigh = static_cast<float>(height);
     glGenFramebuffers(1, &target->framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target->name, 0);

@@ -2,8 +2,10 @@
 // into one draw call, with the same blending as the desktop renderer.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -20,6 +22,9 @@ public:
     WebGlRenderer& operator=(const WebGlRenderer&) = delete;
 
     Size getOutputSize() const override;
+    // The canvas's drawing buffer over the game's size (the device's pixels per unit), or a render
+    // target's pixels per unit while drawing into it.
+    Size getPixelScale() const override;
     void* loadTexture(const std::string& fullPath, int& width, int& height) override;
     void* createTexture(const uint8_t* rgba, int width, int height) override;
     void destroyTexture(void* texture) override;
@@ -34,6 +39,13 @@ public:
     bool savePng(const std::string& path) override;
     unsigned getLastFrameDrawCalls() const override { return lastFrameDrawCalls_; }
 
+    // The bytes of the textures made from picture files, and of all the others (text, render targets).
+    struct TextureBytes {
+        size_t pictures = 0;
+        size_t others = 0;
+    };
+    TextureBytes textureBytes() const;
+
 private:
     struct Gl;
     struct Texture;
@@ -41,13 +53,28 @@ private:
     void flush();
     // The viewport and projection of the output or of the current render target.
     void applyTarget();
+    // Notes the size a quad draws a picture from a file at, and brings the picture back to its own size
+    // first when the quad draws it larger than the texture holds it.
+    void noteDrawnSize(Texture& picture, const Vertex quad[4]);
+    // Redraws a picture's texture at the largest size drawn, once that has held a while.
+    void shrinkToDrawnSize(Texture& picture);
 
     int width_;
     int height_;
+    // The canvas's drawing buffer as last drawn into.
+    int bufferWidth_ = 0;
+    int bufferHeight_ = 0;
     std::unique_ptr<Gl> gl_;
     std::vector<Vertex> vertices_;
     Texture* batchTexture_ = nullptr;
     Texture* target_ = nullptr;
+    std::unordered_set<Texture*> pictures_;  // the textures made from picture files
+    size_t otherTextureBytes_ = 0;
+    unsigned frameNumber_ = 0;
+    // Pixels drawn into per game pixel, across and up: the drawing buffer's over the game's size, or 1
+    // into a render target.
+    float pixelsPerUnitX_ = 1.0f;
+    float pixelsPerUnitY_ = 1.0f;
     unsigned drawCalls_ = 0;
     unsigned lastFrameDrawCalls_ = 0;
 };
