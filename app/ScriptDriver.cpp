@@ -13,6 +13,7 @@
 #include "app/ScriptParser.h"
 #include "engine/core/ErrorLines.h"
 #include "engine/core/FrameLength.h"
+#include "engine/files/FileGroups.h"
 #include "engine/store/UserDefault.h"
 
 namespace {
@@ -143,5 +144,19 @@ void ScriptDriver::perform(const ScriptCommand& c) {
         case Kind::Quit:
             quit_ = true;
             break;
+        case Kind::FilesHold:
+            engine::FileGroups::getInstance()->hold(c.text);
+            break;
+        case Kind::FilesArrive:
+        case Kind::FilesFail: {
+            engine::FileGroups& groups = *engine::FileGroups::getInstance();
+            const bool held =
+                c.kind == Kind::FilesArrive ? groups.releaseArrived(c.text) : groups.releaseFailed(c.text);
+            if (!held)
+                engine::writeErrorLine(std::string("error: ") +
+                                       (c.kind == Kind::FilesArrive ? "files-arrive" : "files-fail") + ": '" +
+                                       c.text + "' is not held");
+            break;
+        }
     }
 }

@@ -157,6 +157,13 @@ bool ScriptParser::parse(const std::string& rawLine, ScriptCommand& out, std::st
         out.text.erase(out.text.find_last_not_of(" \t") + 1);
         ok = !out.text.empty();
         if (!ok) why = "needs a file name";
+    } else if (name == "files-hold" || name == "files-arrive" || name == "files-fail") {
+        out.kind = name == "files-hold"     ? Kind::FilesHold
+                   : name == "files-arrive" ? Kind::FilesArrive
+                                            : Kind::FilesFail;
+        ok = words.size() == 2;
+        if (ok) out.text = words[1];
+        if (!ok) why = "needs one file group";
     } else if (name == ScriptHeader::kOptionWord) {
         ok = false;
         why = "options come before the first command";

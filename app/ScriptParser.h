@@ -22,13 +22,16 @@ struct ScriptCommand {
         Shot,
         Dump,
         Quit,
+        FilesHold,    // a file group held back as if still on its way
+        FilesArrive,  // ... let arrive
+        FilesFail,    // ... failing to arrive (it stays held)
     };
     enum class StoreType { Bool, Int, String };
 
     Kind kind = Kind::Empty;
     std::vector<float> numbers;  // coordinates and seconds
     int count = 0;               // Frames: frames; Key: key code; Host: answer code
-    std::string text;            // Host: answer text; StoreSet: key; Shot: file
+    std::string text;            // Host: answer text; StoreSet: key; Shot: file; Files*: the group
     StoreType storeType = StoreType::String;
     std::string value;  // StoreSet: the value as written
     bool boolValue = false;

@@ -4,7 +4,8 @@
 // first click that really leaves its screen (a scene change or the end of the app asked for, or the screen
 // taken off the stage) wins: a click still waiting for its handler then does nothing, the helper takes no
 // press again, and a new screen has a new helper. A click whose handler turned out to do nothing (a greyed
-// button) leaves every button as it was.
+// button) leaves every button as it was, and so does one whose next screen waits for files that then
+// fail to come: the screen stays, and its buttons work again.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Geometry.h"
+#include "engine/files/FileGroups.h"
 #include "engine/nodes/Node.h"
 
 template <class Button>
@@ -75,11 +77,11 @@ public:
         if (endsScreen) {
             run = [this, timerOwner, handler](float dt) {
                 if (closed_ || isLeft(timerOwner)) {
-                    close();
+                    if (!waitingForFiles()) close();
                     return;
                 }
                 handler(dt);
-                if (isLeft(timerOwner)) close();
+                if (isLeft(timerOwner) && !waitingForFiles()) close();
             };
         }
         if (timerKey != nullptr) {
@@ -93,6 +95,9 @@ public:
     void close() { closed_ = true; }
 
 private:
+    // A scene change that waits for its files has not left the screen yet: they may fail to come. Input
+    // is held meanwhile, and a click run by then still does nothing.
+    static bool waitingForFiles() { return engine::FileGroups::getInstance()->isWaiting(); }
     // Whether the screen that owns the buttons is gone or going: off the stage, replaced, or the app ends.
     static bool isLeft(const engine::Node* owner) {
         engine::Director* director = engine::Director::getInstance();

@@ -16,7 +16,7 @@ cmake --build build-fuzz -j "$jobs" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-work=$(mktemp -d /tmp/gs-fuzz-XXXXXX)
+work=$(mktemp -d "${TMPDIR:-/tmp}/gs-fuzz-XXXXXX")
 failed=0
 run_one() {
   local name=$1 dir="$work/$1"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs, then builds and runs every test: the warnings-as-errors build, then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build with leak checking. Tests that need a display run
-# on Xvfb by themselves.
+# AddressSanitizer + UndefinedBehaviorSanitizer build with leak checking, then the ThreadSanitizer build
+# of what runs on threads of its own. Tests that need a display run on Xvfb by themselves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -17,6 +17,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs"
+
+# Only the tests of what runs on threads of its own (the store opening and writing, pictures decoding and
+# scaling ahead, the sound device opening, the window runs): the preset's filter names them.
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 
 # The browser build, played in headless Chromium.
 tools/web-test.sh

@@ -12,11 +12,12 @@ FileGroups* FileGroups::getInstance() {
 
 void FileGroups::setFetcher(Fetcher fetcher) {
     fetcher_ = std::move(fetcher);
+    held_.clear();
     waits_.clear();
 }
 
 void FileGroups::whenAvailable(const std::string& group, std::function<void()> then) {
-    const bool available = !fetcher_ || fetcher_(group);
+    const bool available = held_.count(group) == 0 && (!fetcher_ || fetcher_(group));
     if (available && waits_.empty()) {
         if (then) then();
         return;
@@ -24,7 +25,23 @@ void FileGroups::whenAvailable(const std::string& group, std::function<void()> t
     waits_.push_back(Wait{group, std::move(then), available});
 }
 
+void FileGroups::hold(const std::string& group) { held_.insert(group); }
+
+bool FileGroups::releaseArrived(const std::string& group) {
+    if (held_.erase(group) == 0) return false;
+    if (!fetcher_ || fetcher_(group)) arrived(group);
+    return true;
+}
+
+bool FileGroups::releaseFailed(const std::string& group) {
+    if (held_.count(group) == 0) return false;
+    failed(group);
+    return true;
+}
+
 void FileGroups::arrived(const std::string& group) {
+    // A held group has not arrived, whatever the platform says.
+    if (held_.count(group) != 0) return;
     for (Wait& wait : waits_) {
         if (wait.group == group) wait.ready = true;
     }

@@ -134,4 +134,20 @@ TEST(LibraryLoadingTest, WithoutSdlAWindowSaysWhyAndAShotIsStillTaken) {
     EXPECT_NE(said.find("cannot load SDL to open a window"), std::string::npos) << said;
 }
 
+// SDL_ttf found without a call the game makes: refused with one line that names the call, the run plays
+// and its shot is still taken, without text.
+TEST(LibraryLoadingTest, AFontLibraryLackingACallIsRefusedWithOneLine) {
+    Scenario s;
+    ScopedEnvironment path("LD_LIBRARY_PATH", std::string(GS_BINARY_DIR) + "/lacking-ttf");
+    const std::string shot = s.dataDir() + "/menu.png";
+    const scenario::Result result = s.run(std::string(kStarGame) + "shot " + shot + "\nshot " + shot + "\n");
+    EXPECT_EQ(result.exitCode, 0) << result.errorText;
+    ASSERT_FALSE(result.dumps.empty());
+    EXPECT_EQ(scenario::screenClass(result.dumps.back()), "GameMainLayer");
+    EXPECT_TRUE(fs::is_regular_file(shot));
+    EXPECT_EQ(
+        result.errorText,
+        "glimmospecial: text cannot be drawn (SDL lacks TTF_SetFontWrappedAlign, a call the game makes)\n");
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "FileBytes.h"
 #include "Scenario.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -448,8 +449,7 @@ TEST(RunnerTest, ReportedSetsSurviveAKill) {
 namespace {
 
 TEST(RunnerTest, WithoutADisplayTheWindowRunnerSaysToUseHeadless) {
-    char pattern[] = "/tmp/gs-nodisplay-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    const std::string dir = testsupport::makeTempDir("gs-nodisplay");
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " +
                                 scenario::Scenario::programPath() + " --data-dir " + dir + " 2>" + dir +
                                 "/err.txt";

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "TempDir.h"
 #include "app/CommandLine.h"
 #include "app/InputQueue.h"
 #include "app/ScriptHeader.h"
@@ -55,8 +56,7 @@ std::vector<Recorded> replay(const std::string& path) {
 }
 
 TEST(ScriptRecorderTest, ReplayDeliversEveryEventInItsFrame) {
-    char pattern[] = "/tmp/gs-record-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    const std::string dir = testsupport::makeTempDir("gs-record");
     const std::string path = dir + "/session.txt";
     const std::vector<Recorded> session = {
         {{Kind::TouchDown, {100.5f, 200}, {}}, 1},
@@ -88,8 +88,7 @@ TEST(ScriptRecorderTest, ReplayDeliversEveryEventInItsFrame) {
 }
 
 TEST(ScriptRecorderTest, TheHeadCarriesTheOptionsAndTheStoreTheRunStartedFrom) {
-    char pattern[] = "/tmp/gs-record-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    const std::string dir = testsupport::makeTempDir("gs-record");
     const std::string path = dir + "/session.txt";
     using Value = engine::UserDefault::Value;
     const std::map<std::string, Value> store = {
@@ -152,45 +151,68 @@ std::map<std::string, ScriptCommand> storeSetsOf(const std::string& path) {
 // a value at its start, middle and end, and values their type cannot replay.
 TEST(ScriptRecorderTest, EveryStoredValueComesBackAsItWasOrIsSaidToBeLeftOut) {
     using Value = engine::UserDefault::Value;
+    // Whether the value comes back exactly, or is left out with a notice.
+    enum Outcome { Exact, LeftOut };
     struct Case {
         std::string name;
         std::string key;
         Value value;
+        Outcome outcome;
     };
+    // A replayed key is one word: it ends at the characters that split words. A value is the rest of
+    // its line: only a line break ends it early. Every other character comes back as it was.
+    const std::string splitsWords = "\t\n\v\f\r", endsLines = "\n\r";
+    auto within = [](const std::string& set, char c) { return set.find(c) != std::string::npos; };
     std::vector<Case> cases;
     std::vector<char> controls;
     for (int c = 0; c < 32; ++c) controls.push_back(static_cast<char>(c));
     controls.push_back('\x7f');
     for (char c : controls) {
         const std::string one(1, c), code = std::to_string(static_cast<int>(static_cast<unsigned char>(c)));
-        cases.push_back({"character " + code + " first in a value", "k", {Value::Type::STRING, one + "ab"}});
+        const Outcome inValue = within(endsLines, c) ? LeftOut : Exact;
+        const Outcome inKey = within(splitsWords, c) ? LeftOut : Exact;
         cases.push_back(
-            {"character " + code + " inside a value", "k", {Value::Type::STRING, "a" + one + "b"}});
-        cases.push_back({"character " + code + " last in a value", "k", {Value::Type::STRING, "ab" + one}});
-        cases.push_back({"character " + code + " alone as a value", "k", {Value::Type::STRING, one}});
-        cases.push_back({"character " + code + " inside a key", "a" + one + "b", {Value::Type::STRING, "v"}});
-        cases.push_back({"character " + code + " first in a key", one + "k", {Value::Type::STRING, "v"}});
+            {"character " + code + " first in a value", "k", {Value::Type::STRING, one + "ab"}, inValue});
+        cases.push_back(
+            {"character " + code + " inside a value", "k", {Value::Type::STRING, "a" + one + "b"}, inValue});
+        cases.push_back(
+            {"character " + code + " last in a value", "k", {Value::Type::STRING, "ab" + one}, inValue});
+        cases.push_back(
+            {"character " + code + " alone as a value", "k", {Value::Type::STRING, one}, inValue});
+        cases.push_back(
+            {"character " + code + " inside a key", "a" + one + "b", {Value::Type::STRING, "v"}, inKey});
+        cases.push_back(
+            {"character " + code + " first in a key", one + "k", {Value::Type::STRING, "v"}, inKey});
     }
     const std::vector<Case> others = {
-        {"a space inside a key", "a b", {Value::Type::STRING, "v"}},
-        {"a space and a delete inside a key", "a\x7f b", {Value::Type::STRING, "v"}},
-        {"a space and a bell inside a key", "a\a b", {Value::Type::STRING, "v"}},
-        {"an empty key", "", {Value::Type::STRING, "v"}},
-        {"spaces only as a value", "k", {Value::Type::STRING, "   "}},
-        {"a value that starts with spaces", "k", {Value::Type::STRING, "  x"}},
-        {"an integer that is no number", "k", {Value::Type::INTEGER, "12abc"}},
-        {"an integer beyond int", "k", {Value::Type::INTEGER, "2147483648"}},
-        {"the smallest int", "k", {Value::Type::INTEGER, "-2147483648"}},
-        {"an empty integer", "k", {Value::Type::INTEGER, ""}},
-        {"a bool that is neither", "k", {Value::Type::BOOL, "yes"}},
-        {"an empty bool", "k", {Value::Type::BOOL, ""}},
-        {"a true bool", "k", {Value::Type::BOOL, "true"}},
-        {"a key that looks like a comment", "#k", {Value::Type::STRING, "v"}},
+        {"a space inside a key", "a b", {Value::Type::STRING, "v"}, LeftOut},
+        {"a space and a delete inside a key", "a\x7f b", {Value::Type::STRING, "v"}, LeftOut},
+        {"a space and a bell inside a key", "a\a b", {Value::Type::STRING, "v"}, LeftOut},
+        {"an empty key", "", {Value::Type::STRING, "v"}, LeftOut},
+        {"spaces only as a value", "k", {Value::Type::STRING, "   "}, Exact},
+        {"a value that starts with spaces", "k", {Value::Type::STRING, "  x"}, Exact},
+        {"a value that starts with two spaces and ends with a tab",
+         "k",
+         {Value::Type::STRING, "  x\t"},
+         Exact},
+        {"a value with a tab and a delete", "k", {Value::Type::STRING, "a\tb\x7f"}, Exact},
+        {"an empty string", "k", {Value::Type::STRING, ""}, Exact},
+        {"a string that reads as a number", "k", {Value::Type::STRING, "12"}, Exact},
+        {"an integer that is no number", "k", {Value::Type::INTEGER, "12abc"}, LeftOut},
+        {"an integer beyond int", "k", {Value::Type::INTEGER, "2147483648"}, LeftOut},
+        {"the smallest int", "k", {Value::Type::INTEGER, "-2147483648"}, Exact},
+        {"the largest int", "k", {Value::Type::INTEGER, "2147483647"}, Exact},
+        {"an empty integer", "k", {Value::Type::INTEGER, ""}, LeftOut},
+        {"a bool that is neither", "k", {Value::Type::BOOL, "yes"}, LeftOut},
+        {"an empty bool", "k", {Value::Type::BOOL, ""}, LeftOut},
+        {"a true bool", "k", {Value::Type::BOOL, "true"}, Exact},
+        {"a false bool", "k", {Value::Type::BOOL, "false"}, Exact},
+        {"a key that looks like a comment", "#k", {Value::Type::STRING, "v"}, Exact},
+        {"a key that looks like a command", "dump", {Value::Type::STRING, "v"}, Exact},
     };
     cases.insert(cases.end(), others.begin(), others.end());
 
-    char pattern[] = "/tmp/gs-record-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    const std::string dir = testsupport::makeTempDir("gs-record");
     const std::string path = dir + "/session.txt";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +226,8 @@ TEST(ScriptRecorderTest, EveryStoredValueComesBackAsItWasOrIsSaidToBeLeftOut) {
         const std::map<std::string, ScriptCommand> sets = storeSetsOf(path);
         ASSERT_EQ(sets.count("after"), 1u) << "a value after it was lost";
         EXPECT_EQ(sets.at("after").intValue, 5);
-        if (sets.size() == 1) {
+        if (c.outcome == LeftOut) {
+            EXPECT_EQ(sets.size(), 1u) << "a value that cannot be replayed as it was is written all the same";
             EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "left out without a word";
             EXPECT_NE(errors.find("cannot be written to a script"), std::string::npos) << errors;
             // The notice names the key in plain characters: one line, no control character in it.

@@ -20,6 +20,7 @@
 
 #include "FaultyVfs.h"
 #include "Scenario.h"
+#include "TempDir.h"
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
@@ -37,10 +38,7 @@ constexpr int kTimeoutMs = 120000;
 const std::vector<std::string> kOptions = {"--seed", "5", "--epoch", "1750000000", "--host", "silent"};
 const char* const kCountsLine = "calls\t";
 
-std::string tempDir() {
-    char pattern[] = "/tmp/gs-crash-XXXXXX";
-    return mkdtemp(pattern);
-}
+std::string tempDir() { return testsupport::makeTempDir("gs-crash"); }
 
 Store storeOf(const json& dump) {
     Store out;

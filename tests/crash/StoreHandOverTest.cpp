@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "HookedVfs.h"
+#include "TempDir.h"
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
 #include "app/PlatformRun.h"
@@ -31,12 +32,7 @@ namespace fs = std::filesystem;
 
 constexpr int kSlowSyncMs = 40;
 
-std::string tempFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/gs-hand-over-XXXXXX";
-    return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
+std::string tempFolder() { return testsupport::makeTempDir("gs-hand-over"); }
 
 // The rows of the file through the plain file layer, not the slowed one.
 std::map<std::string, std::string> fileRows(const std::string& path) {

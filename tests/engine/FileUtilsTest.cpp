@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "TempDir.h"
 #include "engine/files/FileUtils.h"
 
 namespace {
@@ -16,8 +17,7 @@ namespace fs = std::filesystem;
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gs-files-XXXXXX";
-        base_ = mkdtemp(pattern);
+        base_ = testsupport::makeTempDir("gs-files");
         extra_ = base_ + "/lang/en";
         assets_ = base_ + "/assets";
         write(assets_ + "/both.txt", "from assets");

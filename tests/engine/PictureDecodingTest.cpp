@@ -24,9 +24,9 @@ struct Kind {
     int bitDepth;
     bool interlaced;
     bool transparentColour;  // a tRNS chunk: alpha by palette entry, or one transparent grey or colour
-    // SDL_image draws grey of fewer than 8 bits with a transparent grey all white; the picture is then
-    // held to the grey that libpng's expansion gives, 0 to 15 spread over 0 to 255, the transparent grey
-    // clear.
+    // SDL_image draws a transparent grey or colour (tRNS) otherwise than the format says (grey pictures
+    // in colours, grey of fewer than 8 bits all white); those pictures are held to what the format says
+    // instead (transparentColourByHand).
     bool byHand = false;
 };
 
@@ -116,16 +116,27 @@ std::vector<uint8_t> decodedBySdlImage(const std::string& path) {
     return rgba;
 }
 
-// A grey picture of fewer than 8 bits with its first pixel's grey transparent, in R, G, B, A bytes.
-std::vector<uint8_t> greyByHand(const Kind& kind) {
+// A grey or colour picture whose first pixel's grey or colour is transparent (tRNS), in R, G, B, A bytes:
+// every pixel of exactly that sample is clear, the others opaque, their samples taken to 8 bits as
+// libpng's expansion (fewer bits spread over 0 to 255) and stripping (the high byte of 16) do.
+std::vector<uint8_t> transparentColourByHand(const Kind& kind) {
     const unsigned maximum = (1u << kind.bitDepth) - 1;
-    const unsigned clear = sampleAt(0, 0, 0, maximum);
+    const int channels = kind.colourType == PNG_COLOR_TYPE_RGB ? 3 : 1;
+    const auto eight = [&](unsigned v) {
+        return static_cast<uint8_t>(kind.bitDepth == 16 ? v >> 8 : v * 255 / maximum);
+    };
     std::vector<uint8_t> rgba;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
-            const unsigned v = sampleAt(x, y, 0, maximum);
-            const auto grey = static_cast<uint8_t>(v * 255 / maximum);
-            rgba.insert(rgba.end(), {grey, grey, grey, static_cast<uint8_t>(v == clear ? 0 : 255)});
+            bool clear = true;
+            uint8_t rgb[3];
+            for (int c = 0; c < 3; ++c) {
+                const int channel = channels == 3 ? c : 0;
+                const unsigned v = sampleAt(x, y, channel, maximum);
+                clear = clear && v == sampleAt(0, 0, channel, maximum);
+                rgb[c] = eight(v);
+            }
+            rgba.insert(rgba.end(), {rgb[0], rgb[1], rgb[2], static_cast<uint8_t>(clear ? 0 : 255)});
         }
     }
     return rgba;
@@ -152,29 +163,49 @@ std::vector<uint8_t> drawnOver(const engine::Color4B& background, const std::str
     return rgba;
 }
 
-TEST(PictureDecodingTest, EveryKindOfPngLooksAsSdlImageDecodesIt) {
-    const Kind kinds[] = {
-        {"grey, 1 bit", PNG_COLOR_TYPE_GRAY, 1, false, false},
-        {"grey, 4 bits, a transparent grey", PNG_COLOR_TYPE_GRAY, 4, false, true, true},
-        {"grey, 8 bits", PNG_COLOR_TYPE_GRAY, 8, false, false},
-        {"grey, 16 bits, interlaced", PNG_COLOR_TYPE_GRAY, 16, true, false},
-        {"grey and alpha, 8 bits", PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, false},
-        {"grey and alpha, 16 bits", PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, false},
-        {"colour, 8 bits", PNG_COLOR_TYPE_RGB, 8, false, false},
-        {"colour, 8 bits, a transparent colour", PNG_COLOR_TYPE_RGB, 8, false, true},
-        {"colour, 16 bits", PNG_COLOR_TYPE_RGB, 16, false, false},
-        {"colour and alpha, 8 bits", PNG_COLOR_TYPE_RGBA, 8, false, false},
-        {"colour and alpha, 8 bits, interlaced", PNG_COLOR_TYPE_RGBA, 8, true, false},
-        {"colour and alpha, 16 bits", PNG_COLOR_TYPE_RGBA, 16, false, false},
-        {"palette, 2 bits", PNG_COLOR_TYPE_PALETTE, 2, false, false},
-        {"palette, 4 bits, alpha by entry", PNG_COLOR_TYPE_PALETTE, 4, false, true},
-        {"palette, 8 bits, alpha by entry, interlaced", PNG_COLOR_TYPE_PALETTE, 8, true, true},
+// Every layout the PNG format allows: each colour type at each of its bit depths, plain and interlaced,
+// with and without a tRNS chunk where the type may carry one.
+std::vector<Kind> everyLayout() {
+    struct Type {
+        const char* name;
+        int colourType;
+        std::vector<int> depths;
+        bool mayHaveTrns;
     };
+    const Type types[] = {
+        {"grey", PNG_COLOR_TYPE_GRAY, {1, 2, 4, 8, 16}, true},
+        {"colour", PNG_COLOR_TYPE_RGB, {8, 16}, true},
+        {"palette", PNG_COLOR_TYPE_PALETTE, {1, 2, 4, 8}, true},
+        {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, {8, 16}, false},
+        {"colour and alpha", PNG_COLOR_TYPE_RGBA, {8, 16}, false},
+    };
+    static std::vector<std::string> names;  // the kinds point into it
+    names.clear();
+    names.reserve(100);
+    std::vector<Kind> kinds;
+    for (const Type& type : types) {
+        for (int depth : type.depths) {
+            for (bool interlaced : {false, true}) {
+                for (bool trns : {false, true}) {
+                    if (trns && !type.mayHaveTrns) continue;
+                    names.push_back(std::string(type.name) + ", " + std::to_string(depth) + " bits" +
+                                    (interlaced ? ", interlaced" : "") + (trns ? ", tRNS" : ""));
+                    const bool byHand = type.colourType != PNG_COLOR_TYPE_PALETTE && trns;
+                    kinds.push_back({names.back().c_str(), type.colourType, depth, interlaced, trns, byHand});
+                }
+            }
+        }
+    }
+    return kinds;
+}
+
+TEST(PictureDecodingTest, EveryKindOfPngLooksAsSdlImageDecodesIt) {
     int index = 0;
-    for (const Kind& kind : kinds) {
+    for (const Kind& kind : everyLayout()) {
         const std::string path = ::testing::TempDir() + "/kind-" + std::to_string(index++) + ".png";
         ASSERT_TRUE(writePicture(path, kind)) << kind.what;
-        const std::vector<uint8_t> expected = kind.byHand ? greyByHand(kind) : decodedBySdlImage(path);
+        const std::vector<uint8_t> expected =
+            kind.byHand ? transparentColourByHand(kind) : decodedBySdlImage(path);
         ASSERT_EQ(expected.size(), static_cast<size_t>(kWidth) * kHeight * 4) << kind.what;
         // Over black and over white, so that both colour and alpha must agree.
         for (const engine::Color4B& background :
@@ -184,6 +215,70 @@ TEST(PictureDecodingTest, EveryKindOfPngLooksAsSdlImageDecodesIt) {
             ASSERT_FALSE(fromFile.empty()) << kind.what;
             EXPECT_TRUE(fromFile == fromSdlImage) << kind.what << " over " << int(background.r);
         }
+        std::remove(path.c_str());
+    }
+}
+
+// The same layouts damaged: cut short inside the pixels, or a byte of the pixels scribbled over. Each
+// is refused or draws nothing, and never shows other pixels.
+TEST(PictureDecodingTest, EveryKindOfPngDamagedIsRefusedOrDrawsNothing) {
+    int index = 0;
+    for (const Kind& kind : everyLayout()) {
+        const std::string path = ::testing::TempDir() + "/damaged-" + std::to_string(index++) + ".png";
+        ASSERT_TRUE(writePicture(path, kind)) << kind.what;
+        std::string bytes;
+        {
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            ASSERT_NE(file, nullptr);
+            char buffer[4096];
+            for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+                bytes.append(buffer, got);
+            std::fclose(file);
+        }
+        const size_t data = bytes.find("IDAT");
+        ASSERT_NE(data, std::string::npos) << kind.what;
+        const size_t dataLength = (static_cast<size_t>(static_cast<unsigned char>(bytes[data - 4])) << 24) |
+                                  (static_cast<size_t>(static_cast<unsigned char>(bytes[data - 3])) << 16) |
+                                  (static_cast<size_t>(static_cast<unsigned char>(bytes[data - 2])) << 8) |
+                                  static_cast<size_t>(static_cast<unsigned char>(bytes[data - 1]));
+        std::string scribbled = bytes;
+        scribbled[data + 4 + dataLength / 2] = static_cast<char>(scribbled[data + 4 + dataLength / 2] ^ 0x5a);
+        const struct {
+            const char* how;
+            std::string bytes;
+        } damages[] = {
+            {"cut short inside its pixels", bytes.substr(0, data + 4 + dataLength / 2)},
+            {"a byte of its pixels scribbled over", scribbled},
+        };
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(std::string(kind.what) + ", " + damage.how);
+            {
+                std::FILE* file = std::fopen(path.c_str(), "wb");
+                ASSERT_NE(file, nullptr);
+                std::fwrite(damage.bytes.data(), 1, damage.bytes.size(), file);
+                std::fclose(file);
+            }
+            for (const engine::Color4B& background :
+                 {engine::Color4B(0, 0, 0, 255), engine::Color4B(255, 255, 255, 255)}) {
+                auto renderer = engine::SdlRenderer::createOffscreen(kWidth, kHeight);
+                ASSERT_NE(renderer, nullptr);
+                int width = 0, height = 0;
+                void* texture = renderer->loadTexture(path, width, height);
+                renderer->beginFrame(background);
+                if (texture != nullptr)
+                    renderer->drawRect(texture, engine::AffineTransform::identity(),
+                                       engine::Rect(0, 0, kWidth, kHeight), engine::Renderer::kFullTexture,
+                                       engine::Color4B(255, 255, 255, 255));
+                renderer->endFrame();
+                std::vector<uint8_t> rgba;
+                ASSERT_TRUE(renderer->readPixels(rgba, width, height));
+                std::vector<uint8_t> plain;
+                for (int i = 0; i < kWidth * kHeight; ++i)
+                    plain.insert(plain.end(), {background.r, background.g, background.b, 255});
+                EXPECT_TRUE(rgba == plain) << "a damaged picture drew pixels over " << int(background.r);
+            }
+        }
+        std::remove(path.c_str());
     }
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "FaultyVfs.h"
+#include "TempDir.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/UserDefault.h"
 
@@ -32,10 +33,7 @@ const char* const kAbsent = "<absent>";
 
 class TempDir {
 public:
-    TempDir() {
-        char pattern[] = "/tmp/gs-store-fault-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
+    TempDir() { path_ = testsupport::makeTempDir("gs-store-fault"); }
     ~TempDir() {
         std::error_code ec;
         fs::remove_all(path_, ec);

@@ -19,6 +19,7 @@
 
 #include "HookedVfs.h"
 #include "PowerCutVfs.h"
+#include "TempDir.h"
 #include "engine/store/UserDefault.h"
 
 namespace {
@@ -26,12 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using Type = engine::UserDefault::Value::Type;
 
-std::string tempFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/gs-power-cut-XXXXXX";
-    return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
+std::string tempFolder() { return testsupport::makeTempDir("gs-power-cut"); }
 
 int reportFd = -1;
 void reportBatch(const std::string& key, const std::string& value) {

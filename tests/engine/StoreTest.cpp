@@ -17,6 +17,7 @@
 
 #include "FileBytes.h"
 #include "SyncCountingVfs.h"
+#include "TempDir.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/UserDefault.h"
 
@@ -26,10 +27,7 @@ namespace fs = std::filesystem;
 
 class TempDir {
 public:
-    TempDir() {
-        char pattern[] = "/tmp/gs-store-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
+    TempDir() { path_ = testsupport::makeTempDir("gs-store"); }
     ~TempDir() {
         std::error_code ec;
         fs::remove_all(path_, ec);

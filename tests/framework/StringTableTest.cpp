@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "TempDir.h"
 #include "engine/files/FileUtils.h"
 #include "framework/G2ShowChineseUtil.h"
 #include "framework/ShowChineseUtil.h"
@@ -20,8 +21,7 @@ namespace fs = std::filesystem;
 class StringTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gs-strings-XXXXXX";
-        dir = mkdtemp(pattern);
+        dir = testsupport::makeTempDir("gs-strings");
         engine::FileUtils::getInstance()->setSearchPaths({dir, std::string(GS_SOURCE_DIR) + "/assets"});
     }
     void TearDown() override { fs::remove_all(dir); }

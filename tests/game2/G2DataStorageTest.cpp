@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "TempDir.h"
 #include "engine/store/UserDefault.h"
 #include "game2/G2DataStorage.h"
 
@@ -13,18 +14,17 @@ namespace {
 class G2DataStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/g2storageXXXXXX";
-        const int fd = mkstemp(pattern);
-        ASSERT_GE(fd, 0);
-        close(fd);
-        std::remove(pattern);
-        path = pattern;
+        dir = testsupport::makeTempDir("gs-game2-storage");
+        ASSERT_FALSE(dir.empty());
+        path = dir + "/store.sqlite";
         engine::UserDefault::setStorePath(path);
     }
     void TearDown() override {
         engine::UserDefault::closeStore();
-        std::remove(path.c_str());
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
+    std::string dir;
     std::string path;
 };
 

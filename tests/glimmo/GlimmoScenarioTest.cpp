@@ -14,6 +14,7 @@
 
 #include "CaseName.h"
 #include "Scenario.h"
+#include "TempDir.h"
 
 namespace {
 
@@ -491,8 +492,7 @@ TEST(StarGame, TheGameOverOverlayIgnoresTheBackKeyAndQuitsToAGreyedMenu) {
 class BrokenTable {
 public:
     BrokenTable() {
-        char pattern[] = "/tmp/gs-broken-table-XXXXXX";
-        root_ = mkdtemp(pattern);
+        root_ = testsupport::makeTempDir("gs-broken-table");
         std::filesystem::copy(std::string(GS_BINARY_DIR) + "/assets", root_,
                               std::filesystem::copy_options::recursive);
         std::ofstream(root_ + "/glimmo/chinese/chinesestring.xml")

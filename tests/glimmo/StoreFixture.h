@@ -7,24 +7,22 @@
 #include <cstdio>
 #include <string>
 
+#include "TempDir.h"
 #include "engine/store/UserDefault.h"
 
 class StoreFixture : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gs-glimmo-store-XXXXXX";
-        int fd = mkstemp(pattern);
-        ASSERT_NE(fd, -1);
-        close(fd);
-        std::remove(pattern);
-        path_ = pattern;
-        engine::UserDefault::setStorePath(path_);
+        dir_ = testsupport::makeTempDir("gs-glimmo-store");
+        ASSERT_FALSE(dir_.empty());
+        engine::UserDefault::setStorePath(dir_ + "/store.sqlite");
     }
     void TearDown() override {
         engine::UserDefault::closeStore();
-        std::remove(path_.c_str());
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
     }
 
 private:
-    std::string path_;
+    std::string dir_;
 };

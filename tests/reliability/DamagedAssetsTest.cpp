@@ -21,6 +21,7 @@
 #include "CaseName.h"
 #include "FileBytes.h"
 #include "Scenario.h"
+#include "TempDir.h"
 #include "tools/monkey/DumpChecker.h"
 
 namespace {
@@ -74,10 +75,7 @@ const std::vector<ScreenScript>& screenScripts() {
 // A folder under /tmp that is removed with this object.
 class TempDir {
 public:
-    TempDir() {
-        char pattern[] = "/tmp/gs-assets-XXXXXX";
-        if (mkdtemp(pattern) != nullptr) path_ = pattern;
-    }
+    TempDir() { path_ = testsupport::makeTempDir("gs-assets"); }
     ~TempDir() {
         std::error_code ec;
         fs::remove_all(path_, ec);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "Scenario.h"
+#include "TempDir.h"
 #include "tools/monkey/GameProcess.h"
 
 namespace {
@@ -48,10 +49,17 @@ const UnprivilegedCopy& unprivilegedCopy() {
 }  // namespace
 
 std::string GameRun::makeTempDir() {
-    char pattern[] = "/tmp/gs-damage-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    ::chmod(pattern, 0755);
-    return pattern;
+    // The unprivileged user must be able to reach it: a $TMPDIR closed to others gives way to /tmp.
+    struct stat root {};
+    const bool reachable =
+        ::stat(testsupport::tempRoot().c_str(), &root) == 0 && (root.st_mode & S_IXOTH) != 0;
+    const std::string dir = reachable ? testsupport::makeTempDir("gs-damage") : [] {
+        char pattern[] = "/tmp/gs-damage-XXXXXX";
+        return std::string(mkdtemp(pattern) != nullptr ? pattern : "");
+    }();
+    if (dir.empty()) throw std::runtime_error("cannot make a temporary folder");
+    ::chmod(dir.c_str(), 0755);
+    return dir;
 }
 
 GameRun GameRun::run(const std::string& dataDir, const std::string& script, bool asUser,

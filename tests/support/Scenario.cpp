@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "FileBytes.h"
+#include "TempDir.h"
 
 namespace scenario {
 
@@ -45,10 +46,8 @@ std::vector<std::string> Result::otherLines() const {
 }
 
 Scenario::Scenario() {
-    char pattern[] = "/tmp/gs-scenario-XXXXXX";
-    char* dir = mkdtemp(pattern);
-    if (dir == nullptr) throw std::runtime_error("cannot make a temporary directory");
-    dataDir_ = dir;
+    dataDir_ = testsupport::makeTempDir("gs-scenario");
+    if (dataDir_.empty()) throw std::runtime_error("cannot make a temporary directory");
 }
 
 Scenario::~Scenario() {

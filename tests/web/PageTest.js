@@ -492,8 +492,12 @@ const CASES = [
        IDBFactory.prototype.open = function () { if (!on) throw new DOMException('refused', 'SecurityError');
                                                  return open.apply(this, arguments); };
        window.storageBack = () => { on = true; }; })()`],
-  ].map(([what, fault]) => [what + ': the game plays in memory, the player is told, and it is saved once storage is back', async (cdp) => {
+  ].map(([what, fault]) => [what + ': the game plays in memory, the player is told, and it is saved once storage is back, ' +
+                             'an earlier visit\'s store it could not read kept aside', async (cdp) => {
     const page = await openPage(cdp);
+    // An earlier visit left its store there; this visit cannot open the database to read it.
+    const earlier = Array.from(Buffer.from('an earlier visit\'s store '.repeat(40)));
+    await seedDatabase(page, { '/data/store.sqlite': earlier });
     const { identifier } = await page.send('Page.addScriptToEvaluateOnNewDocument', { source: fault });
     await page.load(url());
     await checkTold(page, 'unavailable', 'alert');
@@ -501,7 +505,22 @@ const CASES = [
     const played = await popLargest(page);
     await page.evaluate('window.storageBack()');
     await untilTrue('the store saved once storage is back', async () => !(await page.evaluate('glimmoStorage.state().dirty')));
-    check((await onDisk(page)).same, 'IndexedDB does not hold the store the game has');
+    const disk = await onDisk(page);
+    check(disk.same, 'IndexedDB does not hold the store the game has');
+    const kept = disk.keys.filter((k) => /^\/data\/store\.sqlite\.kept-\d+-\d+$/.test(k));
+    check(kept.length === 1, 'the earlier visit\'s store was not kept aside once: ' + JSON.stringify(disk.keys));
+    const keptBytes = await page.evaluate(`(async () => {
+      const db = await new Promise((ok, fail) => { const r = indexedDB.open('/data'); r.onsuccess = () => ok(r.result);
+                                                   r.onerror = () => fail(r.error); });
+      try {
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get(${JSON.stringify(kept[0] || '')});
+        const record = await new Promise((ok, fail) => { get.onsuccess = () => ok(get.result); get.onerror = () => fail(get.error); });
+        return record && record.contents ? Array.from(record.contents) : null;
+      } finally {
+        db.close();
+      }
+    })()`);
+    check(equalJson(keptBytes, earlier), 'the record kept aside is not the earlier visit\'s store');
     await checkTold(page, 'saved', 'status');
     await page.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
     await page.load(url());

@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     loops = std::min(loops, kills);
-    char pattern[] = "/tmp/gs-kill-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/gs-kill-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return 1;
     const std::string workDir = pattern;
     std::printf("kill test: %d kills in %d loops, seed %llu, kills within %d ms of the play starting\n",
                 kills, loops, static_cast<unsigned long long>(seed), maxDelayMs);

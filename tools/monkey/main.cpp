@@ -91,8 +91,10 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     if (o.workDir.empty()) {
-        char pattern[] = "/tmp/gs-monkey-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) return 1;
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/gs-monkey-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) return 1;
         o.workDir = pattern;
     }
     std::filesystem::create_directories(o.workDir, ec);

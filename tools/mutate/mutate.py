@@ -10,13 +10,17 @@ the worktree and its build folders are never touched. A clean build must pass ev
 before any fault is tried. Slow: about a minute per fault, more for the ones the kill test covers.
 --parallel P tries P faults at a time, each in a clone of its own (DIR/src, DIR/src-2, ...), each
 building with J jobs and testing with T: P x J build jobs in all. --faults FILE tries the faults of
-another list (one kept outside the repository, say) instead of faults.txt."""
+another list (one kept outside the repository, say) instead of faults.txt. A fault of the page (web/*.js)
+names "page NAME" tests: the browser test tests/web/NAME.js (PageTest, WebTest or ScreenTest), run on
+the page packaged again (tools/web-build.sh --package-only) and served on --web-port (and the ports
+after it, one per clone); the clean build then compiles the browser build once."""
 
 import argparse
 import concurrent.futures
 import os
 import queue
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -92,6 +96,55 @@ def prepare_clone(work, rev, number=1):
     return source, commit
 
 
+# The browser tests a page fault may name, and whether each needs the headless runner beside it.
+PAGE_TESTS = {"PageTest": False, "WebTest": True, "ScreenTest": True}
+PAGE_TEST_TIMEOUT_SECONDS = 1800
+
+
+def serve(source, port):
+    """Starts the page's server in the clone; returns it once it answers, or None."""
+    server = subprocess.Popen(["tools/web-serve.sh", "--port", str(port)], cwd=source, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, start_new_session=True)
+    ready = ["node", "-e", "require('http').get(process.argv[1], (r) => process.exit(r.statusCode === 200 ? 0 : 1))"
+             ".on('error', () => process.exit(1))", f"http://127.0.0.1:{port}/index.html"]
+    for _ in range(100):
+        if subprocess.run(ready, cwd=source).returncode == 0:
+            return server
+        time.sleep(0.1)
+    os.killpg(server.pid, signal.SIGTERM)
+    return None
+
+
+def link_node_modules(source):
+    """The clone's page uses this repository's node modules (the browser build and tests need them)."""
+    modules = os.path.join(source, "web", "node_modules")
+    if not os.path.lexists(modules):
+        os.symlink(os.path.join(REPO, "web", "node_modules"), modules)
+
+
+def run_page_test(source, name, port, log, package=True):
+    """Packages the clone's page, serves it and runs tests/web/NAME.js; the failing test's name, or []."""
+    if name not in PAGE_TESTS:
+        sys.exit(f"unknown page test '{name}' (use one of {', '.join(PAGE_TESTS)})")
+    link_node_modules(source)
+    if package and run(["tools/web-build.sh", "--package-only"], source, log)[0] != 0:
+        return ["(the page could not be packaged; see the log)"]
+    server = serve(source, port)
+    if server is None:
+        return ["(the page's server did not start; see the log)"]
+    try:
+        command = ["node", f"tests/web/{name}.js", "--url", f"http://127.0.0.1:{port}/"]
+        if PAGE_TESTS[name]:
+            command += ["--program", os.path.join(BUILD_DIR, "glimmospecial")]
+        try:
+            code = run(command, source, log, timeout=PAGE_TEST_TIMEOUT_SECONDS)[0]
+        except subprocess.TimeoutExpired:
+            code = 1
+    finally:
+        os.killpg(server.pid, signal.SIGTERM)
+    return [f"page {name}"] if code != 0 else []
+
+
 def ctest_command(item, jobs):
     kind, what = item
     selector = {"label": "-L", "test": "-R"}.get(kind)
@@ -110,9 +163,14 @@ def failed_tests(output):
     return names or ["(no test named; see the log)"]
 
 
-def run_tests(source, items, jobs, log):
+def run_tests(source, items, jobs, log, port=None):
     """Runs the items in order; returns the names of the first failing tests, or [] when all passed."""
     for item in items:
+        if item[0] == "page":
+            failing = run_page_test(source, item[1], port, log)
+            if failing:
+                return failing
+            continue
         code, output = run(ctest_command(item, jobs), source, log)
         if "No tests were found" in output:
             return [f"no test matches '{item[0]} {item[1]}'"]
@@ -157,6 +215,7 @@ def main():
     parser.add_argument("--min-score", type=float, default=0, help="exit 1 when the score is below")
     parser.add_argument("--list", action="store_true", help="print the faults and stop")
     parser.add_argument("--faults", default="", help="a list of faults of another file, in the same form")
+    parser.add_argument("--web-port", type=int, default=8790, help="the first port the page tests serve on")
     args = parser.parse_args()
 
     def chosen(faults):
@@ -189,9 +248,15 @@ def main():
     for extra in logs[1:]:
         open(extra, "w").close()
 
+    pages = any(item[0] == "page" for f in faults for item in f.tests)
+
     def clean_build(index):
         tree = clones[index][0]
-        return run(["cmake", "--preset", "ci"], tree, logs[index])[0] == 0 and run(build, tree, logs[index])[0] == 0
+        built = run(["cmake", "--preset", "ci"], tree, logs[index])[0] == 0 and run(build, tree, logs[index])[0] == 0
+        # The browser build is compiled once; each page fault then only packages the page again.
+        if built and pages:
+            link_node_modules(tree)
+        return built and (not pages or run(["tools/web-build.sh"], tree, logs[index])[0] == 0)
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=len(clones)) as pool:
         built = list(pool.map(clean_build, range(len(clones))))
@@ -201,7 +266,7 @@ def main():
     baseline = []
     for f in faults:
         baseline += [item for item in f.tests if item not in baseline]
-    broken = run_tests(source, baseline, args.test_jobs, log)
+    broken = run_tests(source, baseline, args.test_jobs, log, args.web_port)
     if broken:
         print("the clean build fails " + ", ".join(broken) + ": fix that first")
         return 2
@@ -229,7 +294,7 @@ def main():
                     if run(build, tree, tree_log)[0] != 0:
                         problem = "does not build"
                     else:
-                        failing = run_tests(tree, f.tests, args.test_jobs, tree_log)
+                        failing = run_tests(tree, f.tests, args.test_jobs, tree_log, args.web_port + 10 * index)
                         outcome = bool(failing)
                         verdict = "caught by " + ", ".join(failing[:3]) if failing else "SURVIVED"
                 finally:
