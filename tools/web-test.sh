@@ -4,8 +4,10 @@
 # (ScreenTest.js), as a phone app (PageTest.js: back, quitting, sound, the screen's shape, storage
 # failures, two tabs) and as an installed one (PwaTest.js: packs, manifest, offline, a new build over an
 # old one).
-#   tools/web-test.sh [--port N] [--bench]   (--bench also prints the page's frame times and its load
-#                                            times on slowed networks: min, median and max of 5 loads)
+#   tools/web-test.sh [--port N] [--bench]   (--bench also prints the page's frame times, its load
+#                                            times on an emulated phone behind a throttled link shared
+#                                            by page and worker (min, median and max of 5 visits), and
+#                                            Lighthouse's mobile scores (3 runs))
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=8765
@@ -48,5 +50,6 @@ echo "web-test: the browser tests took $(($(date +%s) - built)) s"
 if [ "$bench" = 1 ]; then
   node tests/web/WebBench.js --url "http://127.0.0.1:$port/"
   node tests/web/LoadBench.js --build build-web --port "$((port + 2))"
+  node tests/web/LighthouseBench.js --url "http://127.0.0.1:$port/"
 fi
 exit "$status"

@@ -3,7 +3,7 @@
 // of them. A new connection costs a round trip (its handshake) and every request another before its
 // answer starts; the request's bytes go up at the upload rate and every answer's bytes come down at the
 // download rate, the answers under way taking turns in small slices of it. Only 127.0.0.1 and localhost
-// are served. It keeps a log of every request: when it was asked for, answered and done, and its bytes.
+// are served; offline() cuts the network. It keeps a log of every request: when it was asked for, answered and done, and its bytes.
 //   const proxy = await ThrottleProxy.start({ down: 1.6e6, up: 0.75e6, rttMs: 150 });   (bits a second)
 //   Cdp.launch({ flags: proxy.chromiumFlags }) ... proxy.log ... await proxy.close();
 //   node tests/web/ThrottleProxy.js --port N [--down BITS] [--up BITS] [--rtt MS]   (runs until stopped)
@@ -103,7 +103,12 @@ async function start({ down = 1.6e6, up = 0.75e6, rttMs = 150, port = 0 } = {}) 
   const log = [];
   const clock = () => performance.now() - began;
 
+  let gone = false;
   const server = http.createServer(async (request, response) => {
+    if (gone) {
+      request.socket.destroy();
+      return;
+    }
     let target;
     try {
       target = new URL(request.url);
@@ -207,6 +212,11 @@ async function start({ down = 1.6e6, up = 0.75e6, rttMs = 150, port = 0 } = {}) 
     log,
     clock,
     chromiumFlags: ['--proxy-server=http://127.0.0.1:' + address, '--proxy-bypass-list=<-loopback>'],
+    // The network gone: every connection cut, no request answered any more.
+    offline: () => {
+      gone = true;
+      server.closeAllConnections();
+    },
     close: () => new Promise((resolve) => {
       server.closeAllConnections();
       server.close(() => resolve());
