@@ -460,7 +460,8 @@
     navigator.serviceWorker.register('sw.js').catch((error) => console.warn('service worker: ' + error.message));
   }
 
-  // --- Start: the program's files and the first pack are fetched at once, in parallel. ---
+  // --- Start: the program's files and the first pack are fetched at once, in parallel, right after the
+  // loading screen's first frame is on screen (a hidden page, which draws no frames, fetches at once). ---
   const downloads = {};
   const firstProgress = build ? new Progress() : null;
   let screenShown = false;
@@ -468,13 +469,17 @@
   function firstBytes() {
     if (screenShown) showProgress(texts.loading, firstProgress, startedAt);
   }
+  const firstFrame = new Promise((resolve) => {
+    if (document.visibilityState === 'hidden' || typeof requestAnimationFrame !== 'function') resolve();
+    else requestAnimationFrame(() => setTimeout(resolve, 0));
+  });
   if (build) {
     buildScreen();
     screenShown = true;
     const wasmName = build.files['glimmospecial.wasm'];
     const wasmPart = firstProgress.add(wasmName);
     // The program compiles while it downloads; one copy of the stream is only counted.
-    downloads.wasm = fetchOk(wasmName).then((response) => {
+    downloads.wasm = firstFrame.then(() => fetchOk(wasmName)).then((response) => {
       if (!response.body || !response.body.tee || !WebAssembly.compileStreaming) {
         return readAll(response, wasmPart, firstBytes).then((bytes) => WebAssembly.compile(bytes));
       }
@@ -489,8 +494,9 @@
       return WebAssembly.compileStreaming(new Response(compiled, { headers: { 'Content-Type': 'application/wasm' } }));
     });
     const jsName = build.files['glimmospecial.js'];
-    downloads.js = fetchBytes(jsName, firstProgress.add(jsName), firstBytes);
-    downloads.firstPack = fetchPack(build.firstPack, firstProgress, firstBytes);
+    const jsPart = firstProgress.add(jsName);
+    downloads.js = firstFrame.then(() => fetchBytes(jsName, jsPart, firstBytes));
+    downloads.firstPack = firstFrame.then(() => fetchPack(build.firstPack, firstProgress, firstBytes));
     firstBytes();
   }
 

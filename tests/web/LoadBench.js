@@ -134,7 +134,12 @@ async function visit(target) {
       await page.load(url, 20000, { preload: false });
       await openEveryGame(page);
     } catch (error) {
-      offline = 'failed: ' + error.message.slice(0, 120) + ' (' + D.screenClass(await page.dump().catch(() => ({ scene: {} }))) + ')';
+      const said = await page.evaluate('(() => { const w = document.getElementById("pack-wait");' +
+                                       ' return w && !w.hidden ? w.textContent : ""; })()').catch(() => '');
+      const fetches = await page.evaluate('glimmoLoader.fetches().filter((f) => f.result !== "ok")' +
+                                          '.map((f) => f.file + " " + f.result)').catch(() => []);
+      offline = 'failed: ' + error.message.slice(0, 120) + ' (' + D.screenClass(await page.dump().catch(() => ({ scene: {} }))) +
+                (said ? ', the page says "' + said + '"' : '') + (fetches.length ? ', unfinished: ' + fetches.join(', ') : '') + ')';
     }
     return { menu: menuMs / 1000, screen: (screenMs - tapMs) / 1000, mb: wire / 1e6, kept, offline };
   } finally {

@@ -47,12 +47,12 @@ COMPRESSIBLE = (".js", ".wasm", ".css", ".html", ".webmanifest", ".pack", ".json
 WORTH_COMPRESSING = 0.02
 BROTLI_QUALITY = 11
 ICON_SIZES = [192, 512]
-# Pictures travel as PNGs of at most 256 colours (the game decodes PNG itself) when that copy is this
+# Pictures travel as PNGs of 64, 128 or 256 colours, the smallest (the game decodes PNG itself), when it is this
 # close to the original: the peak signal to noise ratio of the colours as drawn (each pixel's colour
 # times its opacity, and the opacity), in dB. Above about 40 dB no difference shows on a phone's screen;
 # a picture that does not reach it travels as it is.
 PICTURE_MIN_PSNR_DB = 42.0
-PICTURE_COLOURS = 256
+PICTURE_COLOURS = (64, 128, 256)
 NAME = "GlimmoSpecial"
 SHORT_NAME = "Glimmo"
 # The page's scripts and styles: every local one that web/index.html names is written into the page.
@@ -141,8 +141,8 @@ def picture_psnr(original, copy):
 
 
 def lighter_png(data):
-    """A PNG that draws like data and is smaller on the wire, or data itself: a 256-colour copy when it
-    stays within PICTURE_MIN_PSNR_DB of the original, else the original."""
+    """A PNG that draws like data and is smaller on the wire, or data itself: the smallest copy in one of
+    PICTURE_COLOURS colours that stays within PICTURE_MIN_PSNR_DB of the original, else the original."""
     import io
     from PIL import Image
 
@@ -155,13 +155,15 @@ def lighter_png(data):
     except Exception:  # a picture Pillow cannot read travels as it is; the game reports it
         return data
     best = data
-    for dither in (Image.Dither.FLOYDSTEINBERG, Image.Dither.NONE):
-        quantized = rgba.quantize(PICTURE_COLOURS, method=Image.Quantize.LIBIMAGEQUANT, dither=dither)
-        buffer = io.BytesIO()
-        quantized.save(buffer, "PNG", optimize=True)
-        copy = buffer.getvalue()
-        if len(copy) < len(best) and picture_psnr(rgba, Image.open(io.BytesIO(copy)).convert("RGBA")) >= PICTURE_MIN_PSNR_DB:
-            best = copy
+    for colours in PICTURE_COLOURS:
+        for dither in (Image.Dither.FLOYDSTEINBERG, Image.Dither.NONE):
+            quantized = rgba.quantize(colours, method=Image.Quantize.LIBIMAGEQUANT, dither=dither)
+            buffer = io.BytesIO()
+            quantized.save(buffer, "PNG", optimize=True)
+            copy = buffer.getvalue()
+            if len(copy) < len(best) and \
+                    picture_psnr(rgba, Image.open(io.BytesIO(copy)).convert("RGBA")) >= PICTURE_MIN_PSNR_DB:
+                best = copy
     return best
 
 
