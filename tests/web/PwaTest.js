@@ -24,8 +24,9 @@ const FIRST_MENU_MAX_BYTES = 2.5e6;
 const INTO_STAR_PLAY = 6.2;
 const AFTER_NAVIGATION = 1.5;
 const MANIFEST_ICON_SIZES = [192, 512];
-// A phone's link, shared by the page and its worker, for the test of what a waiting screen fetches.
-const PHONE_LINK = { down: 1.6e6, up: 0.75e6, rttMs: 150 };
+// A slow phone's link, shared by the page and its worker, for the test of what a waiting screen
+// fetches: slow enough that the background is still on its first pack when the menu takes a tap.
+const PHONE_LINK = { down: 0.8e6, up: 0.4e6, rttMs: 150 };
 // A fast one, where the proxy only records what goes over it.
 const FAST_LINK = { down: 200e6, up: 200e6, rttMs: 2 };
 // A background fetch under way when a screen starts to wait is stopped within this long.
@@ -292,6 +293,8 @@ async function openEveryGame(page) {
       const packs = packRequests(proxy);
       const waited = packs.find((p) => p.pack === 'game2-zh' && !p.aborted && p.at >= tapAt - 1);
       check(waited, 'the waited-for pack was not fetched after the tap: ' + JSON.stringify(packs));
+      const underWay = packs.filter((p) => p !== waited && p.pack !== 'menu-zh' && p.at < waited.at && p.end > waited.at);
+      check(underWay.length > 0, 'no background fetch was under way when the screen began to wait: ' + JSON.stringify(packs));
       for (const other of packs) {
         if (other === waited || other.pack === 'menu-zh') continue;
         const stoppedInTime = other.end <= waited.at + STOP_GRACE_MS;
@@ -304,7 +307,8 @@ async function openEveryGame(page) {
       }
       check(!packs.some((p) => p.pack.endsWith('-en')), 'the other language was fetched');
       check(page.errors.length === 0, 'the page threw: ' + page.errors.join('; '));
-      return 'waited ' + ((waited.end - tapAt) / 1000).toFixed(1) + ' s for the number-path pack';
+      return 'waited ' + ((waited.end - tapAt) / 1000).toFixed(1) + ' s for the number-path pack, ' +
+             underWay.map((p) => p.pack).join(', ') + ' stopped';
     }, PHONE_LINK);
     await run('a first visit fetches and keeps its own language only; a page in the other language fetches that one',
       async (cdp, proxy) => {
