@@ -122,7 +122,7 @@ async function visit(target) {
     const screenMs = target === 'game2' ? await until(page, probe('G2MenuLayer'), 60000) : await untilBoard(page, 60000);
     await sleepUntilPage(page, menuMs + KEPT_BY_MS);
     const wire = proxy.log.reduce((sum, e) => sum + e.bytes, 0);
-    const kept = await page.evaluate('glimmoLoader.kept()');
+    const kept = await page.evaluate('glimmoLoader.kept ? glimmoLoader.kept() : false');
     // The network gone: the proxy answers nothing more, and the browser says it is offline.
     proxy.offline();
     await page.send('Page.close').catch(() => {});
