@@ -297,7 +297,10 @@
   function watch(entry) {
     const element = waitElement();
     const since = performance.now();
+    clearTimeout(entry.timer);
     const show = () => {
+      // A wait that is over shows nothing (its box may already be another wait's, or hidden).
+      if (entry.done) return;
       element.hidden = false;
       if (entry.offline) {
         element.querySelector('.pack-bar').hidden = true;
@@ -316,7 +319,7 @@
     if (entry.offline) show();
   }
   function startGroup(name, background) {
-    const entry = { progress: new Progress(), background, offline: false, show: () => {}, timer: 0,
+    const entry = { progress: new Progress(), background, offline: false, show: () => {}, timer: 0, done: false,
                     stop: background ? new AbortController() : null };
     const onOffline = (now) => {
       entry.offline = now;
@@ -331,6 +334,7 @@
         writePack(packOf(name), bytes);
         loaded.add(name);
       }).finally(() => {
+        entry.done = true;
         clearTimeout(entry.timer);
         inFlight.delete(name);
         if (!waitedFor().length && wait) wait.hidden = true;
@@ -339,7 +343,8 @@
     inFlight.set(name, entry);
     if (!background) {
       yieldNetwork(name);
-      watch(entry);
+      // (fetchPack may have shown the wait already: no network.)
+      if (!entry.offline) watch(entry);
     }
     return entry;
   }
@@ -561,6 +566,8 @@
     fetches: () => fetchLog.map((e) => ({ file: e.file, at: e.at, end: e.end, background: e.background,
                                           result: e.result, worker: e.worker })),
     kept: () => background_.done,
+    // The packs on their way: [name, whether nobody waits for it].
+    inFlight: () => Array.from(inFlight, ([name, e]) => [name, e.background]),
     packs: () => (build ? Object.keys(build.packs) : []),
   };
 })();

@@ -167,16 +167,27 @@ async function cachedPacks(page) {
   })()`);
 }
 
+// Once a screen's files are in, no wait notice is left over the game (a stale one would also be seen
+// after the box's own delay, so real time passes first).
+async function noNoticeLeft(page, screen) {
+  await new Promise((resolve) => setTimeout(resolve, 600));
+  const left = await page.evaluate('(() => { const w = document.getElementById("pack-wait");' +
+                                   ' return w && !w.hidden ? w.textContent : ""; })()');
+  check(!left, 'over ' + screen + ' the page still says "' + left + '"');
+}
+
 async function openEveryGame(page) {
   let menu = await menuOf(page);
   const zinq = D.centreOf(D.findByPicture(menu, 'glimmo/zinq.png'));
   await page.tap(zinq.x, zinq.y);
   await waitScreen(page, 'G3GameLayer');
+  await noNoticeLeft(page, 'the 2048 game');
   await page.key('back');
   menu = await waitScreen(page, 'GameMenuLayer');
   const zinq2 = D.centreOf(D.findByPicture(menu, 'glimmo/zinq2.png'));
   await page.tap(zinq2.x, zinq2.y);
   const g2 = await waitScreen(page, 'G2MenuLayer');
+  await noNoticeLeft(page, 'the number-path menu');
   const logo = D.findByPicture(g2, 'game2/menu/menu_logo.png');
   check(logo && logo.width > 0, 'the number-path menu shows no logo');
   const glimmo = D.findByPicture(g2, 'game2/menu/glimmo.png');
