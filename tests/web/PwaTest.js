@@ -458,6 +458,7 @@ async function openEveryGame(page) {
     }
   } finally {
     if (server) await server.stop();
+    fs.rmSync(path.dirname(served), { recursive: true, force: true });
   }
   console.log(passed + ' passed, ' + failed + ' failed');
   process.exit(failed === 0 && passed > 0 ? 0 : 1);
