@@ -5,8 +5,10 @@
 # (PageTest.js: back, quitting, sound, the screen's shape, storage failures, two tabs) and as an
 # installed one (PwaTest.js: packs, manifest, offline, a new build over an old one).
 #   tools/web-test.sh [--port N] [--bench]   (--bench also prints the page's frame times, its load
-#                                            times on slowed networks and how it sits on the screen
-#                                            (tests/web/PageFitBench.js): min, median and max of 5 loads)
+#                                            times on an emulated phone behind a throttled link shared
+#                                            by page and worker (min, median and max of 5 visits),
+#                                            Lighthouse's mobile scores (3 runs) and how the page sits on
+#                                            the screen (tests/web/PageFitBench.js))
 set -euo pipefail
 cd "$(dirname "$0")/.."
 port=8765
@@ -51,5 +53,6 @@ if [ "$bench" = 1 ]; then
   node tests/web/WebBench.js --url "http://127.0.0.1:$port/"
   node tests/web/LoadBench.js --build build-web --port "$((port + 2))"
   node tests/web/PageFitBench.js --url "http://127.0.0.1:$port/"
+  node tests/web/LighthouseBench.js --url "http://127.0.0.1:$port/"
 fi
 exit "$status"

@@ -1,6 +1,9 @@
 // The page's loader: fetches the program and the first menu's pack of assets with one progress bar in the
-// page's language, writes each pack into the game's file system, fetches a game's pack when that game is
-// first opened, and registers the service worker that keeps every file for the next launch.
+// page's language, writes each pack into the game's file system, and registers the service worker that
+// keeps the files for the next launch. Once the game runs, the other packs of the page's language come
+// one at a time in the background, in the order the current screen makes likely; a pack a screen waits
+// for comes first, with nothing else on the network meanwhile (a background fetch under way is stopped
+// and taken up again after). The other language's packs are fetched only by a page in that language.
 // The build (tools/web/package.py) describes its files in window.glimmoBuild.
 (function () {
   'use strict';
@@ -16,6 +19,10 @@
   // The time left is guessed once this much of the load has passed.
   const ESTIMATE_AFTER_MS = 1000;
   const NOTICE_MS = 4000;
+  // A background pack that fails is tried again after this long (and when a screen asks for it).
+  const BACKGROUND_RETRY_MS = 10000;
+  // The throughput for the time left is measured over the last this many milliseconds of downloading.
+  const METER_WINDOW_MS = 8000;
 
   const TEXTS = {
     zh: {
@@ -54,8 +61,13 @@
   const language = pickLanguage();
   const texts = TEXTS[language];
   document.documentElement.lang = language;
+  // The game's canvas is named in the page's language for screen readers.
+  const gameCanvas = document.getElementById('canvas');
+  if (gameCanvas) gameCanvas.setAttribute('aria-label', language === 'zh' ? '闪闪星光游戏' : 'GlimmoSpecial game');
 
   const build = window.glimmoBuild || null;
+  // ?prefetch=0: packs come only when a screen asks for them (the page's tests of a first open use it).
+  const prefetch = new URLSearchParams(location.search).get('prefetch') !== '0';
   const startedAt = performance.now();
 
   // --- What is loading, for the bar: each file's share of the bytes on the wire. ---
@@ -72,14 +84,49 @@
   };
   Progress.prototype.total = function () { return this.parts.reduce((sum, p) => sum + p.wire, 0); };
 
+  // --- The network as measured so far: bytes that arrived while something was downloading, over the
+  // time something was, and how long an answer takes to start. Every fetch of the page counts. ---
+  const meter = {
+    active: 0,
+    since: 0,
+    samples: [],  // [milliseconds of downloading so far, bytes so far]
+    busyMs: 0,
+    bytes: 0,
+    firstByteMs: [],
+    busy() { return this.busyMs + (this.active ? performance.now() - this.since : 0); },
+    begin() { if (this.active++ === 0) this.since = performance.now(); },
+    end() { if (--this.active === 0) this.busyMs += performance.now() - this.since; },
+    got(bytes) {
+      this.bytes += bytes;
+      this.samples.push([this.busy(), this.bytes]);
+      const from = this.busy() - METER_WINDOW_MS;
+      while (this.samples.length > 2 && this.samples[1][0] < from) this.samples.shift();
+    },
+    answered(ms) { this.firstByteMs.push(ms); if (this.firstByteMs.length > 8) this.firstByteMs.shift(); },
+    // Bytes a millisecond, or 0 while too little is known.
+    rate() {
+      if (this.samples.length < 2) return 0;
+      const [t0, b0] = this.samples[0], [t1, b1] = this.samples[this.samples.length - 1];
+      return t1 - t0 >= ESTIMATE_AFTER_MS / 2 && b1 > b0 ? (b1 - b0) / (t1 - t0) : 0;
+    },
+    // The wait for bytes not yet asked for: a round trip, then the bytes at the measured rate.
+    estimateMs(bytesLeft, started) {
+      const rate = this.rate();
+      if (!rate) return 0;
+      const answers = this.firstByteMs.slice().sort((a, b) => a - b);
+      const answer = started || !answers.length ? 0 : answers[answers.length >> 1];
+      return answer + bytesLeft / rate;
+    },
+  };
+
   function megabytes(bytes) { return (bytes / 1e6).toFixed(bytes >= 1e7 ? 0 : 1); }
   function describe(progress, since) {
     const left = progress.left(), total = progress.total();
     let text = texts.left(megabytes(left));
-    const elapsed = performance.now() - since;
-    const done = total - left;
-    if (elapsed > ESTIMATE_AFTER_MS && done > 0 && left > 0) {
-      text += ' · ' + texts.seconds(Math.max(1, Math.ceil(left / (done / elapsed) / 1000)));
+    const started = progress.parts.some((p) => p.got > 0);
+    const ms = meter.estimateMs(left, started);
+    if (left > 0 && ms > 0 && (performance.now() - since > ESTIMATE_AFTER_MS || meter.busy() > ESTIMATE_AFTER_MS)) {
+      text += ' · ' + texts.seconds(Math.max(1, Math.ceil(ms / 1000)));
     }
     return { share: total > 0 ? 1 - left / total : 1, text };
   }
@@ -95,13 +142,19 @@
     const reader = response.body.getReader();
     const chunks = [];
     let length = 0;
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      chunks.push(value);
-      length += value.length;
-      part.got = length;
-      onBytes();
+    meter.begin();
+    try {
+      for (;;) {
+        const { done, value } = await reader.read();
+        if (done) break;
+        chunks.push(value);
+        length += value.length;
+        part.got = length;
+        meter.got(value.length);
+        onBytes();
+      }
+    } finally {
+      meter.end();
     }
     const bytes = new Uint8Array(length);
     let at = 0;
@@ -111,16 +164,48 @@
     }
     return bytes;
   }
-  async function fetchOk(name) {
-    const response = await fetch(name);
+  // Every fetch of a page file, for the tests: the file, when it was asked for and when it ended (page
+  // clock, ms), whether nobody waited for it, how it ended, and whether the service worker saw it.
+  const fetchLog = [];
+  const unkept = new Set();  // files fetched before a service worker controlled the page
+  async function fetchOk(name, options = {}) {
+    const entry = { file: name, at: performance.now(), end: -1, background: !!options.background, result: '',
+                    worker: !!(navigator.serviceWorker && navigator.serviceWorker.controller) };
+    fetchLog.push(entry);
+    if (!entry.worker) unkept.add(name);
+    let response;
+    try {
+      response = await fetch(name, options.signal ? { signal: options.signal } : undefined);
+    } catch (error) {
+      entry.end = performance.now();
+      entry.result = error.name === 'AbortError' ? 'stopped' : 'failed';
+      throw error;
+    }
+    meter.answered(performance.now() - entry.at);
     if (!response.ok) {
+      entry.end = performance.now();
+      entry.result = 'HTTP ' + response.status;
       const error = new Error(name + ': HTTP ' + response.status);
       error.refused = true;
       throw error;
     }
+    response.logEntry = entry;
     return response;
   }
-  async function fetchBytes(name, part, onBytes) { return readAll(await fetchOk(name), part, onBytes); }
+  async function fetchBytes(name, part, onBytes, options = {}) {
+    const response = await fetchOk(name, options);
+    const entry = response.logEntry;
+    try {
+      const bytes = await readAll(response, part, onBytes);
+      entry.result = 'ok';
+      return bytes;
+    } catch (error) {
+      entry.result = error.name === 'AbortError' ? 'stopped' : 'failed';
+      throw error;
+    } finally {
+      entry.end = performance.now();
+    }
+  }
 
   // --- The loading screen. ---
   const loading = document.getElementById('loading');
@@ -162,17 +247,21 @@
   }
   function packOf(name) { return build && build.packs[name] ? build.packs[name][language] : null; }
   // onOffline(true) when a try failed for want of a network, onOffline(false) when one goes through.
-  async function fetchPack(name, progress, onBytes, untilOnline = false, onOffline = () => {}) {
+  // A background fetch is tried once, and stops when its signal says so.
+  async function fetchPack(name, progress, onBytes, untilOnline = false, onOffline = () => {}, background = null) {
     const pack = packOf(name);
     const part = progress.add(pack.file);
     let delay = RETRY_MS;
     for (let attempt = 1; ; ++attempt) {
       try {
         part.got = 0;
-        const bytes = await fetchBytes(pack.file, part, onBytes);
+        if (untilOnline && navigator.onLine === false) onOffline(true);
+        const bytes = await fetchBytes(pack.file, part, onBytes,
+                                       background ? { background: true, signal: background.signal } : {});
         onOffline(false);
         return bytes;
       } catch (error) {
+        if (background) throw error;
         const waitForNetwork = untilOnline && !error.refused;
         if (!waitForNetwork && attempt >= PACK_TRIES) throw error;
         if (waitForNetwork) onOffline(true);
@@ -188,58 +277,104 @@
     if (!wait) {
       wait = document.createElement('div');
       wait.id = 'pack-wait';
+      wait.setAttribute('role', 'status');
       wait.innerHTML = '<div class="pack-bar"><div class="pack-bar-fill"></div></div><div class="pack-status"></div>';
       wait.hidden = true;
       document.body.appendChild(wait);
     }
     return wait;
   }
+  function waitedFor() { return Array.from(inFlight.values()).filter((e) => !e.background); }
   function notice(text) {
     const element = waitElement();
     element.hidden = false;
     element.querySelector('.pack-bar').hidden = true;
     element.querySelector('.pack-status').textContent = text;
-    setTimeout(() => { if (!inFlight.size) element.hidden = true; }, NOTICE_MS);
+    setTimeout(() => { if (!waitedFor().length) element.hidden = true; }, NOTICE_MS);
   }
-  function loadGroup(name) {
-    if (loaded.has(name)) return Promise.resolve();
-    if (inFlight.has(name)) return inFlight.get(name);
-    const progress = new Progress();
-    const since = performance.now();
+  // Shows the wait over the canvas for an entry a screen waits for: the bar, what is left and the time it
+  // should take at the throughput measured so far, or that the network is gone.
+  function watch(entry) {
     const element = waitElement();
+    const since = performance.now();
+    clearTimeout(entry.timer);
     const show = () => {
+      // A wait that is over shows nothing (its box may already be another wait's, or hidden).
+      if (entry.done) return;
       element.hidden = false;
+      if (entry.offline) {
+        element.querySelector('.pack-bar').hidden = true;
+        element.querySelector('.pack-status').textContent = texts.offline;
+        return;
+      }
       element.querySelector('.pack-bar').hidden = false;
+      const parts = waitedFor().reduce((all, e) => all.concat(e.progress.parts), []);
+      const progress = Object.assign(new Progress(), { parts });
       const now = describe(progress, since);
       element.querySelector('.pack-bar-fill').style.width = (100 * now.share).toFixed(1) + '%';
       element.querySelector('.pack-status').textContent = texts.game + ' · ' + now.text;
     };
-    const timer = setTimeout(show, SHOW_WAIT_MS);
-    let offline = false;
+    entry.show = () => { if (!element.hidden) show(); };
+    entry.timer = setTimeout(show, SHOW_WAIT_MS);
+    if (entry.offline) show();
+  }
+  function startGroup(name, background) {
+    const entry = { progress: new Progress(), background, offline: false, show: () => {}, timer: 0, done: false,
+                    stop: background ? new AbortController() : null };
     const onOffline = (now) => {
-      offline = now;
-      if (now) {
-        element.hidden = false;
-        element.querySelector('.pack-bar').hidden = true;
-        element.querySelector('.pack-status').textContent = texts.offline;
+      entry.offline = now;
+      if (now && !entry.background) {
+        clearTimeout(entry.timer);
+        entry.show = () => {};
+        watch(entry);
       }
     };
-    const onBytes = () => { if (!element.hidden && !offline) show(); };
-    const promise = fetchPack(name, progress, onBytes, true, onOffline).then((bytes) => {
-      writePack(packOf(name), bytes);
-      loaded.add(name);
-    }).finally(() => {
-      clearTimeout(timer);
-      inFlight.delete(name);
-      if (!inFlight.size) element.hidden = true;
-    });
-    inFlight.set(name, promise);
-    return promise;
+    entry.promise = fetchPack(name, entry.progress, () => entry.show(), !background, onOffline, entry.stop)
+      .then((bytes) => {
+        writePack(packOf(name), bytes);
+        loaded.add(name);
+      }).finally(() => {
+        entry.done = true;
+        clearTimeout(entry.timer);
+        inFlight.delete(name);
+        if (!waitedFor().length && wait) wait.hidden = true;
+        if (!entry.background || !waitedFor().length) background_.wake();
+      });
+    inFlight.set(name, entry);
+    if (!background) {
+      yieldNetwork(name);
+      // (fetchPack may have shown the wait already: no network.)
+      if (!entry.offline) watch(entry);
+    }
+    return entry;
+  }
+  // A screen waits for these files: nothing else stays on the network meanwhile.
+  function yieldNetwork(name) {
+    for (const [other, entry] of inFlight) {
+      if (other !== name && entry.background) entry.stop.abort();
+    }
+  }
+  function loadGroup(name) {
+    if (loaded.has(name)) return Promise.resolve();
+    if (!packOf(name)) return Promise.reject(new Error('no pack ' + name));
+    background_.near(name);
+    const running = inFlight.get(name);
+    if (running && !running.background) return running.promise;
+    if (running) {
+      // Fetched in the background already: the screen now waits for it, alone on the network. Should
+      // that fetch fail, the screen's own (tried again as long as it takes) follows.
+      running.background = false;
+      yieldNetwork(name);
+      watch(running);
+      return running.promise.catch(() => loadGroup(name));
+    }
+    return startGroup(name, false).promise;
   }
   // The game's question: are this group's files there? If not, they are fetched and the game told.
   function filesForGame(name) {
     if (!packOf(name) || loaded.has(name)) return true;
-    if (!inFlight.has(name)) {
+    const running = inFlight.get(name);
+    if (!running || running.background) {
       loadGroup(name).then(() => {
         Module.ccall('glimmoFilesArrived', null, ['string'], [name]);
       }, (error) => {
@@ -251,13 +386,87 @@
     return false;
   }
 
-  // --- The service worker: every file of this build kept for the next launch, offline too. ---
+  // --- The background: the packs of the page's language nobody waits for yet, one at a time, and the
+  // files fetched before the service worker controlled the page fetched again through it (from the
+  // browser's cache) so that it keeps them. ---
+  const background_ = {
+    running: false,
+    here: null,        // the pack of the screen the player is on: its games come first
+    failedAt: new Map(),
+    wakeUp: null,
+    done: false,
+    near(name) { this.here = name; },
+    wake() { if (this.wakeUp) this.wakeUp(); },
+    sleep(ms) {
+      return new Promise((resolve) => {
+        const timer = ms > 0 ? setTimeout(resolve, ms) : 0;
+        this.wakeUp = () => { clearTimeout(timer); this.wakeUp = null; resolve(); };
+      });
+    },
+    order() {
+      const names = [].concat((build.next || {})[this.here] || [], (build.next || {})[build.firstPack] || [],
+                              Object.keys(build.packs));
+      return names.filter((n, i) => names.indexOf(n) === i && packOf(n) && !loaded.has(n) && !inFlight.has(n));
+    },
+    controlled() { return !!(navigator.serviceWorker && navigator.serviceWorker.controller); },
+    async run() {
+      if (this.running || !build || !prefetch) return;
+      this.running = true;
+      for (;;) {
+        const waits = waitedFor();
+        if (waits.length) {
+          await Promise.allSettled(waits.map((e) => e.promise));
+          continue;
+        }
+        const now = performance.now();
+        const next = this.order().find((n) => !(now - (this.failedAt.get(n) || -Infinity) < BACKGROUND_RETRY_MS));
+        if (next) {
+          const entry = startGroup(next, true);
+          await entry.promise.then(() => this.failedAt.delete(next), (error) => {
+            if (error.name !== 'AbortError') this.failedAt.set(next, performance.now());
+          });
+          continue;
+        }
+        if (this.controlled() && unkept.size) {
+          const file = unkept.values().next().value;
+          unkept.delete(file);
+          try {
+            const response = await fetchOk(file, { background: true });
+            await response.arrayBuffer();
+            response.logEntry.result = 'ok';
+            response.logEntry.end = performance.now();
+          } catch (error) {
+            unkept.add(file);
+            await this.sleep(BACKGROUND_RETRY_MS);
+          }
+          continue;
+        }
+        const left = this.order();
+        this.done = !left.length && !unkept.size && this.controlled();
+        if (this.done) break;
+        // A pack that failed lately, or a worker not in control yet: wait for a while or for news.
+        await this.sleep(left.length ? BACKGROUND_RETRY_MS : 0);
+      }
+      this.running = false;
+    },
+  };
+  if (build && navigator.serviceWorker) {
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      background_.wake();
+      background_.run();
+    });
+  }
+
+  // --- The service worker: the files of this build kept for the next launch, offline too. ---
   function registerWorker() {
     if (!('serviceWorker' in navigator) || !build) return;
+    // The icons are kept by the worker as they pass, last.
+    for (const icon of build.icons || []) unkept.add(icon);
     navigator.serviceWorker.register('sw.js').catch((error) => console.warn('service worker: ' + error.message));
   }
 
-  // --- Start: the program's files and the first pack are fetched at once, in parallel. ---
+  // --- Start: the program's files and the first pack are fetched at once, in parallel, right after the
+  // loading screen's first frame is on screen (a hidden page, which draws no frames, fetches at once). ---
   const downloads = {};
   const firstProgress = build ? new Progress() : null;
   let screenShown = false;
@@ -265,13 +474,17 @@
   function firstBytes() {
     if (screenShown) showProgress(texts.loading, firstProgress, startedAt);
   }
+  const firstFrame = new Promise((resolve) => {
+    if (document.visibilityState === 'hidden' || typeof requestAnimationFrame !== 'function') resolve();
+    else requestAnimationFrame(() => setTimeout(resolve, 0));
+  });
   if (build) {
     buildScreen();
     screenShown = true;
     const wasmName = build.files['glimmospecial.wasm'];
     const wasmPart = firstProgress.add(wasmName);
     // The program compiles while it downloads; one copy of the stream is only counted.
-    downloads.wasm = fetchOk(wasmName).then((response) => {
+    downloads.wasm = firstFrame.then(() => fetchOk(wasmName)).then((response) => {
       if (!response.body || !response.body.tee || !WebAssembly.compileStreaming) {
         return readAll(response, wasmPart, firstBytes).then((bytes) => WebAssembly.compile(bytes));
       }
@@ -286,8 +499,9 @@
       return WebAssembly.compileStreaming(new Response(compiled, { headers: { 'Content-Type': 'application/wasm' } }));
     });
     const jsName = build.files['glimmospecial.js'];
-    downloads.js = fetchBytes(jsName, firstProgress.add(jsName), firstBytes);
-    downloads.firstPack = fetchPack(build.firstPack, firstProgress, firstBytes);
+    const jsPart = firstProgress.add(jsName);
+    downloads.js = firstFrame.then(() => fetchBytes(jsName, jsPart, firstBytes));
+    downloads.firstPack = firstFrame.then(() => fetchPack(build.firstPack, firstProgress, firstBytes));
     firstBytes();
   }
 
@@ -326,7 +540,10 @@
     Module.glimmoStarted = function (ok, reason) {
       gameStarted = ok;
       if (started) started(ok, reason);
-      if (ok) registerWorker();
+      if (ok) {
+        registerWorker();
+        background_.run();
+      }
     };
     downloads.js.then((bytes) => {
       const script = document.createElement('script');
@@ -345,6 +562,12 @@
       if (gameStarted) Module.ccall('glimmoFilesArrived', null, ['string'], [name]);
     }),
     loaded: () => Array.from(loaded),
+    // The page's fetches so far, and whether everything of its language is kept for an offline launch.
+    fetches: () => fetchLog.map((e) => ({ file: e.file, at: e.at, end: e.end, background: e.background,
+                                          result: e.result, worker: e.worker })),
+    kept: () => background_.done,
+    // The packs on their way: [name, whether nobody waits for it].
+    inFlight: () => Array.from(inFlight, ([name, e]) => [name, e.background]),
     packs: () => (build ? Object.keys(build.packs) : []),
   };
 })();

@@ -1,8 +1,10 @@
-// The service worker: keeps every file of its build in a cache of that build's own, so the game starts
-// with no network after one visit. A new build's worker fills its cache beside the old one and waits;
-// it takes over when no page of the old build is open any more (the next launch), so a game in progress
-// never changes build and a page never mixes the files of two builds. BUILD_ID and BUILD_FILES are
-// written above by tools/web/package.py.
+// The service worker: keeps the files of its build in a cache of that build's own, so the game starts
+// with no network after one visit. Installing keeps the page and the program (CORE_FILES); every other
+// file of the build is kept as the page fetches it, so the page decides what comes when (its own
+// language's packs, the pack a screen waits for first) and nothing is fetched twice. A new build's
+// worker fills its cache beside the old one and waits; it takes over when no page of the old build is
+// open any more (the next launch), so a game in progress never changes build and a page never mixes the
+// files of two builds. BUILD_ID, BUILD_FILES and CORE_FILES are written above by tools/web/package.py.
 'use strict';
 
 const CACHE = 'glimmo-' + BUILD_ID;
@@ -10,7 +12,7 @@ const CACHE_PREFIX = 'glimmo-';
 const PAGE = './';
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(BUILD_FILES)));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(CORE_FILES)));
 });
 
 self.addEventListener('activate', (event) => {
@@ -33,9 +35,9 @@ self.addEventListener('fetch', (event) => {
     const kept = await cache.match(key, { ignoreSearch: request.mode === 'navigate' });
     if (kept) return kept;
     const response = await fetch(request);
-    // A file of this build that was not kept yet (its install still running) is kept now.
+    // A file of this build that was not kept yet is kept now, once its body has come whole.
     const path = new URL(request.url).pathname.split('/').pop();
-    if (response.ok && BUILD_FILES.includes(path)) cache.put(request, response.clone());
+    if (response.ok && BUILD_FILES.includes(path)) cache.put(request, response.clone()).catch(() => {});
     return response;
   })());
 });

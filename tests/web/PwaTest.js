@@ -13,6 +13,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const Cdp = require('./Cdp');
+const ThrottleProxy = require('./ThrottleProxy');
 const PhonePage = require('./PhonePage');
 const D = require('./GameDump');
 
@@ -23,6 +24,13 @@ const FIRST_MENU_MAX_BYTES = 2.5e6;
 const INTO_STAR_PLAY = 6.2;
 const AFTER_NAVIGATION = 1.5;
 const MANIFEST_ICON_SIZES = [192, 512];
+// A slow phone's link, shared by the page and its worker, for the test of what a waiting screen
+// fetches: slow enough that the background is still on its first pack when the menu takes a tap.
+const PHONE_LINK = { down: 0.8e6, up: 0.4e6, rttMs: 150 };
+// A fast one, where the proxy only records what goes over it.
+const FAST_LINK = { down: 200e6, up: 200e6, rttMs: 2 };
+// A background fetch under way when a screen starts to wait is stopped within this long.
+const STOP_GRACE_MS = 400;
 
 function option(name, fallback) {
   const at = process.argv.indexOf(name);
@@ -110,7 +118,7 @@ const tests = [
     const page = await PhonePage.open(cdp, PHONE);
     await page.send('Network.enable');
     const wire = countWire(cdp, page);
-    await page.load(url + '?lang=zh', undefined, { preload: false });
+    await page.load(url + '?lang=zh&prefetch=0', undefined, { preload: false });
     await menuOf(page);
     const loaded = await page.evaluate('glimmoLoader.loaded()');
     check(JSON.stringify(loaded) === '["menu"]', 'packs loaded for the first menu: ' + loaded);
@@ -132,22 +140,80 @@ async function waitScreen(page, screen) {
   throw new Error('the screen did not become ' + screen);
 }
 
+
+// Resolves once the page says every file of its language is kept for an offline launch.
+async function untilKept(page, timeoutMs = 60000) {
+  const until = Date.now() + timeoutMs;
+  while (Date.now() < until) {
+    if (await page.evaluate('window.glimmoLoader ? glimmoLoader.kept() : false')) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error('the page did not keep its files within ' + timeoutMs + ' ms: ' +
+                  JSON.stringify(await page.evaluate('glimmoLoader.fetches()')));
+}
+
+// The packs the proxy saw asked for: [{ pack: 'game2-zh', at, end, aborted, bytes }].
+function packRequests(proxy) {
+  return proxy.log.filter((e) => /\.pack$/.test(e.url))
+    .map((e) => Object.assign({ pack: e.url.split('/').pop().replace(/\.[0-9a-f]{12}\.pack$/, '') }, e));
+}
+
+// The packs in the page's cache of its build (the service worker's).
+async function cachedPacks(page) {
+  return page.evaluate(`(async () => {
+    const cache = await caches.open('glimmo-' + glimmoLoader.build);
+    return (await cache.keys()).map((r) => r.url.split('/').pop()).filter((f) => f.endsWith('.pack'))
+      .map((f) => f.replace(/\.[0-9a-f]{12}\.pack$/, '')).sort();
+  })()`);
+}
+
+// Once a screen's files are in, no wait notice is left over the game (a stale one would also be seen
+// after the box's own delay, so real time passes first).
+async function noNoticeLeft(page, screen) {
+  await new Promise((resolve) => setTimeout(resolve, 600));
+  const left = await page.evaluate('(() => { const w = document.getElementById("pack-wait");' +
+                                   ' return w && !w.hidden ? w.textContent : ""; })()');
+  check(!left, 'over ' + screen + ' the page still says "' + left + '"');
+}
+
+async function openEveryGame(page) {
+  let menu = await menuOf(page);
+  const zinq = D.centreOf(D.findByPicture(menu, 'glimmo/zinq.png'));
+  await page.tap(zinq.x, zinq.y);
+  await waitScreen(page, 'G3GameLayer');
+  await noNoticeLeft(page, 'the 2048 game');
+  await page.key('back');
+  menu = await waitScreen(page, 'GameMenuLayer');
+  const zinq2 = D.centreOf(D.findByPicture(menu, 'glimmo/zinq2.png'));
+  await page.tap(zinq2.x, zinq2.y);
+  const g2 = await waitScreen(page, 'G2MenuLayer');
+  await noNoticeLeft(page, 'the number-path menu');
+  const logo = D.findByPicture(g2, 'game2/menu/menu_logo.png');
+  check(logo && logo.width > 0, 'the number-path menu shows no logo');
+  const glimmo = D.findByPicture(g2, 'game2/menu/glimmo.png');
+  await page.tap(D.centreOf(glimmo).x, D.centreOf(glimmo).y);
+  const dealt = await newGameDeals100(page, await waitScreen(page, 'GameMenuLayer'));
+  check(D.findByClass(dealt, 'GameStarSprite').every((s) => s.width > 0), 'a star without its picture');
+}
+
 (async () => {
   let passed = 0, failed = 0;
   const report = (ok, name, detail) => {
     console.log((ok ? 'ok' : 'not ok') + ' - ' + name + (detail ? ' (' + detail + ')' : ''));
     if (ok) ++passed; else ++failed;
   };
-  const run = async (name, body) => {
-    const cdp = await Cdp.launch();
+  const run = async (name, body, link = null) => {
+    const proxy = link ? await ThrottleProxy.start(link) : null;
+    const cdp = await Cdp.launch(proxy ? { flags: proxy.chromiumFlags } : {});
     const began = Date.now();
     try {
-      const detail = await body(cdp);
+      const detail = await body(cdp, proxy);
       report(true, name, [detail, ((Date.now() - began) / 1000).toFixed(1) + ' s'].filter(Boolean).join(', '));
     } catch (error) {
       report(false, name, error.message);
     } finally {
       await cdp.close();
+      if (proxy) await proxy.close();
     }
   };
 
@@ -156,7 +222,7 @@ async function waitScreen(page, screen) {
     for (const [name, body] of tests) await run(name, body);
     await run('opening each game for the first time fetches its pack, and the game then plays', async (cdp) => {
       const page = await PhonePage.open(cdp, PHONE);
-      await page.load(url + '?lang=en&seed=1', undefined, { preload: false });
+      await page.load(url + '?lang=en&seed=1&prefetch=0', undefined, { preload: false });
       let menu = await menuOf(page);
       const zinq = D.centreOf(D.findByPicture(menu, 'glimmo/zinq.png'));
       const start = D.centreOf(D.findByPicture(menu, 'glimmo/menu_start.png'));
@@ -199,7 +265,7 @@ async function waitScreen(page, screen) {
     await run('with no network a game\'s screen waits for its pack, says so, and opens once the network is back',
       async (cdp) => {
         const page = await PhonePage.open(cdp, PHONE);
-        await page.load(url + '?lang=en&seed=1', undefined, { preload: false });
+        await page.load(url + '?lang=en&seed=1&prefetch=0', undefined, { preload: false });
         const menu = await menuOf(page);
         await page.send('Network.enable');
         // The service worker and the browser's cache would have the pack by now: the page goes past
@@ -224,6 +290,82 @@ async function waitScreen(page, screen) {
         check(await page.evaluate('document.getElementById("pack-wait").hidden'), 'the notice stays over the game');
         check(page.errors.length === 0, 'the page threw: ' + page.errors.join('; '));
       });
+    await run('a pack a screen waits for comes alone on a phone\'s link shared with the worker, and the background ' +
+              'takes up the other packs after it', async (cdp, proxy) => {
+      const page = await PhonePage.open(cdp, PHONE);
+      await page.load(url + '?lang=zh&seed=1', 120000, { preload: false });
+      const menu = await menuOf(page);
+      // The number-path game's pack is the last the background would fetch from the star menu.
+      const zinq2 = D.centreOf(D.findByPicture(menu, 'glimmo/zinq2.png'));
+      const tapAt = proxy.clock();
+      await page.tap(zinq2.x, zinq2.y);
+      await waitScreen(page, 'G2MenuLayer');
+      await untilKept(page);
+      const packs = packRequests(proxy);
+      const waited = packs.find((p) => p.pack === 'game2-zh' && !p.aborted && p.at >= tapAt - 1);
+      check(waited, 'the waited-for pack was not fetched after the tap: ' + JSON.stringify(packs));
+      const underWay = packs.filter((p) => p !== waited && p.pack !== 'menu-zh' && p.at < waited.at && p.end > waited.at);
+      check(underWay.length > 0, 'no background fetch was under way when the screen began to wait: ' + JSON.stringify(packs));
+      for (const other of packs) {
+        if (other === waited || other.pack === 'menu-zh') continue;
+        const stoppedInTime = other.end <= waited.at + STOP_GRACE_MS;
+        const after = other.at >= waited.end - 1;
+        check(stoppedInTime || after || other.pack === 'game2-zh',
+              other.pack + ' was on the link while the screen waited: ' + JSON.stringify({ other, waited }));
+      }
+      for (const pack of ['glimmo-zh', 'game3-zh']) {
+        check(packs.some((p) => p.pack === pack && !p.aborted), pack + ' was not fetched after the wait');
+      }
+      check(!packs.some((p) => p.pack.endsWith('-en')), 'the other language was fetched');
+      check(page.errors.length === 0, 'the page threw: ' + page.errors.join('; '));
+      return 'waited ' + ((waited.end - tapAt) / 1000).toFixed(1) + ' s for the number-path pack, ' +
+             underWay.map((p) => p.pack).join(', ') + ' stopped';
+    }, PHONE_LINK);
+    await run('a first visit fetches and keeps its own language only; a page in the other language fetches that one',
+      async (cdp, proxy) => {
+        const page = await PhonePage.open(cdp, PHONE);
+        await page.load(url + '?lang=en', undefined, { preload: false });
+        await untilKept(page);
+        const fetched = [...new Set(packRequests(proxy).filter((p) => !p.aborted).map((p) => p.pack))].sort();
+        check(JSON.stringify(fetched) === '["game2-en","game3-en","glimmo-en","menu-en"]', 'fetched: ' + fetched);
+        const kept = await cachedPacks(page);
+        check(JSON.stringify(kept) === JSON.stringify(fetched), 'kept: ' + kept);
+        const before = proxy.log.length;
+        await page.load(url + '?lang=zh', undefined, { preload: false });
+        await untilKept(page);
+        const later = [...new Set(packRequests(proxy).filter((p) => !p.aborted && proxy.log.indexOf(p) >= 0)
+          .map((p) => p.pack))];
+        const zh = proxy.log.slice(before).filter((e) => /-zh\.[0-9a-f]{12}\.pack$/.test(e.url));
+        check(zh.length >= 4, 'the Chinese page fetched ' + zh.length + ' packs of its own: ' + later);
+        check(JSON.stringify(await cachedPacks(page)) ===
+              '["game2-en","game2-zh","game3-en","game3-zh","glimmo-en","glimmo-zh","menu-en","menu-zh"]',
+              'kept after both: ' + (await cachedPacks(page)));
+      }, FAST_LINK);
+    await run('a game\'s pack whose first download fails is tried again, and the game opens', async (cdp) => {
+      const page = await PhonePage.open(cdp, PHONE);
+      await page.load(url + '?lang=en&seed=1&prefetch=0', undefined, { preload: false });
+      const menu = await menuOf(page);
+      await page.send('Network.enable');
+      await page.send('Network.setBypassServiceWorker', { bypass: true });
+      await page.send('Network.setCacheDisabled', { cacheDisabled: true });
+      await page.send('Fetch.enable', { patterns: [{ urlPattern: '*game3-en.*.pack' }] });
+      let asked = 0;
+      cdp.on('Fetch.requestPaused', (params, session) => {
+        if (session !== page.sessionId) return;
+        if (++asked === 1) {
+          page.send('Fetch.fulfillRequest', { requestId: params.requestId, responseCode: 503, body: '' }).catch(() => {});
+        } else {
+          page.send('Fetch.continueRequest', { requestId: params.requestId }).catch(() => {});
+        }
+      });
+      const zinq = D.centreOf(D.findByPicture(menu, 'glimmo/zinq.png'));
+      await page.tap(zinq.x, zinq.y);
+      await waitScreen(page, 'G3GameLayer');
+      check(asked >= 2, 'the pack was asked for ' + asked + ' time(s)');
+      check((await page.evaluate('glimmoLoader.loaded()')).includes('game3'), 'the 2048 pack is not in');
+      check(page.errors.length === 0, 'the page threw: ' + page.errors.join('; '));
+      return asked + ' requests';
+    });
     await run('the manifest is valid and Chromium\'s installability check passes', async (cdp) => {
       const page = await PhonePage.open(cdp, PHONE);
       await page.load(url);
@@ -249,19 +391,19 @@ async function waitScreen(page, screen) {
       const favicon = await page.evaluate('fetch(document.querySelector("link[rel=icon]").href).then((r) => r.status)');
       check(favicon === 200, 'the page\'s icon answers ' + favicon);
     });
-    await run('after one visit, with the server stopped and the network off, the star menu opens and a new game deals 100 stars',
+    await run('after one visit has kept its packs, with the server stopped and the network off, the star menu opens and every game opens',
       async (cdp) => {
         const page = await PhonePage.open(cdp, PHONE);
-        await page.load(url + '?seed=3');
+        await page.load(url + '?seed=3', undefined, { preload: false });
         await menuOf(page);
         await untilWorkerReady(page);
+        await untilKept(page);
         await server.stop();
         server = null;
         await page.send('Network.enable');
         await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-        const ms = await page.load(url + '?seed=3');
-        const menu = await menuOf(page);
-        await newGameDeals100(page, menu);
+        const ms = await page.load(url + '?seed=3', undefined, { preload: false });
+        await openEveryGame(page);
         check(page.errors.length === 0, 'the page threw: ' + page.errors.join('; '));
         return 'started offline in ' + Math.round(ms) + ' ms';
       });
@@ -316,6 +458,7 @@ async function waitScreen(page, screen) {
     }
   } finally {
     if (server) await server.stop();
+    fs.rmSync(path.dirname(served), { recursive: true, force: true });
   }
   console.log(passed + ' passed, ' + failed + ' failed');
   process.exit(failed === 0 && passed > 0 ? 0 : 1);

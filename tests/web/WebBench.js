@@ -26,13 +26,22 @@ function percentile(values, share) {
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))] : NaN;
 }
 const ms = (value) => value.toFixed(2) + ' ms';
+// The build's files by the names Emscripten gives them (the build hashes them: glimmospecial.HASH.wasm).
+function built(stem, ext) {
+  const name = fs.readdirSync(buildDir).find((f) => f.startsWith(stem + '.') && f.endsWith(ext) &&
+                                                    /^[\w-]+\.[0-9a-f]{12}\.\w+$/.test(f));
+  if (!name) throw new Error('no ' + stem + '.*' + ext + ' in ' + buildDir);
+  return name;
+}
 const mib = (file) => (fs.statSync(path.join(buildDir, file)).size / 1048576).toFixed(2) + ' MiB';
+const packsMib = (language) => (fs.readdirSync(buildDir).filter((f) => new RegExp('-' + language + '\\.[0-9a-f]{12}\\.pack$').test(f))
+  .reduce((sum, f) => sum + fs.statSync(path.join(buildDir, f)).size, 0) / 1048576).toFixed(2) + ' MiB';
 
 (async () => {
   const cdp = await Cdp.launch();
   try {
     const page = await PhonePage.open(cdp, PHONE);
-    const loadMs = await page.load(baseUrl + '?seed=1&size=480x800');
+    const loadMs = await page.load(baseUrl + '?seed=1&size=480x800&lang=zh');
     const navigation = await page.evaluate('JSON.stringify(performance.getEntriesByType("navigation")[0])');
     const menu = await page.waitFor('the star menu', (d) => !d.transition && D.findByPicture(d, 'glimmo/menu_start.png'));
     const start = D.centreOf(D.findByPicture(menu, 'glimmo/menu_start.png'));
@@ -55,8 +64,9 @@ const mib = (file) => (fs.statSync(path.join(buildDir, file)).size / 1048576).to
     const domComplete = JSON.parse(navigation).domContentLoadedEventEnd;
     console.log('web bench (' + PHONE.name + ', headless Chromium, WebGL on SwiftShader):');
     console.log('  load: page to game started ' + ms(loadMs) + ' (document ready at ' + ms(domComplete) + ')');
-    console.log('  sizes: glimmospecial.wasm ' + mib('glimmospecial.wasm') + ', glimmospecial.js ' +
-                mib('glimmospecial.js') + ', glimmospecial.data (assets) ' + mib('glimmospecial.data'));
+    console.log('  sizes: ' + built('glimmospecial', '.wasm') + ' ' + mib(built('glimmospecial', '.wasm')) + ', ' +
+                built('glimmospecial', '.js') + ' ' + mib(built('glimmospecial', '.js')) + ', the packs of one language ' +
+                packsMib('zh') + ' (zh), ' + packsMib('en') + ' (en)');
     console.log('  busy star screen, ' + stats.intervals.length + ' frames in ' + seconds + ' s:');
     console.log('    frame interval (requestAnimationFrame): median ' + ms(percentile(stats.intervals, 0.5)) +
                 ', 95th percentile ' + ms(percentile(stats.intervals, 0.95)));

@@ -13,12 +13,14 @@ import argparse
 import gzip
 import brotli
 import hashlib
+import math
 import json
 import os
 import re
 import shutil
 import sys
 import tempfile
+import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -28,6 +30,15 @@ import font_subset  # noqa: E402
 LANGUAGES = ["zh", "en"]
 DEFAULT_LANGUAGE = "zh"
 FIRST_PACK = "menu"
+# The order in which the page fetches packs nobody waits for yet, by the pack of the screen the player
+# is on: the games that screen leads to, the one a player most often opens first (the star game, the
+# menu's big button) ahead. A pack missing from a list comes after it.
+FETCH_NEXT = {
+    "menu": ["glimmo", "game3", "game2"],
+    "glimmo": ["game3", "game2"],
+    "game2": ["game3", "glimmo"],
+    "game3": ["game2", "glimmo"],
+}
 NOT_PACKED = "-"
 HASH_LENGTH = 12
 # Kinds of file worth compressed copies (brotli and gzip); a copy is kept only when it saves this share
@@ -36,6 +47,12 @@ COMPRESSIBLE = (".js", ".wasm", ".css", ".html", ".webmanifest", ".pack", ".json
 WORTH_COMPRESSING = 0.02
 BROTLI_QUALITY = 11
 ICON_SIZES = [192, 512]
+# Pictures travel as PNGs of 64, 128 or 256 colours, the smallest (the game decodes PNG itself), when it is this
+# close to the original: the peak signal to noise ratio of the colours as drawn (each pixel's colour
+# times its opacity, and the opacity), in dB. Above about 40 dB no difference shows on a phone's screen;
+# a picture that does not reach it travels as it is.
+PICTURE_MIN_PSNR_DB = 42.0
+PICTURE_COLOURS = (64, 128, 256)
 NAME = "GlimmoSpecial"
 SHORT_NAME = "Glimmo"
 # The page's scripts and styles: every local one that web/index.html names is written into the page.
@@ -122,12 +139,74 @@ def hashed_name(name, data):
     return f"{stem}.{short_hash(data)}{ext}"
 
 
+def picture_psnr(original, copy):
+    """Peak signal to noise ratio, in dB, of copy against original (two RGBA pictures of one size), over the
+    colours as drawn (premultiplied by opacity) and the opacity."""
+    from PIL import ImageChops, ImageStat
+
+    difference = ImageChops.difference(original.convert("RGBa"), copy.convert("RGBa"))
+    stat = ImageStat.Stat(difference)
+    pixels = original.size[0] * original.size[1]
+    mse = sum(stat.sum2) / (len(stat.sum2) * pixels)
+    return 99.0 if mse == 0 else 10 * math.log10(255 * 255 / mse)
+
+
+def lighter_png(data):
+    """A PNG that draws like data and is smaller on the wire, or data itself: the smallest copy in one of
+    PICTURE_COLOURS colours that stays within PICTURE_MIN_PSNR_DB of the original, else the original."""
+    import io
+    from PIL import Image
+
+    try:
+        original = Image.open(io.BytesIO(data))
+        original.load()
+        if original.mode == "P" or original.size[0] * original.size[1] == 0:
+            return data
+        rgba = original.convert("RGBA")
+    except Exception:  # a picture Pillow cannot read travels as it is; the game reports it
+        return data
+    best = data
+    for colours in PICTURE_COLOURS:
+        for dither in (Image.Dither.FLOYDSTEINBERG, Image.Dither.NONE):
+            quantized = rgba.quantize(colours, method=Image.Quantize.LIBIMAGEQUANT, dither=dither)
+            buffer = io.BytesIO()
+            quantized.save(buffer, "PNG", optimize=True)
+            copy = buffer.getvalue()
+            if len(copy) < len(best) and \
+                    picture_psnr(rgba, Image.open(io.BytesIO(copy)).convert("RGBA")) >= PICTURE_MIN_PSNR_DB:
+                best = copy
+    return best
+
+
+class PictureCache:
+    """lighter_png's answers kept by the source's hash, so packaging again costs nothing."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.lock = threading.Lock()
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+
+    def lighter(self, data):
+        key = hashlib.sha256(data + f"{PICTURE_MIN_PSNR_DB}/{PICTURE_COLOURS}".encode()).hexdigest()
+        path = os.path.join(self.folder, key + ".png") if self.folder else None
+        if path and os.path.exists(path):
+            with open(path, "rb") as f:
+                return f.read()
+        result = lighter_png(data)
+        if path:
+            with open(path + ".part", "wb") as f:
+                f.write(result)
+            os.replace(path + ".part", path)
+        return result
+
+
 def write(out, name, data):
     with open(os.path.join(out, name), "wb") as f:
         f.write(data)
 
 
-def build_packs(assets, fonts, out, packs):
+def build_packs(assets, fonts, out, packs, pictures):
     """One pack per pack name and language; the index the loader reads."""
     index = {}
     for language in LANGUAGES:
@@ -153,6 +232,8 @@ def build_packs(assets, fonts, out, packs):
                     source = os.path.join(assets, path)
                 with open(source, "rb") as f:
                     data = f.read()
+                if path.endswith(".png"):
+                    data = pictures.lighter(data)
                 digest = hashlib.sha256(data).digest()
                 if digest in seen:
                     # The same bytes at another path: stored once, linked at every other path.
@@ -235,7 +316,11 @@ def main():
     parser.add_argument("--assets", default=os.path.join(ROOT, "assets"))
     parser.add_argument("--web", default=os.path.join(ROOT, "web"))
     parser.add_argument("--label", default="")
+    parser.add_argument("--picture-cache", default=None,
+                        help="a folder that keeps the lighter pictures between packagings (default DIR/lighter-pictures)")
     args = parser.parse_args()
+    if args.picture_cache is None:
+        args.picture_cache = os.path.join(args.program, "lighter-pictures")
     out = args.out
     os.makedirs(out, exist_ok=True)
     # What an earlier packaging left, but the compiler's folders.
@@ -248,7 +333,7 @@ def main():
     packs = assign(files, read_table(os.path.join(HERE, "packs.txt")) + game_rules(os.path.join(ROOT, "games.txt")))
     with tempfile.TemporaryDirectory() as fonts:
         font_subset.subset_all(args.assets, fonts, font_subset.needed_text(args.assets))
-        index = build_packs(args.assets, fonts, out, packs)
+        index = build_packs(args.assets, fonts, out, packs, PictureCache(args.picture_cache))
     os.makedirs(os.path.join(out, "licences"))
     for path, pack in packs.items():
         if pack == NOT_PACKED:
@@ -277,12 +362,16 @@ def main():
     build_id = short_hash(("\n".join(hashed) + "\n" + args.label).encode())
     compress(out)
     build = {
-        "id": build_id, "files": names, "firstPack": FIRST_PACK, "packs": index,
+        "id": build_id, "files": names, "firstPack": FIRST_PACK, "packs": index, "next": FETCH_NEXT,
+        "icons": [icons[s] for s in ICON_SIZES],
         "wire": {name: wire_bytes(out, name) for name in hashed},
         "bytes": {name: os.path.getsize(os.path.join(out, name)) for name in hashed},
     }
-    # Every page file the service worker keeps, the packs of both languages among them.
+    # Every page file of this build the service worker may keep, and the few it keeps as it installs:
+    # the page and the program. The packs (of the page's language only) and the icons are kept as the
+    # page fetches them, in its own order.
     keep = ["./", "manifest.webmanifest"] + hashed
+    core = ["./", "manifest.webmanifest"] + [names[n] for n in PROGRAM_FILES]
 
     with open(os.path.join(args.web, "index.html"), encoding="utf-8") as f:
         page = f.read()
@@ -309,7 +398,7 @@ def main():
     with open(os.path.join(args.web, "sw.js"), encoding="utf-8") as f:
         worker = f.read()
     worker = (f"// Build {build_id}.\nconst BUILD_ID = {json.dumps(build_id)};\n"
-              f"const BUILD_FILES = {json.dumps(keep)};\n" + worker)
+              f"const BUILD_FILES = {json.dumps(keep)};\nconst CORE_FILES = {json.dumps(core)};\n" + worker)
     write(out, "sw.js", worker.encode())
     compress(out, ["index.html", "sw.js", "manifest.webmanifest"])
 
