@@ -25,6 +25,7 @@
 #include "app/CommandLine.h"
 #include "app/PlatformRun.h"
 #include "app/ScriptDriver.h"
+#include "bench/BenchScript.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameLength.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -37,27 +38,10 @@ constexpr int kScriptWidth = 480;  // the screen scripts are written for 480 x 8
 constexpr int kDefaultFrames = 60;
 constexpr double kFrameBudgetMs = 1000.0 / 60;
 
-// A line of a screen script with its touch coordinates scaled from 480 pixels wide to the bench size.
-std::string scaled(const std::string& line, float factor) {
-    std::istringstream in(line);
-    std::string command;
-    in >> command;
-    const bool touch = command == "tap" || command == "down" || command == "move" || command == "up";
-    if (!touch && command != "swipe") return line;
-    std::ostringstream out;
-    out << command;
-    float value = 0;
-    for (int i = 0; i < (touch ? 2 : 4) && (in >> value); ++i) out << ' ' << static_cast<int>(value * factor);
-    std::string rest;
-    std::getline(in, rest);
-    out << rest;
-    return out.str();
-}
-
 std::vector<std::string> scriptLines(const std::string& screen, float factor) {
     std::vector<std::string> lines;
     std::ifstream file(std::string(GS_SOURCE_DIR) + "/tools/assets/screens/" + screen + ".txt");
-    for (std::string line; std::getline(file, line);) lines.push_back(scaled(line, factor));
+    for (std::string line; std::getline(file, line);) lines.push_back(bench::scaledScriptLine(line, factor));
     return lines;
 }
 
@@ -79,14 +63,6 @@ void blendLayer(uint32_t* frame, const uint32_t* layer, size_t count) {
         }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(frame + i), _mm_packus_epi16(halves[0], halves[1]));
     }
-}
-
-double percentile(std::vector<double> values, double part) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at =
-        std::min(values.size() - 1, static_cast<size_t>(part * static_cast<double>(values.size())));
-    return values[at];
 }
 
 double millisOf(const std::function<void()>& work) {
@@ -193,7 +169,7 @@ int main(int argc, char** argv) {
     std::printf("headless frame with drawing %.3f ms, without drawing %.2f us = %.2f%% of a %.1f ms frame\n",
                 median(drawnMs), undrawn * 1000, 100 * undrawn / kFrameBudgetMs, kFrameBudgetMs);
     std::printf("screen %s median %.3f ms p95 %.3f ms blend2 %.3f ms memcpy %.3f ms ratio %.2f (%d frames)\n",
-                screenName.c_str(), engineDraw, percentile(engineMs, 0.95), blend, median(copyMs),
+                screenName.c_str(), engineDraw, bench::percentile(engineMs, 0.95), blend, median(copyMs),
                 blend > 0 ? engineDraw / blend : 0.0, frames);
 
     std::error_code ec;

@@ -21,6 +21,7 @@
 #include "app/CommandLine.h"
 #include "app/PlatformRun.h"
 #include "app/ScriptDriver.h"
+#include "bench/BenchScript.h"
 #include "engine/core/FrameLength.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlRenderer.h"
@@ -30,31 +31,6 @@ namespace {
 
 constexpr int kScriptWidth = 480;  // the walk is written for 480 x 800
 constexpr double kMegabyte = 1e6;
-
-// A line of the walk with its touch coordinates scaled from 480 pixels wide to the bench size.
-std::string scaled(const std::string& line, float factor) {
-    std::istringstream in(line);
-    std::string command;
-    in >> command;
-    const bool touch = command == "tap" || command == "down" || command == "move" || command == "up";
-    if (!touch && command != "swipe") return line;
-    std::ostringstream out;
-    out << command;
-    float value = 0;
-    for (int i = 0; i < (touch ? 2 : 4) && (in >> value); ++i) out << ' ' << static_cast<int>(value * factor);
-    std::string rest;
-    std::getline(in, rest);
-    out << rest;
-    return out.str();
-}
-
-double percentile(std::vector<double> values, double part) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at =
-        std::min(values.size() - 1, static_cast<size_t>(part * static_cast<double>(values.size())));
-    return values[at];
-}
 
 }  // namespace
 
@@ -120,7 +96,7 @@ int main(int argc, char** argv) {
     ScriptDriver driver(session, hooks, ignored);
     const float factor = static_cast<float>(width) / kScriptWidth;
     for (std::string line; std::getline(file, line);) {
-        if (!driver.execute(scaled(line, factor))) break;
+        if (!driver.execute(bench::scaledScriptLine(line, factor))) break;
     }
 
     const double heldPeak = heldMb.empty() ? 0 : *std::max_element(heldMb.begin(), heldMb.end());
@@ -134,8 +110,8 @@ int main(int argc, char** argv) {
         worstFrame > 0 ? drawnMb[worstFrame - 1] : 0.0);
     std::printf(
         "pictures held peak %.2f MB drawn peak %.2f MB ratio median %.2f p95 %.2f max %.2f (%zu frames)\n",
-        heldPeak, drawnPeak, percentile(ratios, 0.5), percentile(ratios, 0.95), percentile(ratios, 1.0),
-        ratios.size());
+        heldPeak, drawnPeak, bench::percentile(ratios, 0.5), bench::percentile(ratios, 0.95),
+        bench::percentile(ratios, 1.0), ratios.size());
 
     std::error_code ec;
     std::filesystem::remove_all(options.dataDir, ec);

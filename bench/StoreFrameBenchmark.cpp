@@ -27,6 +27,7 @@
 #include "app/CommandLine.h"
 #include "app/PlatformRun.h"
 #include "app/ScriptDriver.h"
+#include "bench/BenchScript.h"
 #include "engine/core/Director.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/UserDefault.h"
@@ -42,14 +43,6 @@ std::atomic<int> frameThreadSyncs{0};
 std::atomic<bool> counting{false};
 std::thread::id frameThread;
 int syncSleepMs = 20;
-
-double percentile(std::vector<double> values, double part) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at =
-        std::min(values.size() - 1, static_cast<size_t>(part * static_cast<double>(values.size())));
-    return values[at];
-}
 
 }  // namespace
 
@@ -148,8 +141,8 @@ int main(int argc, char** argv) {
     std::printf(
         "pops %zu median %.3f ms p95 %.3f ms p99 %.3f ms max %.3f ms over16.7 %ld over33 %ld "
         "frame-thread-syncs %d syncs %d (sync %d ms)\n",
-        popMs.size(), percentile(popMs, 0.5), percentile(popMs, 0.95), percentile(popMs, 0.99),
-        popMs.empty() ? 0.0 : *std::max_element(popMs.begin(), popMs.end()), over(kFrameBudgetMs),
-        over(kTwoFramesMs), frameThreadSyncs.load(), syncs.load(), syncSleepMs);
+        popMs.size(), bench::percentile(popMs, 0.5), bench::percentile(popMs, 0.95),
+        bench::percentile(popMs, 0.99), popMs.empty() ? 0.0 : *std::max_element(popMs.begin(), popMs.end()),
+        over(kFrameBudgetMs), over(kTwoFramesMs), frameThreadSyncs.load(), syncs.load(), syncSleepMs);
     return popMs.size() >= static_cast<size_t>(pops) ? 0 : 3;
 }
