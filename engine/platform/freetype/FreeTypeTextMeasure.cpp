@@ -141,14 +141,88 @@ char32_t decodeUtf8(const char* text, size_t length, int& step) {
 
 }  // namespace
 
+// A read-only mapping of a font file, with what tells it apart from other files: the file it was made of
+// and that file's size.
+struct FreeTypeTextMeasure::FileBytes {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    size_t size = 0;
+    void* bytes = nullptr;
+
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() {
+        if (bytes != nullptr) ::munmap(bytes, size);
+    }
+};
+
+namespace {
+
+// Whether the open file fd holds exactly size bytes, the same as the file at otherPath. Both are read
+// through the system's file calls, so neither mapping of them is touched (and made resident) by the
+// comparison.
+bool sameBytes(int fd, size_t size, const std::string& otherPath) {
+    const int other = ::open(otherPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (other < 0) return false;
+    struct stat about {};
+    bool same =
+        ::fstat(other, &about) == 0 && S_ISREG(about.st_mode) && static_cast<size_t>(about.st_size) == size;
+    constexpr size_t kChunk = 64 * 1024;
+    std::vector<unsigned char> mine(kChunk), theirs(kChunk);
+    for (size_t at = 0; same && at < size; at += kChunk) {
+        const size_t want = std::min(kChunk, size - at);
+        const ssize_t a = ::pread(fd, mine.data(), want, static_cast<off_t>(at));
+        const ssize_t b = ::pread(other, theirs.data(), want, static_cast<off_t>(at));
+        same = a == static_cast<ssize_t>(want) && b == static_cast<ssize_t>(want) &&
+               std::memcmp(mine.data(), theirs.data(), want) == 0;
+    }
+    ::close(other);
+    return same;
+}
+
+}  // namespace
+
+std::shared_ptr<const FreeTypeTextMeasure::FileBytes> FreeTypeTextMeasure::fileBytes(
+    int fd, const std::string& fontPath) {
+    struct stat about {};
+    if (::fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) || about.st_size <= 0) return nullptr;
+    const auto size = static_cast<size_t>(about.st_size);
+    files_.erase(std::remove_if(files_.begin(), files_.end(),
+                                [](const std::weak_ptr<const FileBytes>& held) { return held.expired(); }),
+                 files_.end());
+    // The same file under another name, then a copy of it: same size, then byte for byte.
+    for (const auto& held : files_) {
+        std::shared_ptr<const FileBytes> mapped = held.lock();
+        if (mapped->device == about.st_dev && mapped->inode == about.st_ino && mapped->size == size)
+            return mapped;
+    }
+    for (const auto& held : files_) {
+        std::shared_ptr<const FileBytes> mapped = held.lock();
+        if (mapped->size == size && sameBytes(fd, size, mapped->path)) return mapped;
+    }
+    auto made = std::make_shared<FileBytes>();
+    made->bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (made->bytes == MAP_FAILED) {
+        made->bytes = nullptr;
+        return nullptr;
+    }
+    made->path = fontPath;
+    made->device = about.st_dev;
+    made->inode = about.st_ino;
+    made->size = size;
+    files_.push_back(made);
+    return made;
+}
+
 struct FreeTypeTextMeasure::Font {
     // The pixel box of a glyph as FreeType places its bitmap: left and top from the pen, width and rows.
     struct Box {
         int left = 0, top = 0, width = 0, rows = 0;
     };
 
-    void* mapped = nullptr;  // the file's bytes, read-only
-    size_t mappedSize = 0;
+    std::shared_ptr<const FileBytes> file;  // the file's bytes, read-only, shared with every size
     FT_StreamRec stream{};
     FT_Face face = nullptr;
     hb_font_t* shaper = nullptr;
@@ -162,7 +236,6 @@ struct FreeTypeTextMeasure::Font {
         if (buffer != nullptr) hb_buffer_destroy(buffer);
         if (shaper != nullptr) hb_font_destroy(shaper);
         if (face != nullptr) FT_Done_Face(face);
-        if (mapped != nullptr) ::munmap(mapped, mappedSize);
     }
 
     const Box* box(unsigned glyph) {
@@ -215,17 +288,11 @@ FreeTypeTextMeasure::Font* FreeTypeTextMeasure::font(const std::string& fontPath
     // A file that cannot be opened, and one that is no font, are told apart in SDL_ttf's words.
     const int fd = ::open(fontPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return failed("Couldn't open " + fontPath);
-    struct stat about {};
-    const bool regular = ::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) && about.st_size > 0;
-    if (regular) {
-        opened->mappedSize = static_cast<size_t>(about.st_size);
-        opened->mapped = ::mmap(nullptr, opened->mappedSize, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (opened->mapped == MAP_FAILED) opened->mapped = nullptr;
-    }
+    opened->file = fileBytes(fd, fontPath);
     ::close(fd);
-    if (opened->mapped == nullptr) return failed("Couldn't load font file");
-    opened->stream.size = static_cast<unsigned long>(opened->mappedSize);
-    opened->stream.descriptor.pointer = opened->mapped;
+    if (opened->file == nullptr) return failed("Couldn't load font file");
+    opened->stream.size = static_cast<unsigned long>(opened->file->size);
+    opened->stream.descriptor.pointer = opened->file->bytes;
     opened->stream.read = readFile;
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
