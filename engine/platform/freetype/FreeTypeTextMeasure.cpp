@@ -216,33 +216,78 @@ std::shared_ptr<const FreeTypeTextMeasure::FileBytes> FreeTypeTextMeasure::fileB
     return made;
 }
 
+// A face opened from a file's bytes, with its shaper: one for every size measured in it, set to one size at
+// a time as SDL_ttf sets a font to another size (the size set again, then the shaper told).
+struct FreeTypeTextMeasure::Face {
+    std::shared_ptr<const FileBytes> file;  // the file's bytes, read-only
+    FT_StreamRec stream{};
+    FT_Face face = nullptr;
+    hb_font_t* shaper = nullptr;
+    hb_buffer_t* buffer = nullptr;
+    int setTo = 0;  // the pixel size the face is set to; 0 when none is
+
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    ~Face() {
+        if (buffer != nullptr) hb_buffer_destroy(buffer);
+        if (shaper != nullptr) hb_font_destroy(shaper);
+        if (face != nullptr) FT_Done_Face(face);
+    }
+
+    // Sets the face to pixelSize; on failure, what is wrong in SDL_ttf's words.
+    bool setSize(int pixelSize, std::string& problem) {
+        if (setTo == pixelSize) return true;
+        setTo = 0;
+        if (FT_IS_SCALABLE(face)) {
+            if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 0, 0) != 0) {
+                problem = "Couldn't set font size";
+                return false;
+            }
+        } else {
+            // A bitmap-only face: the size picks one of its strikes by number, as SDL_ttf does. No font the
+            // program has is bitmap-only, and this branch is not held against SDL_ttf by the tests.
+            if (face->num_fixed_sizes <= 0) {
+                problem = "Couldn't select size : no num_fixed_sizes";
+                return false;
+            }
+            const int strike = std::clamp(pixelSize, 0, face->num_fixed_sizes - 1);
+            if (FT_Select_Size(face, strike) != 0) {
+                problem = "Couldn't select size";
+                return false;
+            }
+        }
+        hb_ft_font_changed(shaper);
+        setTo = pixelSize;
+        return true;
+    }
+};
+
 struct FreeTypeTextMeasure::Font {
     // The pixel box of a glyph as FreeType places its bitmap: left and top from the pen, width and rows.
     struct Box {
         int left = 0, top = 0, width = 0, rows = 0;
     };
 
-    std::shared_ptr<const FileBytes> file;  // the file's bytes, read-only, shared with every size
-    FT_StreamRec stream{};
-    FT_Face face = nullptr;
-    hb_font_t* shaper = nullptr;
-    hb_buffer_t* buffer = nullptr;
+    std::shared_ptr<Face> face;  // shared with the file's other sizes
+    int pixelSize = 0;
     int ascent = 0;
     int height = 0;
     int lineSkip = 0;
     std::unordered_map<unsigned, Box> boxes;
 
-    ~Font() {
-        if (buffer != nullptr) hb_buffer_destroy(buffer);
-        if (shaper != nullptr) hb_font_destroy(shaper);
-        if (face != nullptr) FT_Done_Face(face);
+    // The face set to this font's size, ready to shape and load glyphs; false when it cannot be set.
+    bool ready() {
+        std::string problem;
+        return face->setSize(pixelSize, problem);
     }
 
+    // Needs the face set to this size (ready()).
     const Box* box(unsigned glyph) {
         auto it = boxes.find(glyph);
         if (it != boxes.end()) return &it->second;
-        if (FT_Load_Glyph(face, glyph, kLoadFlags) != 0) return nullptr;
-        const FT_GlyphSlot slot = face->glyph;
+        if (FT_Load_Glyph(face->face, glyph, kLoadFlags) != 0) return nullptr;
+        const FT_GlyphSlot slot = face->face->glyph;
         Box found{slot->bitmap_left, slot->bitmap_top, static_cast<int>(slot->bitmap.width),
                   static_cast<int>(slot->bitmap.rows)};
         // FreeType sizes the bitmap of an outline as it loads it; where it leaves the box empty, the
@@ -285,47 +330,59 @@ FreeTypeTextMeasure::Font* FreeTypeTextMeasure::font(const std::string& fontPath
     };
     if (library_ == nullptr) return failed(libraryProblem_);
     auto opened = std::make_unique<Font>();
+    opened->pixelSize = pixelSize;
     // A file that cannot be opened, and one that is no font, are told apart in SDL_ttf's words.
     const int fd = ::open(fontPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return failed("Couldn't open " + fontPath);
-    opened->file = fileBytes(fd, fontPath);
+    std::shared_ptr<const FileBytes> file = fileBytes(fd, fontPath);
     ::close(fd);
-    if (opened->file == nullptr) return failed("Couldn't load font file");
-    opened->stream.size = static_cast<unsigned long>(opened->file->size);
-    opened->stream.descriptor.pointer = opened->file->bytes;
-    opened->stream.read = readFile;
-    FT_Open_Args args{};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = &opened->stream;
-    if (FT_Open_Face(library_, &args, 0, &opened->face) != 0) {
-        opened->face = nullptr;
-        return failed("Couldn't load font file");
-    }
-    FT_Face face = opened->face;
-    selectCharacterMap(face);
-    opened->shaper = hb_ft_font_create(face, nullptr);
-    hb_ft_font_set_load_flags(opened->shaper, kLoadFlags);
+    if (file == nullptr) return failed("Couldn't load font file");
+    opened->face = face(file);
+    if (opened->face == nullptr) return failed("Couldn't load font file");
+    std::string problem;
+    if (!opened->face->setSize(pixelSize, problem)) return failed(problem);
+    FT_Face face = opened->face->face;
     if (FT_IS_SCALABLE(face)) {
-        if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 0, 0) != 0)
-            return failed("Couldn't set font size");
         const FT_Fixed scale = face->size->metrics.y_scale;
         opened->ascent = ceil26(FT_MulFix(face->ascender, scale));
         opened->height = ceil26(FT_MulFix(face->ascender - face->descender, scale));
         opened->lineSkip = ceil26(FT_MulFix(face->height, scale));
     } else {
-        // A bitmap-only face: the size picks one of its strikes by number, as SDL_ttf does. No font the
-        // program has is bitmap-only, and this branch is not held against SDL_ttf by the tests.
-        if (face->num_fixed_sizes <= 0) return failed("Couldn't select size : no num_fixed_sizes");
-        const int strike = std::clamp(pixelSize, 0, face->num_fixed_sizes - 1);
-        if (FT_Select_Size(face, strike) != 0) return failed("Couldn't select size");
         opened->ascent = ceil26(face->size->metrics.ascender);
         opened->height = ceil26(face->size->metrics.height);
         opened->lineSkip = opened->height;
     }
-    hb_ft_font_changed(opened->shaper);
-    opened->buffer = hb_buffer_create();
     slot = std::move(opened);
     return slot.get();
+}
+
+std::shared_ptr<FreeTypeTextMeasure::Face> FreeTypeTextMeasure::face(
+    const std::shared_ptr<const FileBytes>& file) {
+    faces_.erase(std::remove_if(faces_.begin(), faces_.end(),
+                                [](const std::weak_ptr<Face>& held) { return held.expired(); }),
+                 faces_.end());
+    for (const auto& held : faces_) {
+        std::shared_ptr<Face> open = held.lock();
+        if (open->file == file) return open;
+    }
+    auto made = std::make_shared<Face>();
+    made->file = file;
+    made->stream.size = static_cast<unsigned long>(file->size);
+    made->stream.descriptor.pointer = file->bytes;
+    made->stream.read = readFile;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &made->stream;
+    if (FT_Open_Face(library_, &args, 0, &made->face) != 0) {
+        made->face = nullptr;
+        return nullptr;
+    }
+    selectCharacterMap(made->face);
+    made->shaper = hb_ft_font_create(made->face, nullptr);
+    hb_ft_font_set_load_flags(made->shaper, kLoadFlags);
+    made->buffer = hb_buffer_create();
+    faces_.push_back(made);
+    return made;
 }
 
 bool FreeTypeTextMeasure::measureLine(const std::string& fontPath, int pixelSize, const std::string& text,
@@ -345,7 +402,8 @@ bool FreeTypeTextMeasure::measureLine(const std::string& fontPath, int pixelSize
 
 bool FreeTypeTextMeasure::size(Font& f, const char* text, size_t length, int measureWidth, int& width,
                                int& height, int* fitting) {
-    hb_buffer_t* buffer = f.buffer;
+    if (!f.ready()) return false;
+    hb_buffer_t* buffer = f.face->buffer;
     hb_buffer_clear_contents(buffer);
     hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, HB_SCRIPT_UNKNOWN);
@@ -355,7 +413,7 @@ bool FreeTypeTextMeasure::size(Font& f, const char* text, size_t length, int mea
     kern.value = 1;
     kern.start = HB_FEATURE_GLOBAL_START;
     kern.end = HB_FEATURE_GLOBAL_END;
-    hb_shape(f.shaper, buffer, &kern, 1);
+    hb_shape(f.face->shaper, buffer, &kern, 1);
 
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);

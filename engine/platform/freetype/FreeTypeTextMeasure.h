@@ -37,11 +37,14 @@ public:
 
 private:
     struct Font;
+    struct Face;
     struct FileBytes;
 
     // The bytes of the open file fd (at fontPath): a mapping already made of a file with the same bytes,
     // else a new one. Null when the file cannot be mapped.
     std::shared_ptr<const FileBytes> fileBytes(int fd, const std::string& fontPath);
+    // The face opened from the file's bytes, shared by every size; null when the bytes are no font.
+    std::shared_ptr<Face> face(const std::shared_ptr<const FileBytes>& file);
 
     // Lays text out on one line as SDL_ttf sizes it; with measureWidth > 0, fitting is the number of glyphs
     // laid before the line grows to measureWidth. False when a glyph fails to load.
@@ -56,6 +59,8 @@ private:
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
     // Every file mapped, once per content; each open font holds its file's bytes.
     std::vector<std::weak_ptr<const FileBytes>> files_;
+    // Every face open, once per file's bytes.
+    std::vector<std::weak_ptr<Face>> faces_;
 };
 
 }  // namespace engine
