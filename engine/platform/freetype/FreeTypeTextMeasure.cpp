@@ -275,6 +275,14 @@ struct FreeTypeTextMeasure::Font {
     int height = 0;
     int lineSkip = 0;
     std::unordered_map<unsigned, Box> boxes;
+    // Lines measured lately, with their size (0 by 0 when the line does not measure): labels ask for the
+    // same texts again and again, and a line found here needs no change of the face's size. Bounded; the
+    // whole set goes when it is full.
+    struct Measured {
+        int width = 0, height = 0;
+    };
+    std::unordered_map<std::string, Measured> lines;
+    static constexpr size_t kLinesKept = 256;
 
     // The face set to this font's size, ready to shape and load glyphs; false when it cannot be set.
     bool ready() {
@@ -392,11 +400,21 @@ bool FreeTypeTextMeasure::measureLine(const std::string& fontPath, int pixelSize
     if (pixelSize <= 0 || fontPath.empty()) return false;
     Font* f = font(fontPath, pixelSize, fontProblem);
     if (f == nullptr || text.empty()) return false;
-    int measured = 0, rows = 0;
-    if (!size(*f, text.c_str(), std::strlen(text.c_str()), 0, measured, rows, nullptr) || measured <= 0)
-        return false;
-    width = measured;
-    height = rows;
+    // The line is the text up to its first NUL.
+    const size_t length = std::strlen(text.c_str());
+    std::string line(text.c_str(), length);
+    auto known = f->lines.find(line);
+    if (known == f->lines.end()) {
+        int measured = 0, rows = 0;
+        Font::Measured got;
+        if (size(*f, line.c_str(), length, 0, measured, rows, nullptr) && measured > 0)
+            got = {measured, rows};
+        if (f->lines.size() >= Font::kLinesKept) f->lines.clear();
+        known = f->lines.emplace(std::move(line), got).first;
+    }
+    if (known->second.width <= 0) return false;
+    width = known->second.width;
+    height = known->second.height;
     return true;
 }
 
