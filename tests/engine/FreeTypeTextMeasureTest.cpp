@@ -725,6 +725,36 @@ TEST_F(FreeTypeTextMeasureTest, AFontsBytesAreMappedOnceForEverySizeAndEveryPath
     fs::remove_all(dir);
 }
 
+// Lines measured again, at sizes that come and go and past the number of lines a font keeps, measure as
+// they did the first time, and as in a measure that never measured anything else.
+TEST_F(FreeTypeTextMeasureTest, ALineMeasuredAgainMeasuresAsTheFirstTime) {
+    std::vector<std::string> texts;
+    for (int n = 0; n < 300; ++n) texts.push_back("Score " + std::to_string(n * 37));
+    texts.push_back(std::string("ab\0cd", 5));  // measured up to its NUL
+    texts.push_back(" ");
+    const std::vector<int> sizes = {18, 30, 18, 44, 30};
+    std::map<std::pair<int, std::string>, std::string> first;
+    for (int round = 0; round < 2; ++round) {
+        for (const int size : sizes) {
+            for (const auto& text : texts) {
+                const std::string got = shown(ourLine(kMiniJz, size, text));
+                auto [at, inserted] = first.emplace(std::make_pair(size, text), got);
+                if (inserted) {
+                    engine::FreeTypeTextMeasure fresh;
+                    int width = 0, height = 0;
+                    const bool ok = fresh.measureLine(kMiniJz, size, text, width, height);
+                    int ourWidth = 0, ourHeight = 0;
+                    EXPECT_EQ(measure_.measureLine(kMiniJz, size, text, ourWidth, ourHeight), ok) << text;
+                    EXPECT_EQ(ourWidth, width) << text << " at " << size;
+                    EXPECT_EQ(ourHeight, height) << text << " at " << size;
+                } else {
+                    EXPECT_EQ(got, at->second) << text << " at " << size << ", round " << round;
+                }
+            }
+        }
+    }
+}
+
 // Wrap lengths from one pixel to beyond any text's width.
 std::vector<int> wrapLengths() {
     std::vector<int> lengths = {0, 1, 2, 3, 4, 5, 7, 10, 13, 16, 20, 25, 30, 40, 50, 60, 75, 96, 100, 128};
