@@ -652,6 +652,109 @@ TEST_F(FreeTypeTextMeasureTest, AnOpenedFontIsKept) {
     fs::remove_all(dir);
 }
 
+// The mappings of files under dir that this process holds, one line of /proc/self/maps each.
+std::vector<std::string> mappingsUnder(const fs::path& dir) {
+    std::ifstream maps("/proc/self/maps");
+    std::vector<std::string> found;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find(dir.string() + "/") != std::string::npos) found.push_back(line);
+    }
+    return found;
+}
+
+// A font's bytes are mapped once, whatever the sizes and the paths they are read under: the same file under
+// another name and a copy of it share the one mapping and measure as the font does; a file of the same
+// size whose bytes differ is never taken for it, and another font has a mapping of its own.
+TEST_F(FreeTypeTextMeasureTest, AFontsBytesAreMappedOnceForEverySizeAndEveryPathHoldingThem) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("freetype-shared-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string original = (dir / "original.ttf").string();
+    const std::string copy = (dir / "copy.ttf").string();
+    const std::string linked = (dir / "linked.ttf").string();
+    const std::string damaged = (dir / "damaged.ttf").string();
+    const std::string other = (dir / "other.ttf").string();
+    fs::copy_file(kMiniJz, original);
+    fs::copy_file(kMiniJz, copy);
+    fs::create_hard_link(original, linked);
+    fs::copy_file(kClearSans, other);
+    {
+        // Same size as the font, its table directory gone.
+        std::string bytes = fileBytes(kMiniJz);
+        std::fill(bytes.begin(), bytes.begin() + 64, '\0');
+        std::ofstream(damaged, std::ios::binary) << bytes;
+    }
+    ASSERT_EQ(fs::file_size(damaged), fs::file_size(original));
+
+    struct Case {
+        std::string path;
+        std::string font;  // the font it measures as; empty: none
+    };
+    const std::vector<Case> cases = {
+        {damaged, ""},     {original, kMiniJz}, {copy, kMiniJz},
+        {linked, kMiniJz}, {other, kClearSans}, {damaged, ""},
+    };
+    const std::vector<std::string> texts = {"Score", "Best 131072", "\xe5\x85\xb3\xe5\x8d\xa1 12"};
+    for (const int size : {12, 24, 30}) {
+        for (const auto& c : cases) {
+            int width = 0, height = 0;
+            std::string problem;
+            if (c.font.empty()) {
+                EXPECT_FALSE(measure_.measureLine(c.path, size, "Score", width, height, &problem)) << c.path;
+                continue;
+            }
+            TTF_Font* sdl = TTF_OpenFont(c.font.c_str(), size);
+            ASSERT_NE(sdl, nullptr);
+            for (const auto& text : texts) {
+                EXPECT_EQ(shown(ourLine(c.path, size, text)), shown(sdlLine(sdl, text)))
+                    << c.path << " at " << size << ": " << text;
+            }
+            TTF_CloseFont(sdl);
+        }
+    }
+    const std::vector<std::string> mapped = mappingsUnder(dir);
+    auto mappedOnce = [&](const std::string& path) {
+        return std::count_if(mapped.begin(), mapped.end(), [&](const std::string& line) {
+                   return line.size() >= path.size() &&
+                          line.compare(line.size() - path.size(), path.size(), path) == 0;
+               }) == 1;
+    };
+    EXPECT_EQ(mapped.size(), 2u) << ::testing::PrintToString(mapped);
+    EXPECT_TRUE(mappedOnce(original)) << ::testing::PrintToString(mapped);
+    EXPECT_TRUE(mappedOnce(other)) << ::testing::PrintToString(mapped);
+    fs::remove_all(dir);
+}
+
+// Lines measured again, at sizes that come and go and past the number of lines a font keeps, measure as
+// they did the first time, and as in a measure that never measured anything else.
+TEST_F(FreeTypeTextMeasureTest, ALineMeasuredAgainMeasuresAsTheFirstTime) {
+    std::vector<std::string> texts;
+    for (int n = 0; n < 300; ++n) texts.push_back("Score " + std::to_string(n * 37));
+    texts.push_back(std::string("ab\0cd", 5));  // measured up to its NUL
+    texts.push_back(" ");
+    const std::vector<int> sizes = {18, 30, 18, 44, 30};
+    std::map<std::pair<int, std::string>, std::string> first;
+    for (int round = 0; round < 2; ++round) {
+        for (const int size : sizes) {
+            for (const auto& text : texts) {
+                const std::string got = shown(ourLine(kMiniJz, size, text));
+                auto [at, inserted] = first.emplace(std::make_pair(size, text), got);
+                if (inserted) {
+                    engine::FreeTypeTextMeasure fresh;
+                    int width = 0, height = 0;
+                    const bool ok = fresh.measureLine(kMiniJz, size, text, width, height);
+                    int ourWidth = 0, ourHeight = 0;
+                    EXPECT_EQ(measure_.measureLine(kMiniJz, size, text, ourWidth, ourHeight), ok) << text;
+                    EXPECT_EQ(ourWidth, width) << text << " at " << size;
+                    EXPECT_EQ(ourHeight, height) << text << " at " << size;
+                } else {
+                    EXPECT_EQ(got, at->second) << text << " at " << size << ", round " << round;
+                }
+            }
+        }
+    }
+}
+
 // Wrap lengths from one pixel to beyond any text's width.
 std::vector<int> wrapLengths() {
     std::vector<int> lengths = {0, 1, 2, 3, 4, 5, 7, 10, 13, 16, 20, 25, 30, 40, 50, 60, 75, 96, 100, 128};

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/nodes/Label.h"
 #include "engine/platform/sdl/SdlTextRasterizer.h"
@@ -51,6 +53,46 @@ TEST(SdlTextRasterizerTest, TheMeasuredSizeIsTheRenderedSize) {
         // Measuring again after a render of other text gives the same answer.
         text.measure("something else", kFont, 12, 0);
         EXPECT_EQ(text.measure(c.text, kFont, c.size, c.maxLineWidth), measured) << c.name;
+    }
+}
+
+// One font drawn at sizes that come and go draws every text exactly as a font opened only at that size.
+TEST(SdlTextRasterizerTest, AFontDrawnAtManySizesInTurnDrawsAsOneOpenedAtEachSize) {
+    const std::string clearSans = std::string(GS_SOURCE_DIR) + "/assets/fonts/ClearSans-Bold.ttf";
+    struct Case {
+        std::string font;
+        std::string text;
+        float size;
+        float maxLineWidth;
+        engine::TextHAlignment alignment;
+    };
+    const std::vector<Case> cases = {
+        {kFont, "Score 12345", 24, 0, engine::TextHAlignment::LEFT},
+        {kFont, "\xe5\xbc\x80\xe5\xa7\x8b\xe6\xb8\xb8\xe6\x88\x8f", 48, 0, engine::TextHAlignment::CENTER},
+        {clearSans, "2048", 60, 0, engine::TextHAlignment::LEFT},
+        {kFont, "Score 12345", 13, 0, engine::TextHAlignment::LEFT},
+        {kFont, "a fairly long sentence that must wrap", 20, 120, engine::TextHAlignment::RIGHT},
+        {clearSans, "2048", 17.6f, 0, engine::TextHAlignment::LEFT},
+        {kFont, "Score 12345", 24, 0, engine::TextHAlignment::LEFT},
+        {kFont, "first\nsecond line", 36, 0, engine::TextHAlignment::CENTER},
+        {clearSans, "131072", 60, 0, engine::TextHAlignment::LEFT},
+        {kFont, "\xe5\xbc\x80\xe5\xa7\x8b 7", 13, 0, engine::TextHAlignment::LEFT},
+    };
+    engine::SdlTextRasterizer shared;
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            engine::SdlTextRasterizer alone;
+            engine::TextImage expected, got;
+            ASSERT_TRUE(alone.render(c.text, c.font, c.size, c.maxLineWidth, c.alignment, expected))
+                << c.text;
+            EXPECT_EQ(shared.measure(c.text, c.font, c.size, c.maxLineWidth),
+                      alone.measure(c.text, c.font, c.size, c.maxLineWidth))
+                << c.text << " at " << c.size;
+            ASSERT_TRUE(shared.render(c.text, c.font, c.size, c.maxLineWidth, c.alignment, got)) << c.text;
+            EXPECT_EQ(got.width, expected.width) << c.text << " at " << c.size;
+            EXPECT_EQ(got.height, expected.height) << c.text << " at " << c.size;
+            EXPECT_TRUE(got.rgba == expected.rgba) << c.text << " at " << c.size;
+        }
     }
 }
 

@@ -141,35 +141,161 @@ char32_t decodeUtf8(const char* text, size_t length, int& step) {
 
 }  // namespace
 
+// A read-only mapping of a font file, with what tells it apart from other files: the file it was made of
+// and that file's size.
+struct FreeTypeTextMeasure::FileBytes {
+    std::string path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    size_t size = 0;
+    void* bytes = nullptr;
+
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() {
+        if (bytes != nullptr) ::munmap(bytes, size);
+    }
+};
+
+namespace {
+
+// Whether the open file fd holds exactly size bytes, the same as the file at otherPath. Both are read
+// through the system's file calls, so neither mapping of them is touched (and made resident) by the
+// comparison.
+bool sameBytes(int fd, size_t size, const std::string& otherPath) {
+    const int other = ::open(otherPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (other < 0) return false;
+    struct stat about {};
+    bool same =
+        ::fstat(other, &about) == 0 && S_ISREG(about.st_mode) && static_cast<size_t>(about.st_size) == size;
+    constexpr size_t kChunk = 64 * 1024;
+    std::vector<unsigned char> mine(kChunk), theirs(kChunk);
+    for (size_t at = 0; same && at < size; at += kChunk) {
+        const size_t want = std::min(kChunk, size - at);
+        const ssize_t a = ::pread(fd, mine.data(), want, static_cast<off_t>(at));
+        const ssize_t b = ::pread(other, theirs.data(), want, static_cast<off_t>(at));
+        same = a == static_cast<ssize_t>(want) && b == static_cast<ssize_t>(want) &&
+               std::memcmp(mine.data(), theirs.data(), want) == 0;
+    }
+    ::close(other);
+    return same;
+}
+
+}  // namespace
+
+std::shared_ptr<const FreeTypeTextMeasure::FileBytes> FreeTypeTextMeasure::fileBytes(
+    int fd, const std::string& fontPath) {
+    struct stat about {};
+    if (::fstat(fd, &about) != 0 || !S_ISREG(about.st_mode) || about.st_size <= 0) return nullptr;
+    const auto size = static_cast<size_t>(about.st_size);
+    files_.erase(std::remove_if(files_.begin(), files_.end(),
+                                [](const std::weak_ptr<const FileBytes>& held) { return held.expired(); }),
+                 files_.end());
+    // The same file under another name, then a copy of it: same size, then byte for byte.
+    for (const auto& held : files_) {
+        std::shared_ptr<const FileBytes> mapped = held.lock();
+        if (mapped->device == about.st_dev && mapped->inode == about.st_ino && mapped->size == size)
+            return mapped;
+    }
+    for (const auto& held : files_) {
+        std::shared_ptr<const FileBytes> mapped = held.lock();
+        if (mapped->size == size && sameBytes(fd, size, mapped->path)) return mapped;
+    }
+    auto made = std::make_shared<FileBytes>();
+    made->bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (made->bytes == MAP_FAILED) {
+        made->bytes = nullptr;
+        return nullptr;
+    }
+    made->path = fontPath;
+    made->device = about.st_dev;
+    made->inode = about.st_ino;
+    made->size = size;
+    files_.push_back(made);
+    return made;
+}
+
+// A face opened from a file's bytes, with its shaper: one for every size measured in it, set to one size at
+// a time as SDL_ttf sets a font to another size (the size set again, then the shaper told).
+struct FreeTypeTextMeasure::Face {
+    std::shared_ptr<const FileBytes> file;  // the file's bytes, read-only
+    FT_StreamRec stream{};
+    FT_Face face = nullptr;
+    hb_font_t* shaper = nullptr;
+    hb_buffer_t* buffer = nullptr;
+    int setTo = 0;  // the pixel size the face is set to; 0 when none is
+
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    ~Face() {
+        if (buffer != nullptr) hb_buffer_destroy(buffer);
+        if (shaper != nullptr) hb_font_destroy(shaper);
+        if (face != nullptr) FT_Done_Face(face);
+    }
+
+    // Sets the face to pixelSize; on failure, what is wrong in SDL_ttf's words.
+    bool setSize(int pixelSize, std::string& problem) {
+        if (setTo == pixelSize) return true;
+        setTo = 0;
+        if (FT_IS_SCALABLE(face)) {
+            if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 0, 0) != 0) {
+                problem = "Couldn't set font size";
+                return false;
+            }
+        } else {
+            // A bitmap-only face: the size picks one of its strikes by number, as SDL_ttf does. No font the
+            // program has is bitmap-only, and this branch is not held against SDL_ttf by the tests.
+            if (face->num_fixed_sizes <= 0) {
+                problem = "Couldn't select size : no num_fixed_sizes";
+                return false;
+            }
+            const int strike = std::clamp(pixelSize, 0, face->num_fixed_sizes - 1);
+            if (FT_Select_Size(face, strike) != 0) {
+                problem = "Couldn't select size";
+                return false;
+            }
+        }
+        hb_ft_font_changed(shaper);
+        setTo = pixelSize;
+        return true;
+    }
+};
+
 struct FreeTypeTextMeasure::Font {
     // The pixel box of a glyph as FreeType places its bitmap: left and top from the pen, width and rows.
     struct Box {
         int left = 0, top = 0, width = 0, rows = 0;
     };
 
-    void* mapped = nullptr;  // the file's bytes, read-only
-    size_t mappedSize = 0;
-    FT_StreamRec stream{};
-    FT_Face face = nullptr;
-    hb_font_t* shaper = nullptr;
-    hb_buffer_t* buffer = nullptr;
+    std::shared_ptr<Face> face;  // shared with the file's other sizes
+    int pixelSize = 0;
     int ascent = 0;
     int height = 0;
     int lineSkip = 0;
     std::unordered_map<unsigned, Box> boxes;
+    // Lines measured lately, with their size (0 by 0 when the line does not measure): labels ask for the
+    // same texts again and again, and a line found here needs no change of the face's size. Bounded; the
+    // whole set goes when it is full.
+    struct Measured {
+        int width = 0, height = 0;
+    };
+    std::unordered_map<std::string, Measured> lines;
+    static constexpr size_t kLinesKept = 256;
 
-    ~Font() {
-        if (buffer != nullptr) hb_buffer_destroy(buffer);
-        if (shaper != nullptr) hb_font_destroy(shaper);
-        if (face != nullptr) FT_Done_Face(face);
-        if (mapped != nullptr) ::munmap(mapped, mappedSize);
+    // The face set to this font's size, ready to shape and load glyphs; false when it cannot be set.
+    bool ready() {
+        std::string problem;
+        return face->setSize(pixelSize, problem);
     }
 
+    // Needs the face set to this size (ready()).
     const Box* box(unsigned glyph) {
         auto it = boxes.find(glyph);
         if (it != boxes.end()) return &it->second;
-        if (FT_Load_Glyph(face, glyph, kLoadFlags) != 0) return nullptr;
-        const FT_GlyphSlot slot = face->glyph;
+        if (FT_Load_Glyph(face->face, glyph, kLoadFlags) != 0) return nullptr;
+        const FT_GlyphSlot slot = face->face->glyph;
         Box found{slot->bitmap_left, slot->bitmap_top, static_cast<int>(slot->bitmap.width),
                   static_cast<int>(slot->bitmap.rows)};
         // FreeType sizes the bitmap of an outline as it loads it; where it leaves the box empty, the
@@ -212,53 +338,59 @@ FreeTypeTextMeasure::Font* FreeTypeTextMeasure::font(const std::string& fontPath
     };
     if (library_ == nullptr) return failed(libraryProblem_);
     auto opened = std::make_unique<Font>();
+    opened->pixelSize = pixelSize;
     // A file that cannot be opened, and one that is no font, are told apart in SDL_ttf's words.
     const int fd = ::open(fontPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return failed("Couldn't open " + fontPath);
-    struct stat about {};
-    const bool regular = ::fstat(fd, &about) == 0 && S_ISREG(about.st_mode) && about.st_size > 0;
-    if (regular) {
-        opened->mappedSize = static_cast<size_t>(about.st_size);
-        opened->mapped = ::mmap(nullptr, opened->mappedSize, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (opened->mapped == MAP_FAILED) opened->mapped = nullptr;
-    }
+    std::shared_ptr<const FileBytes> file = fileBytes(fd, fontPath);
     ::close(fd);
-    if (opened->mapped == nullptr) return failed("Couldn't load font file");
-    opened->stream.size = static_cast<unsigned long>(opened->mappedSize);
-    opened->stream.descriptor.pointer = opened->mapped;
-    opened->stream.read = readFile;
-    FT_Open_Args args{};
-    args.flags = FT_OPEN_STREAM;
-    args.stream = &opened->stream;
-    if (FT_Open_Face(library_, &args, 0, &opened->face) != 0) {
-        opened->face = nullptr;
-        return failed("Couldn't load font file");
-    }
-    FT_Face face = opened->face;
-    selectCharacterMap(face);
-    opened->shaper = hb_ft_font_create(face, nullptr);
-    hb_ft_font_set_load_flags(opened->shaper, kLoadFlags);
+    if (file == nullptr) return failed("Couldn't load font file");
+    opened->face = face(file);
+    if (opened->face == nullptr) return failed("Couldn't load font file");
+    std::string problem;
+    if (!opened->face->setSize(pixelSize, problem)) return failed(problem);
+    FT_Face face = opened->face->face;
     if (FT_IS_SCALABLE(face)) {
-        if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(pixelSize) * 64, 0, 0) != 0)
-            return failed("Couldn't set font size");
         const FT_Fixed scale = face->size->metrics.y_scale;
         opened->ascent = ceil26(FT_MulFix(face->ascender, scale));
         opened->height = ceil26(FT_MulFix(face->ascender - face->descender, scale));
         opened->lineSkip = ceil26(FT_MulFix(face->height, scale));
     } else {
-        // A bitmap-only face: the size picks one of its strikes by number, as SDL_ttf does. No font the
-        // program has is bitmap-only, and this branch is not held against SDL_ttf by the tests.
-        if (face->num_fixed_sizes <= 0) return failed("Couldn't select size : no num_fixed_sizes");
-        const int strike = std::clamp(pixelSize, 0, face->num_fixed_sizes - 1);
-        if (FT_Select_Size(face, strike) != 0) return failed("Couldn't select size");
         opened->ascent = ceil26(face->size->metrics.ascender);
         opened->height = ceil26(face->size->metrics.height);
         opened->lineSkip = opened->height;
     }
-    hb_ft_font_changed(opened->shaper);
-    opened->buffer = hb_buffer_create();
     slot = std::move(opened);
     return slot.get();
+}
+
+std::shared_ptr<FreeTypeTextMeasure::Face> FreeTypeTextMeasure::face(
+    const std::shared_ptr<const FileBytes>& file) {
+    faces_.erase(std::remove_if(faces_.begin(), faces_.end(),
+                                [](const std::weak_ptr<Face>& held) { return held.expired(); }),
+                 faces_.end());
+    for (const auto& held : faces_) {
+        std::shared_ptr<Face> open = held.lock();
+        if (open->file == file) return open;
+    }
+    auto made = std::make_shared<Face>();
+    made->file = file;
+    made->stream.size = static_cast<unsigned long>(file->size);
+    made->stream.descriptor.pointer = file->bytes;
+    made->stream.read = readFile;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &made->stream;
+    if (FT_Open_Face(library_, &args, 0, &made->face) != 0) {
+        made->face = nullptr;
+        return nullptr;
+    }
+    selectCharacterMap(made->face);
+    made->shaper = hb_ft_font_create(made->face, nullptr);
+    hb_ft_font_set_load_flags(made->shaper, kLoadFlags);
+    made->buffer = hb_buffer_create();
+    faces_.push_back(made);
+    return made;
 }
 
 bool FreeTypeTextMeasure::measureLine(const std::string& fontPath, int pixelSize, const std::string& text,
@@ -268,17 +400,28 @@ bool FreeTypeTextMeasure::measureLine(const std::string& fontPath, int pixelSize
     if (pixelSize <= 0 || fontPath.empty()) return false;
     Font* f = font(fontPath, pixelSize, fontProblem);
     if (f == nullptr || text.empty()) return false;
-    int measured = 0, rows = 0;
-    if (!size(*f, text.c_str(), std::strlen(text.c_str()), 0, measured, rows, nullptr) || measured <= 0)
-        return false;
-    width = measured;
-    height = rows;
+    // The line is the text up to its first NUL.
+    const size_t length = std::strlen(text.c_str());
+    std::string line(text.c_str(), length);
+    auto known = f->lines.find(line);
+    if (known == f->lines.end()) {
+        int measured = 0, rows = 0;
+        Font::Measured got;
+        if (size(*f, line.c_str(), length, 0, measured, rows, nullptr) && measured > 0)
+            got = {measured, rows};
+        if (f->lines.size() >= Font::kLinesKept) f->lines.clear();
+        known = f->lines.emplace(std::move(line), got).first;
+    }
+    if (known->second.width <= 0) return false;
+    width = known->second.width;
+    height = known->second.height;
     return true;
 }
 
 bool FreeTypeTextMeasure::size(Font& f, const char* text, size_t length, int measureWidth, int& width,
                                int& height, int* fitting) {
-    hb_buffer_t* buffer = f.buffer;
+    if (!f.ready()) return false;
+    hb_buffer_t* buffer = f.face->buffer;
     hb_buffer_clear_contents(buffer);
     hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, HB_SCRIPT_UNKNOWN);
@@ -288,7 +431,7 @@ bool FreeTypeTextMeasure::size(Font& f, const char* text, size_t length, int mea
     kern.value = 1;
     kern.start = HB_FEATURE_GLOBAL_START;
     kern.end = HB_FEATURE_GLOBAL_END;
-    hb_shape(f.shaper, buffer, &kern, 1);
+    hb_shape(f.face->shaper, buffer, &kern, 1);
 
     unsigned count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);

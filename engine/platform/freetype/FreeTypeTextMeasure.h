@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 typedef struct FT_LibraryRec_* FT_Library;
 
@@ -21,9 +22,10 @@ public:
     // The size of text laid out on one line in the font at pixelSize pixels, as SDL_ttf's TTF_SizeUTF8
     // gives it for the font opened with TTF_OpenFont(fontPath, pixelSize). False, with zero width and
     // height, for empty text, text that takes no width, or a font that cannot be opened. Each font is
-    // opened once per size and kept; when this call was the one that first tried and failed to open it,
-    // fontProblem (when given) is set to what is wrong with the file, so the caller can report the
-    // damaged file once.
+    // opened once per size and kept, and the file's bytes are mapped once for every size and every path
+    // that holds the same bytes (a copy of the font under another name included); when this call was the one
+    // that first tried and failed to open it, fontProblem (when given) is set to what is wrong with the file,
+    // so the caller can report the damaged file once.
     bool measureLine(const std::string& fontPath, int pixelSize, const std::string& text, int& width,
                      int& height, std::string* fontProblem = nullptr);
 
@@ -35,6 +37,14 @@ public:
 
 private:
     struct Font;
+    struct Face;
+    struct FileBytes;
+
+    // The bytes of the open file fd (at fontPath): a mapping already made of a file with the same bytes,
+    // else a new one. Null when the file cannot be mapped.
+    std::shared_ptr<const FileBytes> fileBytes(int fd, const std::string& fontPath);
+    // The face opened from the file's bytes, shared by every size; null when the bytes are no font.
+    std::shared_ptr<Face> face(const std::shared_ptr<const FileBytes>& file);
 
     // Lays text out on one line as SDL_ttf sizes it; with measureWidth > 0, fitting is the number of glyphs
     // laid before the line grows to measureWidth. False when a glyph fails to load.
@@ -47,6 +57,10 @@ private:
     FT_Library library_ = nullptr;
     std::string libraryProblem_;
     std::map<std::pair<std::string, int>, std::unique_ptr<Font>> fonts_;
+    // Every file mapped, once per content; each open font holds its file's bytes.
+    std::vector<std::weak_ptr<const FileBytes>> files_;
+    // Every face open, once per file's bytes.
+    std::vector<std::weak_ptr<Face>> faces_;
 };
 
 }  // namespace engine

@@ -59,6 +59,7 @@ namespace engine {
     X(TTF_OpenFont) \
     X(TTF_RenderUTF8_Blended) \
     X(TTF_RenderUTF8_Blended_Wrapped) \
+    X(TTF_SetFontSize) \
     X(TTF_SetFontWrappedAlign) \
     X(TTF_WasInit)
 // clang-format on

@@ -46,7 +46,7 @@ SdlTextRasterizer::SdlTextRasterizer() = default;
 
 SdlTextRasterizer::~SdlTextRasterizer() {
     for (auto& entry : fonts_) {
-        if (entry.second != nullptr) sdl().TTF_CloseFont(entry.second);
+        if (entry.second.font != nullptr) sdl().TTF_CloseFont(entry.second.font);
     }
 }
 
@@ -68,13 +68,30 @@ TTF_Font* SdlTextRasterizer::font(const std::string& fontPath, float fontSize) {
     const int pixelSize = static_cast<int>(std::lround(fontSize));
     if (pixelSize <= 0 || fontPath.empty() || !ready()) return nullptr;
     auto key = std::make_pair(fontPath, pixelSize);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* opened = sdl().TTF_OpenFont(fontPath.c_str(), pixelSize);
-    if (opened == nullptr)
+    if (failed_.count(key) != 0) return nullptr;
+    auto it = fonts_.find(fontPath);
+    if (it != fonts_.end() && it->second.font != nullptr) {
+        OpenFont& open = it->second;
+        if (open.pixelSize == pixelSize) return open.font;
+        // The same face at another size: SDL_ttf sizes it exactly as a font opened at that size.
+        if (sdl().TTF_SetFontSize(open.font, pixelSize) == 0) {
+            open.pixelSize = pixelSize;
+            return open.font;
+        }
+        open.pixelSize = 0;
         DamagedFiles::report(fontPath,
                              std::string("not a font that can be read (") + sdl().SDL_GetError() + ")");
-    fonts_[key] = opened;
+        failed_.insert(key);
+        return nullptr;
+    }
+    TTF_Font* opened = sdl().TTF_OpenFont(fontPath.c_str(), pixelSize);
+    if (opened == nullptr) {
+        DamagedFiles::report(fontPath,
+                             std::string("not a font that can be read (") + sdl().SDL_GetError() + ")");
+        failed_.insert(key);
+        return nullptr;
+    }
+    fonts_[fontPath] = OpenFont{opened, pixelSize};
     return opened;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -48,7 +49,13 @@ private:
     // SDL_ttf, loaded and started on the first font asked for; false (said once) when it cannot be.
     bool ready();
 
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;  // the size it is set to; 0 when unknown
+    };
+    // Every file opened, at the size it was last set to; the sizes a file could not be opened at.
+    std::map<std::string, OpenFont> fonts_;
+    std::set<std::pair<std::string, int>> failed_;
     // One line is measured without SDL_ttf, to the same pixel.
     FreeTypeTextMeasure lines_;
     bool checked_ = false;
