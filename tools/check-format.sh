@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks that every C++ source of the repository is formatted by the root .clang-format: prints each
 # file that differs (with clang-format's own lines) and exits 1 when there is any, 0 when all are.
-# Usage: tools/check-format.sh [FILE...]     (no files: every tracked .h and .cpp outside web/)
+# Without files it then lints the page's JavaScript and its tests (ESLint, web/eslint.config.mjs) and the
+# Python of tools/ and tests/ (pyflakes), and fails on any problem either finds.
+# Usage: tools/check-format.sh [FILE...]     (no files: every tracked .h and .cpp outside web/, then the lints)
 #        tools/check-format.sh --fix [FILE...]  formats them in place instead
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,9 +14,11 @@ if [ "${1:-}" = --fix ]; then
     fix=true
     shift
 fi
+lint=false
 if [ $# -gt 0 ]; then
     files=("$@")
 else
+    lint=true
     mapfile -t files < <(git ls-files '*.h' '*.cpp' | grep -v '^web/')
 fi
 [ ${#files[@]} -gt 0 ] || { echo "check-format: no files" >&2; exit 2; }
@@ -36,3 +40,16 @@ if [ "$bad" -gt 0 ]; then
     exit 1
 fi
 echo "check-format: ${#files[@]} files keep to .clang-format"
+$lint || exit 0
+
+eslint=web/node_modules/.bin/eslint
+[ -x "$eslint" ] || { echo "check-format: $eslint is missing (tools/install-deps.sh installs it)" >&2; exit 2; }
+"$eslint" --max-warnings 0 -c web/eslint.config.mjs web tests/web ||
+    { echo "check-format: ESLint found problems in web/ or tests/web/" >&2; exit 1; }
+echo "check-format: web/ and tests/web/ pass ESLint"
+
+pyflakes="${PYFLAKES:-pyflakes3}"
+command -v "$pyflakes" >/dev/null || { echo "check-format: $pyflakes is not installed" >&2; exit 2; }
+mapfile -t python < <(git ls-files 'tools/*.py' 'tests/*.py')
+"$pyflakes" "${python[@]}" || { echo "check-format: pyflakes found problems in tools/ or tests/" >&2; exit 1; }
+echo "check-format: ${#python[@]} Python files pass pyflakes"

@@ -435,7 +435,7 @@
             await response.arrayBuffer();
             response.logEntry.result = 'ok';
             response.logEntry.end = performance.now();
-          } catch (error) {
+          } catch {
             unkept.add(file);
             await this.sleep(BACKGROUND_RETRY_MS);
           }

@@ -22,7 +22,6 @@ const SERVE = path.join(__dirname, '..', '..', 'tools', 'web', 'serve.py');
 // The goal for the bytes before the first menu, on the wire.
 const FIRST_MENU_MAX_BYTES = 2.5e6;
 const INTO_STAR_PLAY = 6.2;
-const AFTER_NAVIGATION = 1.5;
 const MANIFEST_ICON_SIZES = [192, 512];
 // A slow phone's link, shared by the page and its worker, for the test of what a waiting screen
 // fetches: slow enough that the background is still on its first pack when the menu takes a tap.
@@ -163,7 +162,7 @@ async function cachedPacks(page) {
   return page.evaluate(`(async () => {
     const cache = await caches.open('glimmo-' + glimmoLoader.build);
     return (await cache.keys()).map((r) => r.url.split('/').pop()).filter((f) => f.endsWith('.pack'))
-      .map((f) => f.replace(/\.[0-9a-f]{12}\.pack$/, '')).sort();
+      .map((f) => f.replace(/\\.[0-9a-f]{12}\\.pack$/, '')).sort();
   })()`);
 }
 

@@ -112,7 +112,7 @@ async function start({ down = 1.6e6, up = 0.75e6, rttMs = 150, port = 0 } = {}) 
     let target;
     try {
       target = new URL(request.url);
-    } catch (error) {
+    } catch {
       response.writeHead(400).end();
       return;
     }
