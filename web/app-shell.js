@@ -58,11 +58,10 @@
   const ALERTS = new Set(['unavailable', 'quota', 'failed', 'reset']);
   const FAILURES = new Set(['unavailable', 'quota', 'failed']);
 
-  // The page's language, as the loader chose it (?lang=, otherwise the browser's), so the notes speak as
-  // the game and the loading screen do.
+  // The page's language by the loader's rule (?lang=, otherwise the browser's), so the notes speak as the
+  // game and the loading screen do.
   function language(params) {
-    if (window.glimmoLoader && window.glimmoLoader.language) return window.glimmoLoader.language;
-    return params.get('lang') === 'en' ? 'en' : 'zh';
+    return window.glimmoLoader.pickLanguage(params, window.glimmoLoader.browserLanguages());
   }
 
   function isPhone() {

@@ -51,14 +51,18 @@
     },
   };
 
-  // The page's language: ?lang=zh or ?lang=en, otherwise the browser's first language.
-  function pickLanguage() {
-    const asked = new URLSearchParams(location.search).get('lang');
+  // The page's language, the one rule every script of the page asks: ?lang=zh or ?lang=en, otherwise the
+  // browser's first language, Chinese for a Chinese one (zh, zh-CN, zh-TW, ...) and English for any other.
+  function pickLanguage(params, browserLanguages) {
+    const asked = params.get('lang');
     if (asked === 'zh' || asked === 'en') return asked;
-    const first = ((navigator.languages && navigator.languages[0]) || navigator.language || '').toLowerCase();
+    const first = String((browserLanguages && browserLanguages[0]) || '').toLowerCase();
     return first.startsWith('zh') ? 'zh' : 'en';
   }
-  const language = pickLanguage();
+  function browserLanguages() {
+    return navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
+  }
+  const language = pickLanguage(new URLSearchParams(location.search), browserLanguages());
   const texts = TEXTS[language];
   document.documentElement.lang = language;
   // The game's canvas is named in the page's language for screen readers.
@@ -555,6 +559,8 @@
 
   window.glimmoLoader = {
     language,
+    pickLanguage,
+    browserLanguages,
     build: build ? build.id : '',
     start,
     // Resolves once a game's pack is in the file system (and the game knows); tests load ahead with it.

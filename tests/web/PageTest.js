@@ -254,6 +254,39 @@ const CASES = [
     await starMenu(page);
     check(await visible(page, '#canvas'), 'the new game has no canvas');
   }],
+  ['one language rule: ?lang=zh|en, otherwise Chinese for a Chinese browser and English else', async (cdp) => {
+    const page = await openPage(cdp);
+    await page.load(baseUrl + '?seed=1');
+    // [query, the browser's languages, the page's language]
+    const cases = [
+      ['lang=zh', ['en-US'], 'zh'],
+      ['lang=en', ['zh-CN'], 'en'],
+      ['lang=en', [], 'en'],
+      ['', ['zh-CN', 'en'], 'zh'],
+      ['', ['zh'], 'zh'],
+      ['', ['ZH-tw'], 'zh'],
+      ['', ['en-GB', 'zh-CN'], 'en'],
+      ['', ['fr-FR'], 'en'],
+      ['', [], 'en'],
+      ['', [''], 'en'],
+      ['lang=fr', ['zh-HK'], 'zh'],
+      ['lang=fr', ['de'], 'en'],
+      ['lang=', ['zh-CN'], 'zh'],
+      ['lang=EN', ['zh-CN'], 'zh'],
+      ['lang=zh&lang=en', ['en'], 'zh'],
+    ];
+    for (const [query, languages, expected] of cases) {
+      const got = await page.evaluate(`glimmoLoader.pickLanguage(new URLSearchParams(${JSON.stringify(query)}), ` +
+                                      `${JSON.stringify(languages)})`);
+      check(got === expected, `?${query} in a browser of [${languages}] speaks ${got}, not ${expected}`);
+    }
+    // The app shell's notes ask the same rule: for each query, what the loader's rule gives in this browser.
+    for (const query of ['lang=zh', 'lang=en', '', 'lang=fr']) {
+      const [shell, loader] = await page.evaluate(`[GlimmoShell.language(new URLSearchParams(${JSON.stringify(query)})), ` +
+        `glimmoLoader.pickLanguage(new URLSearchParams(${JSON.stringify(query)}), glimmoLoader.browserLanguages())]`);
+      check(shell === loader, `?${query}: the shell speaks ${shell}, the loader ${loader}`);
+    }
+  }],
   ['without ?lang the page speaks the browser\'s language, its views as the game and the loading screen do', async (cdp) => {
     const page = await openPage(cdp);
     await page.load(baseUrl + '?seed=1');
