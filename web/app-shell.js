@@ -123,7 +123,7 @@
     try {
       const bytes = readBytes();
       face = new FontFace(GAME_FONT_FAMILY, bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
-    } catch {
+    } catch (e) {
       return Promise.resolve(false);
     }
     return face.load().then(function (loaded) {
@@ -321,7 +321,7 @@
         turn.hidden = true;
         options.canvas.hidden = true;
         elsewhere.show(why === 'taken' ? words.taken : words.elsewhere, words.playHere, function () {
-          try { sessionStorage.setItem(TAKE_OVER_FLAG, '1'); } catch { /* then it asks again */ }
+          try { sessionStorage.setItem(TAKE_OVER_FLAG, '1'); } catch (e) { /* then it asks again */ }
           location.reload();
         });
       },
@@ -331,7 +331,7 @@
           const set = sessionStorage.getItem(TAKE_OVER_FLAG) === '1';
           sessionStorage.removeItem(TAKE_OVER_FLAG);
           return set;
-        } catch {
+        } catch (e) {
           return false;
         }
       },

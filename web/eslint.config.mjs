@@ -13,6 +13,13 @@ export default [
     languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
   },
   {
+    // The page's own scripts stay readable by a browser too old for the game, so that page.js can tell its
+    // player so instead of failing to parse: the language of 2015, and catch clauses that name the error.
+    files: ['web/page.js', 'web/storage.js', 'web/app-shell.js'],
+    languageOptions: { ecmaVersion: 2015 },
+    rules: { 'no-unused-vars': ['error', { caughtErrors: 'none' }] },
+  },
+  {
     // The program's runtime: page.js sets window.Module before the program's script runs, and the
     // program's script puts its file system (FS) in the page's global scope.
     files: ['web/page.js', 'web/loader.js'],

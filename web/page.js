@@ -42,7 +42,7 @@
     try {
       const probe = document.createElement('canvas');
       return !!(window.WebGLRenderingContext && probe.getContext('webgl'));
-    } catch {
+    } catch (e) {
       return false;
     }
   }

@@ -257,7 +257,7 @@
         const tx = database.transaction(STORE, 'readwrite');
         tx.objectStore(STORE).put(token, OWNER_KEY);
         tx.onerror = function (event) { event.preventDefault(); };
-      } catch {
+      } catch (e) {
         // The first write puts it.
       }
     }
@@ -267,7 +267,7 @@
       let found = [];
       try {
         found = localFiles().filter(function (name) { return DAMAGED_FILE.test(name) && !known.has(name); });
-      } catch {
+      } catch (e) {
         return;
       }
       for (const name of found) known.add(name);
@@ -366,7 +366,7 @@
             }
           };
         } catch (e) {
-          try { tx.abort(); } catch { /* already finished */ }
+          try { tx.abort(); } catch (ignored) { /* already finished */ }
           finish(e, false);
         }
       });
