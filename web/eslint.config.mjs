@@ -35,7 +35,12 @@ export default [
     files: ['web/sw.js'],
     languageOptions: {
       sourceType: 'script',
-      globals: { ...globals.serviceworker, BUILD_ID: 'readonly', BUILD_FILES: 'readonly', CORE_FILES: 'readonly' },
+      globals: {
+        ...globals.serviceworker,
+        BUILD_ID: 'readonly',
+        BUILD_FILES: 'readonly',
+        CORE_FILES: 'readonly',
+      },
     },
   },
   {
