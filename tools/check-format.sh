@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that every C++ source of the repository is formatted by the root .clang-format: prints each
 # file that differs (with clang-format's own lines) and exits 1 when there is any, 0 when all are.
-# Without files it then lints the page's JavaScript and its tests (ESLint, web/eslint.config.mjs) and the
-# Python of tools/ and tests/ (pyflakes), and fails on any problem either finds.
+# Without files it then lints the page's JavaScript and its tests (ESLint, web/eslint.config.mjs), checks
+# their format and their styles' (Prettier, .prettierrc.json), and lints the Python of tools/ and tests/
+# (pyflakes), and fails on any problem found.
 # Usage: tools/check-format.sh [FILE...]     (no files: every tracked .h and .cpp outside web/, then the lints)
 #        tools/check-format.sh --fix [FILE...]  formats them in place instead
 set -euo pipefail
@@ -47,6 +48,13 @@ eslint=web/node_modules/.bin/eslint
 "$eslint" --max-warnings 0 -c web/eslint.config.mjs web tests/web ||
     { echo "check-format: ESLint found problems in web/ or tests/web/" >&2; exit 1; }
 echo "check-format: web/ and tests/web/ pass ESLint"
+# The page's scripts and styles and their tests keep to .prettierrc.json (web/index.html is left as it is
+# written: tools/web/package.py finds its script and style tags by their exact text).
+prettier=web/node_modules/.bin/prettier
+[ -x "$prettier" ] || { echo "check-format: $prettier is missing (tools/install-deps.sh installs it)" >&2; exit 2; }
+"$prettier" --check --log-level warn 'web/*.js' 'web/*.mjs' 'web/*.css' 'tests/web/*.js' ||
+    { echo "check-format: these files differ from .prettierrc.json ($prettier --write FILE formats one)" >&2; exit 1; }
+echo "check-format: web/ and tests/web/ keep to .prettierrc.json"
 
 pyflakes="${PYFLAKES:-pyflakes3}"
 command -v "$pyflakes" >/dev/null || { echo "check-format: $pyflakes is not installed" >&2; exit 2; }
