@@ -15,7 +15,7 @@ tests=(
   openjdk-17-jdk-headless
   xvfb xauth xdotool
   python3-pil python3-fonttools python3-brotli
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format pyflakes3
   emscripten libstb-dev chromium
 )
 packages=("${play[@]}")
@@ -42,9 +42,11 @@ if ! command -v npm >/dev/null; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq npm
 fi
 # The sources the browser build compiles (SQLite's amalgamation, expat), from the npm packages that
-# carry them; their install scripts, which would build or fetch programs for node, are not run.
+# carry them, and the page's linter and formatter; their install scripts, which would build or fetch
+# programs for node, are not run.
 web=$(dirname "$0")/../web
 if [ ! -f "$web/node_modules/better-sqlite3/deps/sqlite3/sqlite3.c" ] ||
-   [ ! -f "$web/node_modules/node-expat/deps/libexpat/lib/xmlparse.c" ]; then
+   [ ! -f "$web/node_modules/node-expat/deps/libexpat/lib/xmlparse.c" ] ||
+   [ ! -x "$web/node_modules/.bin/eslint" ] || [ ! -x "$web/node_modules/.bin/prettier" ]; then
   (cd "$web" && npm install --ignore-scripts --no-audit --no-fund --loglevel=error)
 fi

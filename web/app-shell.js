@@ -45,11 +45,15 @@
       playHere: 'Play here',
       elsewhere: 'The game was saved and is now playing in another tab.',
       taken: 'The game is now playing in another tab.',
-      unavailable: 'This browser does not let the game save: your progress is kept only until the page is closed.',
-      quota: 'The browser has no room left to save the game: your progress is kept in memory and saved as soon as there is room.',
-      failed: 'Your progress cannot be saved just now: the game keeps trying, and keeps it until the page is closed.',
+      unavailable:
+        'This browser does not let the game save: your progress is kept only until the page is closed.',
+      quota:
+        'The browser has no room left to save the game: your progress is kept in memory and saved as soon as there is room.',
+      failed:
+        'Your progress cannot be saved just now: the game keeps trying, and keeps it until the page is closed.',
       deleted: 'The browser deleted the saved game; the game has saved your progress again.',
-      reset: 'The saved game was damaged and could not be read, so the game starts afresh; the damaged copy was kept.',
+      reset:
+        'The saved game was damaged and could not be read, so the game starts afresh; the damaged copy was kept.',
       saved: 'The game can save again: all your progress is saved.',
       close: 'Close',
     },
@@ -58,11 +62,10 @@
   const ALERTS = new Set(['unavailable', 'quota', 'failed', 'reset']);
   const FAILURES = new Set(['unavailable', 'quota', 'failed']);
 
-  // The page's language, as the loader chose it (?lang=, otherwise the browser's), so the notes speak as
-  // the game and the loading screen do.
+  // The page's language by the loader's rule (?lang=, otherwise the browser's), so the notes speak as the
+  // game and the loading screen do.
   function language(params) {
-    if (window.glimmoLoader && window.glimmoLoader.language) return window.glimmoLoader.language;
-    return params.get('lang') === 'en' ? 'en' : 'zh';
+    return window.glimmoLoader.pickLanguage(params, window.glimmoLoader.browserLanguages());
   }
 
   function isPhone() {
@@ -73,13 +76,23 @@
   // held upright), within the proven range.
   function designSize(params, width, height) {
     const given = /^(\d{1,4})x(\d{1,4})$/.exec(params.get('size') || '');
-    if (given && +given[1] > 0 && +given[2] > 0 && +given[1] <= MAX_SIDE_PIXELS && +given[2] <= MAX_SIDE_PIXELS) {
+    if (
+      given &&
+      +given[1] > 0 &&
+      +given[2] > 0 &&
+      +given[1] <= MAX_SIDE_PIXELS &&
+      +given[2] <= MAX_SIDE_PIXELS
+    ) {
       return { width: +given[1], height: +given[2] };
     }
     const phone = isPhone();
-    const short = phone ? Math.min(width, height) : width, long = phone ? Math.max(width, height) : height;
-    const fromShape = short > 0 ? Math.round(DESIGN_WIDTH * long / short) : MIN_DESIGN_HEIGHT;
-    return { width: DESIGN_WIDTH, height: Math.max(MIN_DESIGN_HEIGHT, Math.min(MAX_DESIGN_HEIGHT, fromShape)) };
+    const short = phone ? Math.min(width, height) : width,
+      long = phone ? Math.max(width, height) : height;
+    const fromShape = short > 0 ? Math.round((DESIGN_WIDTH * long) / short) : MIN_DESIGN_HEIGHT;
+    return {
+      width: DESIGN_WIDTH,
+      height: Math.max(MIN_DESIGN_HEIGHT, Math.min(MAX_DESIGN_HEIGHT, fromShape)),
+    };
   }
 
   // --- The safe area: the room the notch, the rounded corners and the home bar leave, in CSS pixels,
@@ -101,10 +114,17 @@
   // { left, top, right, bottom } insets and the width and height inside them; insets that would leave
   // no room (a browser's strange answer) are not taken.
   function safeArea() {
-    const width = window.innerWidth, height = window.innerHeight;
+    const width = window.innerWidth,
+      height = window.innerHeight;
     const style = getComputedStyle(probe());
-    let area = { left: inset(style, 'left'), top: inset(style, 'top'), right: inset(style, 'right'), bottom: inset(style, 'bottom') };
-    if (width - area.left - area.right < 1 || height - area.top - area.bottom < 1) area = { left: 0, top: 0, right: 0, bottom: 0 };
+    let area = {
+      left: inset(style, 'left'),
+      top: inset(style, 'top'),
+      right: inset(style, 'right'),
+      bottom: inset(style, 'bottom'),
+    };
+    if (width - area.left - area.right < 1 || height - area.top - area.bottom < 1)
+      area = { left: 0, top: 0, right: 0, bottom: 0 };
     area.width = width - area.left - area.right;
     area.height = height - area.top - area.bottom;
     return area;
@@ -112,7 +132,9 @@
   // Insets change with a rotation (a resize) but also on their own (a browser's bars shown or hidden).
   function onSafeAreaChange(callback) {
     if (typeof ResizeObserver !== 'function') return;
-    new ResizeObserver(function () { callback(); }).observe(probe(), { box: 'border-box' });
+    new ResizeObserver(function () {
+      callback();
+    }).observe(probe(), { box: 'border-box' });
   }
 
   // --- The game's font for the page's own texts: added once the game's files are in (readBytes gives
@@ -123,14 +145,22 @@
     let face;
     try {
       const bytes = readBytes();
-      face = new FontFace(GAME_FONT_FAMILY, bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
+      face = new FontFace(
+        GAME_FONT_FAMILY,
+        bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength)
+      );
     } catch (e) {
       return Promise.resolve(false);
     }
-    return face.load().then(function (loaded) {
-      document.fonts.add(loaded);
-      return true;
-    }, function () { return false; });
+    return face.load().then(
+      function (loaded) {
+        document.fonts.add(loaded);
+        return true;
+      },
+      function () {
+        return false;
+      }
+    );
   }
 
   function element(tag, id, className, parent) {
@@ -158,7 +188,9 @@
         button.onclick = action || null;
         box.hidden = false;
       },
-      hide: function () { box.hidden = true; },
+      hide: function () {
+        box.hidden = true;
+      },
     };
   }
 
@@ -176,7 +208,10 @@
     const elsewhere = view('elsewhere', 'status');
     const told = new Set();
     const pauses = new Set();
-    let started = false, finished = false, stopped = false, inBackground = false;
+    let started = false,
+      finished = false,
+      stopped = false,
+      inBackground = false;
 
     // --- Pauses: the page hidden, a phone held sideways, the game stopped for another tab. ---
     function pause(reason, on) {
@@ -217,7 +252,9 @@
 
     // --- History back: a history entry of the page's own stands before the game; leaving it is the
     // game's back key, and the entry is put back. ---
-    function onGuard() { return !!(history.state && history.state.glimmoBack); }
+    function onGuard() {
+      return !!(history.state && history.state.glimmoBack);
+    }
     function guard() {
       if (!onGuard()) history.pushState({ glimmoBack: true }, '');
     }
@@ -227,7 +264,9 @@
       guard();
     });
     // Browsers may skip entries added before the player touched the page: add it again at a touch.
-    const renew = function () { if (started && !finished && !stopped) guard(); };
+    const renew = function () {
+      if (started && !finished && !stopped) guard();
+    };
     document.addEventListener('touchend', renew, true);
     document.addEventListener('click', renew, true);
     document.addEventListener('keydown', renew, true);
@@ -240,7 +279,9 @@
       if (kind === 'saved') {
         if (!failing) return;
         failing = false;
-        FAILURES.forEach(function (failure) { told.delete(failure); });
+        FAILURES.forEach(function (failure) {
+          told.delete(failure);
+        });
       } else {
         if (told.has(kind)) return;
         told.add(kind);
@@ -268,7 +309,9 @@
       note.addEventListener('touchstart', remove);
       note.addEventListener('mousedown', remove);
       note.addEventListener('click', remove);
-      close.addEventListener('keydown', function (event) { if (event.key === 'Enter' || event.key === ' ') remove(event); });
+      close.addEventListener('keydown', function (event) {
+        if (event.key === 'Enter' || event.key === ' ') remove(event);
+      });
       setTimeout(remove, NOTE_MS);
       placeNotes();
       window.glimmoNotes.push(kind);
@@ -277,9 +320,13 @@
 
     return {
       notify: notify,
-      inputBlocked: function () { return finished || stopped || pauses.size > 0; },
+      inputBlocked: function () {
+        return finished || stopped || pauses.size > 0;
+      },
       // The game is held still (hidden, sideways, or given to another tab): it draws no frames.
-      paused: function () { return inBackground; },
+      paused: function () {
+        return inBackground;
+      },
       useGameFont: useGameFont,
       // The game has started: the history entry goes in and pauses apply.
       started: function () {
@@ -298,7 +345,9 @@
         finished = true;
         turn.hidden = true;
         options.canvas.hidden = true;
-        ended.show(words.ended, words.playAgain, function () { location.reload(); });
+        ended.show(words.ended, words.playAgain, function () {
+          location.reload();
+        });
         if (onGuard()) history.back();
       },
       // Another tab has the game: the way to play here instead.
@@ -308,7 +357,9 @@
           playHere();
         });
       },
-      waitingDone: function () { elsewhere.hide(); },
+      waitingDone: function () {
+        elsewhere.hide();
+      },
       // This tab gives the game to another: no more frames or input.
       stopping: function () {
         if (stopped) return;
@@ -322,7 +373,11 @@
         turn.hidden = true;
         options.canvas.hidden = true;
         elsewhere.show(why === 'taken' ? words.taken : words.elsewhere, words.playHere, function () {
-          try { sessionStorage.setItem(TAKE_OVER_FLAG, '1'); } catch (e) { /* then it asks again */ }
+          try {
+            sessionStorage.setItem(TAKE_OVER_FLAG, '1');
+          } catch (e) {
+            /* then it asks again */
+          }
           location.reload();
         });
       },
@@ -339,7 +394,15 @@
     };
   }
 
-  window.GlimmoShell = { create: create, designSize: designSize, language: language, TEXTS: TEXTS,
-                         safeArea: safeArea, onSafeAreaChange: onSafeAreaChange, GAME_FONT_FAMILY: GAME_FONT_FAMILY,
-                         MIN_DESIGN_HEIGHT: MIN_DESIGN_HEIGHT, MAX_DESIGN_HEIGHT: MAX_DESIGN_HEIGHT };
+  window.GlimmoShell = {
+    create: create,
+    designSize: designSize,
+    language: language,
+    TEXTS: TEXTS,
+    safeArea: safeArea,
+    onSafeAreaChange: onSafeAreaChange,
+    GAME_FONT_FAMILY: GAME_FONT_FAMILY,
+    MIN_DESIGN_HEIGHT: MIN_DESIGN_HEIGHT,
+    MAX_DESIGN_HEIGHT: MAX_DESIGN_HEIGHT,
+  };
 })();

@@ -46,24 +46,31 @@
       starting: 'Starting…',
       game: 'Loading the game',
       failed: 'The game could not be downloaded. Check the connection and reload the page.',
-      packFailed: 'The game\'s files could not be downloaded. Please reload the page.',
+      packFailed: "The game's files could not be downloaded. Please reload the page.",
       offline: 'No network: the game opens as soon as it is back.',
     },
   };
 
-  // The page's language: ?lang=zh or ?lang=en, otherwise the browser's first language.
-  function pickLanguage() {
-    const asked = new URLSearchParams(location.search).get('lang');
+  // The page's language, the one rule every script of the page asks: ?lang=zh or ?lang=en, otherwise the
+  // browser's first language, Chinese for a Chinese one (zh, zh-CN, zh-TW, ...) and English for any other.
+  function pickLanguage(params, browserLanguages) {
+    const asked = params.get('lang');
     if (asked === 'zh' || asked === 'en') return asked;
-    const first = ((navigator.languages && navigator.languages[0]) || navigator.language || '').toLowerCase();
+    const first = String((browserLanguages && browserLanguages[0]) || '').toLowerCase();
     return first.startsWith('zh') ? 'zh' : 'en';
   }
-  const language = pickLanguage();
+  function browserLanguages() {
+    return navigator.languages && navigator.languages.length
+      ? navigator.languages
+      : [navigator.language || ''];
+  }
+  const language = pickLanguage(new URLSearchParams(location.search), browserLanguages());
   const texts = TEXTS[language];
   document.documentElement.lang = language;
   // The game's canvas is named in the page's language for screen readers.
   const gameCanvas = document.getElementById('canvas');
-  if (gameCanvas) gameCanvas.setAttribute('aria-label', language === 'zh' ? '闪闪星光游戏' : 'GlimmoSpecial game');
+  if (gameCanvas)
+    gameCanvas.setAttribute('aria-label', language === 'zh' ? '闪闪星光游戏' : 'GlimmoSpecial game');
 
   const build = window.glimmoBuild || null;
   // ?prefetch=0: packs come only when a screen asks for them (the page's tests of a first open use it).
@@ -82,31 +89,43 @@
   Progress.prototype.left = function () {
     return this.parts.reduce((sum, p) => sum + p.wire * Math.max(0, 1 - p.got / p.size), 0);
   };
-  Progress.prototype.total = function () { return this.parts.reduce((sum, p) => sum + p.wire, 0); };
+  Progress.prototype.total = function () {
+    return this.parts.reduce((sum, p) => sum + p.wire, 0);
+  };
 
   // --- The network as measured so far: bytes that arrived while something was downloading, over the
   // time something was, and how long an answer takes to start. Every fetch of the page counts. ---
   const meter = {
     active: 0,
     since: 0,
-    samples: [],  // [milliseconds of downloading so far, bytes so far]
+    samples: [], // [milliseconds of downloading so far, bytes so far]
     busyMs: 0,
     bytes: 0,
     firstByteMs: [],
-    busy() { return this.busyMs + (this.active ? performance.now() - this.since : 0); },
-    begin() { if (this.active++ === 0) this.since = performance.now(); },
-    end() { if (--this.active === 0) this.busyMs += performance.now() - this.since; },
+    busy() {
+      return this.busyMs + (this.active ? performance.now() - this.since : 0);
+    },
+    begin() {
+      if (this.active++ === 0) this.since = performance.now();
+    },
+    end() {
+      if (--this.active === 0) this.busyMs += performance.now() - this.since;
+    },
     got(bytes) {
       this.bytes += bytes;
       this.samples.push([this.busy(), this.bytes]);
       const from = this.busy() - METER_WINDOW_MS;
       while (this.samples.length > 2 && this.samples[1][0] < from) this.samples.shift();
     },
-    answered(ms) { this.firstByteMs.push(ms); if (this.firstByteMs.length > 8) this.firstByteMs.shift(); },
+    answered(ms) {
+      this.firstByteMs.push(ms);
+      if (this.firstByteMs.length > 8) this.firstByteMs.shift();
+    },
     // Bytes a millisecond, or 0 while too little is known.
     rate() {
       if (this.samples.length < 2) return 0;
-      const [t0, b0] = this.samples[0], [t1, b1] = this.samples[this.samples.length - 1];
+      const [t0, b0] = this.samples[0],
+        [t1, b1] = this.samples[this.samples.length - 1];
       return t1 - t0 >= ESTIMATE_AFTER_MS / 2 && b1 > b0 ? (b1 - b0) / (t1 - t0) : 0;
     },
     // The wait for bytes not yet asked for: a round trip, then the bytes at the measured rate.
@@ -119,13 +138,20 @@
     },
   };
 
-  function megabytes(bytes) { return (bytes / 1e6).toFixed(bytes >= 1e7 ? 0 : 1); }
+  function megabytes(bytes) {
+    return (bytes / 1e6).toFixed(bytes >= 1e7 ? 0 : 1);
+  }
   function describe(progress, since) {
-    const left = progress.left(), total = progress.total();
+    const left = progress.left(),
+      total = progress.total();
     let text = texts.left(megabytes(left));
     const started = progress.parts.some((p) => p.got > 0);
     const ms = meter.estimateMs(left, started);
-    if (left > 0 && ms > 0 && (performance.now() - since > ESTIMATE_AFTER_MS || meter.busy() > ESTIMATE_AFTER_MS)) {
+    if (
+      left > 0 &&
+      ms > 0 &&
+      (performance.now() - since > ESTIMATE_AFTER_MS || meter.busy() > ESTIMATE_AFTER_MS)
+    ) {
       text += ' · ' + texts.seconds(Math.max(1, Math.ceil(ms / 1000)));
     }
     return { share: total > 0 ? 1 - left / total : 1, text };
@@ -167,10 +193,16 @@
   // Every fetch of a page file, for the tests: the file, when it was asked for and when it ended (page
   // clock, ms), whether nobody waited for it, how it ended, and whether the service worker saw it.
   const fetchLog = [];
-  const unkept = new Set();  // files fetched before a service worker controlled the page
+  const unkept = new Set(); // files fetched before a service worker controlled the page
   async function fetchOk(name, options = {}) {
-    const entry = { file: name, at: performance.now(), end: -1, background: !!options.background, result: '',
-                    worker: !!(navigator.serviceWorker && navigator.serviceWorker.controller) };
+    const entry = {
+      file: name,
+      at: performance.now(),
+      end: -1,
+      background: !!options.background,
+      result: '',
+      worker: !!(navigator.serviceWorker && navigator.serviceWorker.controller),
+    };
     fetchLog.push(entry);
     if (!entry.worker) unkept.add(name);
     let response;
@@ -231,7 +263,9 @@
   // --- Packs: one file per pack and language, every file of it written where the game reads it. ---
   const loaded = new Set();
   const inFlight = new Map();
-  function dirname(path) { return path.slice(0, path.lastIndexOf('/')); }
+  function dirname(path) {
+    return path.slice(0, path.lastIndexOf('/'));
+  }
   function writePack(pack, bytes) {
     for (const [path, offset, length] of pack.files) {
       const full = ASSETS_DIR + '/' + path;
@@ -245,10 +279,19 @@
       FS.symlink(ASSETS_DIR + '/' + target, full);
     }
   }
-  function packOf(name) { return build && build.packs[name] ? build.packs[name][language] : null; }
+  function packOf(name) {
+    return build && build.packs[name] ? build.packs[name][language] : null;
+  }
   // onOffline(true) when a try failed for want of a network, onOffline(false) when one goes through.
   // A background fetch is tried once, and stops when its signal says so.
-  async function fetchPack(name, progress, onBytes, untilOnline = false, onOffline = () => {}, background = null) {
+  async function fetchPack(
+    name,
+    progress,
+    onBytes,
+    untilOnline = false,
+    onOffline = () => {},
+    background = null
+  ) {
     const pack = packOf(name);
     const part = progress.add(pack.file);
     let delay = RETRY_MS;
@@ -256,8 +299,12 @@
       try {
         part.got = 0;
         if (untilOnline && navigator.onLine === false) onOffline(true);
-        const bytes = await fetchBytes(pack.file, part, onBytes,
-                                       background ? { background: true, signal: background.signal } : {});
+        const bytes = await fetchBytes(
+          pack.file,
+          part,
+          onBytes,
+          background ? { background: true, signal: background.signal } : {}
+        );
         onOffline(false);
         return bytes;
       } catch (error) {
@@ -272,25 +319,30 @@
   }
 
   // --- A game's pack, fetched when the game asks for it; the game waits meanwhile. ---
-  let wait = null;  // the element over the canvas while a game's pack loads
+  let wait = null; // the element over the canvas while a game's pack loads
   function waitElement() {
     if (!wait) {
       wait = document.createElement('div');
       wait.id = 'pack-wait';
       wait.setAttribute('role', 'status');
-      wait.innerHTML = '<div class="pack-bar"><div class="pack-bar-fill"></div></div><div class="pack-status"></div>';
+      wait.innerHTML =
+        '<div class="pack-bar"><div class="pack-bar-fill"></div></div><div class="pack-status"></div>';
       wait.hidden = true;
       document.body.appendChild(wait);
     }
     return wait;
   }
-  function waitedFor() { return Array.from(inFlight.values()).filter((e) => !e.background); }
+  function waitedFor() {
+    return Array.from(inFlight.values()).filter((e) => !e.background);
+  }
   function notice(text) {
     const element = waitElement();
     element.hidden = false;
     element.querySelector('.pack-bar').hidden = true;
     element.querySelector('.pack-status').textContent = text;
-    setTimeout(() => { if (!waitedFor().length) element.hidden = true; }, NOTICE_MS);
+    setTimeout(() => {
+      if (!waitedFor().length) element.hidden = true;
+    }, NOTICE_MS);
   }
   // Shows the wait over the canvas for an entry a screen waits for: the bar, what is left and the time it
   // should take at the throughput measured so far, or that the network is gone.
@@ -314,13 +366,22 @@
       element.querySelector('.pack-bar-fill').style.width = (100 * now.share).toFixed(1) + '%';
       element.querySelector('.pack-status').textContent = texts.game + ' · ' + now.text;
     };
-    entry.show = () => { if (!element.hidden) show(); };
+    entry.show = () => {
+      if (!element.hidden) show();
+    };
     entry.timer = setTimeout(show, SHOW_WAIT_MS);
     if (entry.offline) show();
   }
   function startGroup(name, background) {
-    const entry = { progress: new Progress(), background, offline: false, show: () => {}, timer: 0, done: false,
-                    stop: background ? new AbortController() : null };
+    const entry = {
+      progress: new Progress(),
+      background,
+      offline: false,
+      show: () => {},
+      timer: 0,
+      done: false,
+      stop: background ? new AbortController() : null,
+    };
     const onOffline = (now) => {
       entry.offline = now;
       if (now && !entry.background) {
@@ -333,7 +394,8 @@
       .then((bytes) => {
         writePack(packOf(name), bytes);
         loaded.add(name);
-      }).finally(() => {
+      })
+      .finally(() => {
         entry.done = true;
         clearTimeout(entry.timer);
         inFlight.delete(name);
@@ -375,13 +437,16 @@
     if (!packOf(name) || loaded.has(name)) return true;
     const running = inFlight.get(name);
     if (!running || running.background) {
-      loadGroup(name).then(() => {
-        Module.ccall('glimmoFilesArrived', null, ['string'], [name]);
-      }, (error) => {
-        console.warn('pack ' + name + ': ' + error.message);
-        Module.ccall('glimmoFilesFailed', null, ['string'], [name]);
-        notice(texts.packFailed);
-      });
+      loadGroup(name).then(
+        () => {
+          Module.ccall('glimmoFilesArrived', null, ['string'], [name]);
+        },
+        (error) => {
+          console.warn('pack ' + name + ': ' + error.message);
+          Module.ccall('glimmoFilesFailed', null, ['string'], [name]);
+          notice(texts.packFailed);
+        }
+      );
     }
     return false;
   }
@@ -391,24 +456,39 @@
   // browser's cache) so that it keeps them. ---
   const background_ = {
     running: false,
-    here: null,        // the pack of the screen the player is on: its games come first
+    here: null, // the pack of the screen the player is on: its games come first
     failedAt: new Map(),
     wakeUp: null,
     done: false,
-    near(name) { this.here = name; },
-    wake() { if (this.wakeUp) this.wakeUp(); },
+    near(name) {
+      this.here = name;
+    },
+    wake() {
+      if (this.wakeUp) this.wakeUp();
+    },
     sleep(ms) {
       return new Promise((resolve) => {
         const timer = ms > 0 ? setTimeout(resolve, ms) : 0;
-        this.wakeUp = () => { clearTimeout(timer); this.wakeUp = null; resolve(); };
+        this.wakeUp = () => {
+          clearTimeout(timer);
+          this.wakeUp = null;
+          resolve();
+        };
       });
     },
     order() {
-      const names = [].concat((build.next || {})[this.here] || [], (build.next || {})[build.firstPack] || [],
-                              Object.keys(build.packs));
-      return names.filter((n, i) => names.indexOf(n) === i && packOf(n) && !loaded.has(n) && !inFlight.has(n));
+      const names = [].concat(
+        (build.next || {})[this.here] || [],
+        (build.next || {})[build.firstPack] || [],
+        Object.keys(build.packs)
+      );
+      return names.filter(
+        (n, i) => names.indexOf(n) === i && packOf(n) && !loaded.has(n) && !inFlight.has(n)
+      );
     },
-    controlled() { return !!(navigator.serviceWorker && navigator.serviceWorker.controller); },
+    controlled() {
+      return !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+    },
     async run() {
       if (this.running || !build || !prefetch) return;
       this.running = true;
@@ -419,12 +499,17 @@
           continue;
         }
         const now = performance.now();
-        const next = this.order().find((n) => !(now - (this.failedAt.get(n) || -Infinity) < BACKGROUND_RETRY_MS));
+        const next = this.order().find(
+          (n) => !(now - (this.failedAt.get(n) || -Infinity) < BACKGROUND_RETRY_MS)
+        );
         if (next) {
           const entry = startGroup(next, true);
-          await entry.promise.then(() => this.failedAt.delete(next), (error) => {
-            if (error.name !== 'AbortError') this.failedAt.set(next, performance.now());
-          });
+          await entry.promise.then(
+            () => this.failedAt.delete(next),
+            (error) => {
+              if (error.name !== 'AbortError') this.failedAt.set(next, performance.now());
+            }
+          );
           continue;
         }
         if (this.controlled() && unkept.size) {
@@ -435,7 +520,7 @@
             await response.arrayBuffer();
             response.logEntry.result = 'ok';
             response.logEntry.end = performance.now();
-          } catch (error) {
+          } catch {
             unkept.add(file);
             await this.sleep(BACKGROUND_RETRY_MS);
           }
@@ -462,7 +547,9 @@
     if (!('serviceWorker' in navigator) || !build) return;
     // The icons are kept by the worker as they pass, last.
     for (const icon of build.icons || []) unkept.add(icon);
-    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('service worker: ' + error.message));
+    navigator.serviceWorker
+      .register('sw.js')
+      .catch((error) => console.warn('service worker: ' + error.message));
   }
 
   // --- Start: the program's files and the first pack are fetched at once, in parallel, right after the
@@ -484,20 +571,24 @@
     const wasmName = build.files['glimmospecial.wasm'];
     const wasmPart = firstProgress.add(wasmName);
     // The program compiles while it downloads; one copy of the stream is only counted.
-    downloads.wasm = firstFrame.then(() => fetchOk(wasmName)).then((response) => {
-      if (!response.body || !response.body.tee || !WebAssembly.compileStreaming) {
-        return readAll(response, wasmPart, firstBytes).then((bytes) => WebAssembly.compile(bytes));
-      }
-      // From the service worker's cache there is nothing to wait for, and the response itself lets the
-      // browser keep the compiled code for the next launch.
-      if (navigator.serviceWorker && navigator.serviceWorker.controller) {
-        wasmPart.got = wasmPart.size;
-        return WebAssembly.compileStreaming(response);
-      }
-      const [compiled, counted] = response.body.tee();
-      readAll(new Response(counted), wasmPart, firstBytes).catch(() => {});
-      return WebAssembly.compileStreaming(new Response(compiled, { headers: { 'Content-Type': 'application/wasm' } }));
-    });
+    downloads.wasm = firstFrame
+      .then(() => fetchOk(wasmName))
+      .then((response) => {
+        if (!response.body || !response.body.tee || !WebAssembly.compileStreaming) {
+          return readAll(response, wasmPart, firstBytes).then((bytes) => WebAssembly.compile(bytes));
+        }
+        // From the service worker's cache there is nothing to wait for, and the response itself lets the
+        // browser keep the compiled code for the next launch.
+        if (navigator.serviceWorker && navigator.serviceWorker.controller) {
+          wasmPart.got = wasmPart.size;
+          return WebAssembly.compileStreaming(response);
+        }
+        const [compiled, counted] = response.body.tee();
+        readAll(new Response(counted), wasmPart, firstBytes).catch(() => {});
+        return WebAssembly.compileStreaming(
+          new Response(compiled, { headers: { 'Content-Type': 'application/wasm' } })
+        );
+      });
     const jsName = build.files['glimmospecial.js'];
     const jsPart = firstProgress.add(jsName);
     downloads.js = firstFrame.then(() => fetchBytes(jsName, jsPart, firstBytes));
@@ -522,19 +613,22 @@
     Module.locateFile = (path) => build.files[path] || path;
     Module.setStatus = function () {};
     Module.instantiateWasm = function (imports, receive) {
-      downloads.wasm.then((module) => WebAssembly.instantiate(module, imports))
+      downloads.wasm
+        .then((module) => WebAssembly.instantiate(module, imports))
         .then((instance) => receive(instance), failed);
       return {};
     };
-    Module.preRun = (Module.preRun || []).concat([function () {
-      Module.addRunDependency('first-pack');
-      downloads.firstPack.then((bytes) => {
-        writePack(packOf(build.firstPack), bytes);
-        loaded.add(build.firstPack);
-        if (status) status.textContent = texts.starting;
-        Module.removeRunDependency('first-pack');
-      }, failed);
-    }]);
+    Module.preRun = (Module.preRun || []).concat([
+      function () {
+        Module.addRunDependency('first-pack');
+        downloads.firstPack.then((bytes) => {
+          writePack(packOf(build.firstPack), bytes);
+          loaded.add(build.firstPack);
+          if (status) status.textContent = texts.starting;
+          Module.removeRunDependency('first-pack');
+        }, failed);
+      },
+    ]);
     Module.glimmoFetchFiles = filesForGame;
     const started = Module.glimmoStarted;
     Module.glimmoStarted = function (ok, reason) {
@@ -555,16 +649,26 @@
 
   window.glimmoLoader = {
     language,
+    pickLanguage,
+    browserLanguages,
     build: build ? build.id : '',
     start,
     // Resolves once a game's pack is in the file system (and the game knows); tests load ahead with it.
-    load: (name) => loadGroup(name).then(() => {
-      if (gameStarted) Module.ccall('glimmoFilesArrived', null, ['string'], [name]);
-    }),
+    load: (name) =>
+      loadGroup(name).then(() => {
+        if (gameStarted) Module.ccall('glimmoFilesArrived', null, ['string'], [name]);
+      }),
     loaded: () => Array.from(loaded),
     // The page's fetches so far, and whether everything of its language is kept for an offline launch.
-    fetches: () => fetchLog.map((e) => ({ file: e.file, at: e.at, end: e.end, background: e.background,
-                                          result: e.result, worker: e.worker })),
+    fetches: () =>
+      fetchLog.map((e) => ({
+        file: e.file,
+        at: e.at,
+        end: e.end,
+        background: e.background,
+        result: e.result,
+        worker: e.worker,
+      })),
     kept: () => background_.done,
     // The packs on their way: [name, whether nobody waits for it].
     inFlight: () => Array.from(inFlight, ([name, e]) => [name, e.background]),

@@ -10,7 +10,9 @@
   // The game's own text font: the page's notes and views are set in it too, so they read the same on
   // every device (the subset holds the page's characters).
   const GAME_FONT = ASSETS_DIR + '/fonts/minijz.ttf';
-  const TOUCH_DOWN = 0, TOUCH_MOVE = 1, TOUCH_UP = 2;
+  const TOUCH_DOWN = 0,
+    TOUCH_MOVE = 1,
+    TOUCH_UP = 2;
   const KEYS = { Escape: 6, Backspace: 7, ArrowLeft: 26, ArrowRight: 27, ArrowUp: 28, ArrowDown: 29 };
   const CAN_SHOW_OTHER_GAME_CODE = 10000;
   const WALL_POINTS_CODE = 12000;
@@ -48,11 +50,15 @@
   }
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-    showMessage('This browser cannot run the game: it has no WebAssembly. Please open this page in a current browser.');
+    showMessage(
+      'This browser cannot run the game: it has no WebAssembly. Please open this page in a current browser.'
+    );
     return;
   }
   if (!webGlAvailable()) {
-    showMessage('This browser cannot draw the game: WebGL is turned off or missing. Please turn it on or use another browser.');
+    showMessage(
+      'This browser cannot draw the game: WebGL is turned off or missing. Please turn it on or use another browser.'
+    );
     return;
   }
 
@@ -71,24 +77,37 @@
     return 1;
   }
   // The first multiple of step at or after value, and the last at or before it.
-  function stepUp(value, step) { return Math.ceil(value / step - 1e-9) * step; }
-  function stepDown(value, step) { return Math.floor(value / step + 1e-9) * step; }
-  let shell = null, gameStarted = false;
+  function stepUp(value, step) {
+    return Math.ceil(value / step - 1e-9) * step;
+  }
+  function stepDown(value, step) {
+    return Math.floor(value / step + 1e-9) * step;
+  }
+  let shell = null,
+    gameStarted = false;
   function fitCanvas() {
     const area = GlimmoShell.safeArea();
     const scale = Math.min(area.width / GAME_WIDTH, area.height / GAME_HEIGHT);
     const ratio = window.devicePixelRatio || 1;
     const step = cssStep(ratio);
-    const right = area.left + area.width, bottom = area.top + area.height;
-    const cssWidth = Math.max(step, stepDown(Math.min(GAME_WIDTH * scale, right - stepUp(area.left, step)), step));
-    const cssHeight = Math.max(step, stepDown(Math.min(GAME_HEIGHT * scale, bottom - stepUp(area.top, step)), step));
+    const right = area.left + area.width,
+      bottom = area.top + area.height;
+    const cssWidth = Math.max(
+      step,
+      stepDown(Math.min(GAME_WIDTH * scale, right - stepUp(area.left, step)), step)
+    );
+    const cssHeight = Math.max(
+      step,
+      stepDown(Math.min(GAME_HEIGHT * scale, bottom - stepUp(area.top, step)), step)
+    );
     const left = Math.max(stepUp(area.left, step), stepDown(area.left + (area.width - cssWidth) / 2, step));
     const top = Math.max(stepUp(area.top, step), stepDown(area.top + (area.height - cssHeight) / 2, step));
     canvas.style.width = cssWidth + 'px';
     canvas.style.height = cssHeight + 'px';
     canvas.style.left = left + 'px';
     canvas.style.top = top + 'px';
-    const bufferWidth = Math.max(1, Math.round(cssWidth * ratio)), bufferHeight = Math.max(1, Math.round(cssHeight * ratio));
+    const bufferWidth = Math.max(1, Math.round(cssWidth * ratio)),
+      bufferHeight = Math.max(1, Math.round(cssHeight * ratio));
     edges.place({ left: left, top: top, width: cssWidth, height: cssHeight });
     if (canvas.width === bufferWidth && canvas.height === bufferHeight) return;
     canvas.width = bufferWidth;
@@ -112,7 +131,10 @@
   const EDGE_SOFTEN = 2;
   const edges = (function () {
     const sides = {};
-    let gl = null, drawn = false, sampledAt = -Infinity, box = null;
+    let gl = null,
+      drawn = false,
+      sampledAt = -Infinity,
+      box = null;
     for (const side of ['top', 'bottom', 'left', 'right']) {
       const bar = document.createElement('canvas');
       bar.className = 'edge-fill';
@@ -123,9 +145,11 @@
       sides[side] = { bar: bar, context: null, shown: false };
     }
     function layout(side, b) {
-      const W = window.innerWidth, H = window.innerHeight;
+      const W = window.innerWidth,
+        H = window.innerHeight;
       if (side === 'top') return { left: b.left, top: 0, width: b.width, height: b.top };
-      if (side === 'bottom') return { left: b.left, top: b.top + b.height, width: b.width, height: H - b.top - b.height };
+      if (side === 'bottom')
+        return { left: b.left, top: b.top + b.height, width: b.width, height: H - b.top - b.height };
       if (side === 'left') return { left: 0, top: b.top, width: b.left, height: b.height };
       return { left: b.left + b.width, top: b.top, width: W - b.left - b.width, height: b.height };
     }
@@ -135,7 +159,8 @@
     }
     // The edge's pixels, from the top left along the edge: RGBA bytes and their count.
     function readEdge(side) {
-      const w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
+      const w = gl.drawingBufferWidth,
+        h = gl.drawingBufferHeight;
       const across = side === 'top' || side === 'bottom';
       const count = across ? w : h;
       const pixels = new Uint8Array(count * 4);
@@ -146,7 +171,9 @@
       if (!across) {
         for (let i = 0, j = count - 1; i < j; ++i, --j) {
           for (let c = 0; c < 4; ++c) {
-            const t = pixels[i * 4 + c]; pixels[i * 4 + c] = pixels[j * 4 + c]; pixels[j * 4 + c] = t;
+            const t = pixels[i * 4 + c];
+            pixels[i * 4 + c] = pixels[j * 4 + c];
+            pixels[j * 4 + c] = t;
           }
         }
       }
@@ -156,9 +183,12 @@
       const entry = sides[side];
       const across = side === 'top' || side === 'bottom';
       const samples = Math.max(1, Math.ceil(edge.count / EDGE_STEP));
-      const boxes = new Float32Array(samples * 3), line = new Float32Array(samples * 3), mean = [0, 0, 0];
+      const boxes = new Float32Array(samples * 3),
+        line = new Float32Array(samples * 3),
+        mean = [0, 0, 0];
       for (let s = 0; s < samples; ++s) {
-        const from = s * EDGE_STEP, to = Math.min(edge.count, from + EDGE_STEP);
+        const from = s * EDGE_STEP,
+          to = Math.min(edge.count, from + EDGE_STEP);
         for (let c = 0; c < 3; ++c) {
           let sum = 0;
           for (let i = from; i < to; ++i) sum += edge.pixels[i * 4 + c];
@@ -169,7 +199,8 @@
       // Softened along the edge, so a lone bright pixel there (a star) is not drawn out as a streak.
       for (let s = 0; s < samples; ++s) {
         for (let c = 0; c < 3; ++c) {
-          let sum = 0, weights = 0;
+          let sum = 0,
+            weights = 0;
           for (let k = -EDGE_SOFTEN; k <= EDGE_SOFTEN; ++k) {
             const at = s + k;
             if (at < 0 || at >= samples) continue;
@@ -181,7 +212,8 @@
         }
       }
       const bar = entry.bar;
-      const width = across ? samples : EDGE_FADE_STEPS, height = across ? EDGE_FADE_STEPS : samples;
+      const width = across ? samples : EDGE_FADE_STEPS,
+        height = across ? EDGE_FADE_STEPS : samples;
       if (bar.width !== width || bar.height !== height || !entry.context) {
         bar.width = width;
         bar.height = height;
@@ -194,9 +226,11 @@
           // step 0 is beside the game; the last step is the edge's average.
           const keep = 1 - step / (EDGE_FADE_STEPS - 1);
           const outward = side === 'top' || side === 'left' ? EDGE_FADE_STEPS - 1 - step : step;
-          const x = across ? s : outward, y = across ? outward : s;
+          const x = across ? s : outward,
+            y = across ? outward : s;
           const at = (y * width + x) * 4;
-          for (let c = 0; c < 3; ++c) image.data[at + c] = Math.round(line[s * 3 + c] * keep + mean[c] * (1 - keep));
+          for (let c = 0; c < 3; ++c)
+            image.data[at + c] = Math.round(line[s * 3 + c] * keep + mean[c] * (1 - keep));
           image.data[at + 3] = 255;
         }
       }
@@ -208,7 +242,8 @@
       place: function (b) {
         box = b;
         for (const side in sides) {
-          const r = room(side), bar = sides[side].bar;
+          const r = room(side),
+            bar = sides[side].bar;
           bar.hidden = !r || !sides[side].shown;
           if (!r) continue;
           bar.style.left = r.left + 'px';
@@ -223,7 +258,10 @@
         gl = context;
         for (const name of ['drawArrays', 'drawElements']) {
           const real = gl[name];
-          gl[name] = function () { drawn = true; return real.apply(gl, arguments); };
+          gl[name] = function () {
+            drawn = true;
+            return real.apply(gl, arguments);
+          };
         }
       },
       // After the game's frame, in the same task (the drawing buffer is not kept past it).
@@ -249,7 +287,9 @@
         keep(edgeStats, performance.now() - started);
         // The corners beside both a bar above or below and one at a side show the edges' average.
         if (means.length > 0) {
-          const average = [0, 1, 2].map((c) => Math.round(means.reduce((sum, m) => sum + m[c], 0) / means.length));
+          const average = [0, 1, 2].map((c) =>
+            Math.round(means.reduce((sum, m) => sum + m[c], 0) / means.length)
+          );
           document.body.style.backgroundColor = 'rgb(' + average.join(',') + ')';
         }
       },
@@ -266,19 +306,29 @@
   shell = GlimmoShell.create({
     canvas: canvas,
     params: params,
-    sendKey: function (code) { Module._glimmoKey(code); },
-    setBackground: function (hidden) { Module._glimmoVisibility(hidden ? 1 : 0); },
-    stopFrames: function () { framesStopped = true; },
+    sendKey: function (code) {
+      Module._glimmoKey(code);
+    },
+    setBackground: function (hidden) {
+      Module._glimmoVisibility(hidden ? 1 : 0);
+    },
+    stopFrames: function () {
+      framesStopped = true;
+    },
   });
   const storage = GlimmoStorage.create({
     dir: DATA_DIR,
-    fs: function () { return FS; },
+    fs: function () {
+      return FS;
+    },
     notify: shell.notify,
     busy: shell.busy,
     stopping: shell.stopping,
     stopped: shell.stopped,
   });
-  function syncStore() { storage.sync(); }
+  function syncStore() {
+    storage.sync();
+  }
 
   // --- Sound: Web Audio, unlocked by the first touch's end, click or key (a touch's start is not a
   // gesture that may start sound). ---
@@ -307,7 +357,9 @@
         let promise;
         try {
           const bytes = FS.readFile(path);
-          promise = audio.context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
+          promise = audio.context.decodeAudioData(
+            bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength)
+          );
         } catch (e) {
           promise = Promise.reject(e);
         }
@@ -320,15 +372,20 @@
         if (loop) audio.pendingLoop = { path: path, volume: volume };
         return;
       }
-      audio.buffer(path).then(function (decoded) {
-        const source = audio.context.createBufferSource();
-        const gain = audio.context.createGain();
-        source.buffer = decoded;
-        source.loop = loop;
-        gain.gain.value = Math.max(0, Math.min(1, volume));
-        source.connect(gain).connect(audio.context.destination);
-        source.start();
-      }, function () { /* a sound that cannot be decoded is not played, as on the desktop */ });
+      audio.buffer(path).then(
+        function (decoded) {
+          const source = audio.context.createBufferSource();
+          const gain = audio.context.createGain();
+          source.buffer = decoded;
+          source.loop = loop;
+          gain.gain.value = Math.max(0, Math.min(1, volume));
+          source.connect(gain).connect(audio.context.destination);
+          source.start();
+        },
+        function () {
+          /* a sound that cannot be decoded is not played, as on the desktop */
+        }
+      );
     },
   };
 
@@ -352,11 +409,11 @@
   };
 
   // --- Input: the first finger is the touch, the mouse stands for it on a desktop. ---
-  let finger = null;  // the identifier of the finger down, or 'mouse'
+  let finger = null; // the identifier of the finger down, or 'mouse'
   function gamePoint(clientX, clientY) {
     const box = canvas.getBoundingClientRect();
     return {
-      x: (clientX - box.left) / box.width * GAME_WIDTH,
+      x: ((clientX - box.left) / box.width) * GAME_WIDTH,
       y: (1 - (clientY - box.top) / box.height) * GAME_HEIGHT,
     };
   }
@@ -374,19 +431,27 @@
   }
   function listenInput() {
     const options = { passive: false };
-    document.addEventListener('touchstart', function (event) {
-      if (onPage(event)) return;
-      event.preventDefault();
-      if (finger !== null || shell.inputBlocked()) return;
-      const touch = event.changedTouches[0];
-      finger = touch.identifier;
-      sendTouch(TOUCH_DOWN, touch.clientX, touch.clientY);
-    }, options);
-    document.addEventListener('touchmove', function (event) {
-      event.preventDefault();
-      const touch = findTouch(event.changedTouches, finger);
-      if (touch) sendTouch(TOUCH_MOVE, touch.clientX, touch.clientY);
-    }, options);
+    document.addEventListener(
+      'touchstart',
+      function (event) {
+        if (onPage(event)) return;
+        event.preventDefault();
+        if (finger !== null || shell.inputBlocked()) return;
+        const touch = event.changedTouches[0];
+        finger = touch.identifier;
+        sendTouch(TOUCH_DOWN, touch.clientX, touch.clientY);
+      },
+      options
+    );
+    document.addEventListener(
+      'touchmove',
+      function (event) {
+        event.preventDefault();
+        const touch = findTouch(event.changedTouches, finger);
+        if (touch) sendTouch(TOUCH_MOVE, touch.clientX, touch.clientY);
+      },
+      options
+    );
     const touchEnd = function (event) {
       if (event.type === 'touchend') audio.unlock();
       if (finger === null) return;
@@ -398,7 +463,9 @@
     };
     document.addEventListener('touchend', touchEnd, options);
     document.addEventListener('touchcancel', touchEnd, options);
-    document.addEventListener('click', function () { audio.unlock(); });
+    document.addEventListener('click', function () {
+      audio.unlock();
+    });
     document.addEventListener('mousedown', function (event) {
       if (onPage(event) || finger !== null || event.button !== 0 || shell.inputBlocked()) return;
       finger = 'mouse';
@@ -412,8 +479,12 @@
       finger = null;
       sendTouch(TOUCH_UP, event.clientX, event.clientY);
     });
-    document.addEventListener('dblclick', function (event) { event.preventDefault(); });
-    document.addEventListener('gesturestart', function (event) { event.preventDefault(); });
+    document.addEventListener('dblclick', function (event) {
+      event.preventDefault();
+    });
+    document.addEventListener('gesturestart', function (event) {
+      event.preventDefault();
+    });
     document.addEventListener('keydown', function (event) {
       audio.unlock();
       const code = KEYS[event.key];
@@ -460,22 +531,30 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
-    preRun: [function () {
-      FS.mkdir(DATA_DIR);
-      Module.addRunDependency('store');
-      storage.start(function () {
-        shell.waitingDone();
-        Module.removeRunDependency('store');
-      }, shell.takeOverAtOnce());
-    }],
+    preRun: [
+      function () {
+        FS.mkdir(DATA_DIR);
+        Module.addRunDependency('store');
+        storage.start(function () {
+          shell.waitingDone();
+          Module.removeRunDependency('store');
+        }, shell.takeOverAtOnce());
+      },
+    ],
     setStatus: function (text) {
       const parts = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
-      if (parts) progressBar.style.width = (100 * Number(parts[1]) / Number(parts[2])).toFixed(1) + '%';
+      if (parts) progressBar.style.width = ((100 * Number(parts[1])) / Number(parts[2])).toFixed(1) + '%';
       if (text) statusLine.textContent = text.replace(/\s*\(.*\)$/, '…');
     },
-    print: function (text) { console.log(text); },
-    printErr: function (text) { console.warn(text); },
-    onAbort: function (what) { showMessage('The game stopped with an error: ' + what); },
+    print: function (text) {
+      console.log(text);
+    },
+    printErr: function (text) {
+      console.warn(text);
+    },
+    onAbort: function (what) {
+      showMessage('The game stopped with an error: ' + what);
+    },
     glimmoStarted: function (ok, reason) {
       if (!ok) {
         showMessage('The game could not start: ' + reason);
@@ -486,7 +565,9 @@
       window.glimmoLoadMilliseconds = performance.now() - startedAt;
       storage.checkDamaged();
       edges.watch(canvas.getContext('webgl'));
-      shell.useGameFont(function () { return FS.readFile(GAME_FONT); });
+      shell.useGameFont(function () {
+        return FS.readFile(GAME_FONT);
+      });
       shell.started();
       gameStarted = true;
       // A game that starts paused (a phone held sideways) shows its first screen behind the note.
@@ -497,7 +578,9 @@
       listenInput();
       requestAnimationFrame(frame);
     },
-    glimmoHostRequest: function (request) { window.glimmoHost.request(request); },
+    glimmoHostRequest: function (request) {
+      window.glimmoHost.request(request);
+    },
     glimmoSyncStore: syncStore,
     // ?clock=script: only runner commands (glimmoCommand) move the game on, as in the headless runner.
     glimmoScriptClock: params.get('clock') === 'script',
@@ -505,7 +588,9 @@
   };
 
   // The runner's dump and commands, so one test language drives the page and the headless runner.
-  window.glimmoDump = function () { return Module.UTF8ToString(Module._glimmoDumpLine()); };
+  window.glimmoDump = function () {
+    return Module.UTF8ToString(Module._glimmoDumpLine());
+  };
   window.glimmoCommand = function (line) {
     return Module.ccall('glimmoRunCommand', 'string', ['string'], [String(line)]);
   };

@@ -43,13 +43,20 @@
   }
 
   function isFileRecord(value) {
-    return value !== null && typeof value === 'object' &&
-           (value.contents instanceof Uint8Array || value.contents instanceof ArrayBuffer) &&
-           (value.mode === undefined || (value.mode & 0o170000) === 0o100000);
+    return (
+      value !== null &&
+      typeof value === 'object' &&
+      (value.contents instanceof Uint8Array || value.contents instanceof ArrayBuffer) &&
+      (value.mode === undefined || (value.mode & 0o170000) === 0o100000)
+    );
   }
   function isDirectoryRecord(value) {
-    return value !== null && typeof value === 'object' && typeof value.mode === 'number' &&
-           (value.mode & 0o170000) === 0o040000;
+    return (
+      value !== null &&
+      typeof value === 'object' &&
+      typeof value.mode === 'number' &&
+      (value.mode & 0o170000) === 0o040000
+    );
   }
 
   // options: dir (the data folder), fs (a function giving Emscripten's FS once it exists), notify(kind),
@@ -70,8 +77,14 @@
     const unreadable = new Set();
     // Files in the data folder that came from the database or were already reported.
     const known = new Set();
-    let dirty = false, syncing = false, again = false, stopped = false, holding = false;
-    let failure = null, retryTimer = null, releaseLock = null;
+    let dirty = false,
+      syncing = false,
+      again = false,
+      stopped = false,
+      holding = false;
+    let failure = null,
+      retryTimer = null,
+      releaseLock = null;
     let waiters = [];
     const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel(CHANNEL_NAME) : null;
 
@@ -79,9 +92,13 @@
       if (options.notify) options.notify(kind, detail);
     }
 
-    function fs() { return options.fs(); }
+    function fs() {
+      return options.fs();
+    }
 
-    function path(name) { return dir + '/' + name; }
+    function path(name) {
+      return dir + '/' + name;
+    }
 
     function localFiles() {
       const FS = fs();
@@ -106,7 +123,9 @@
         clearTimeout(timer);
         callback(error, database, created);
       };
-      const timer = setTimeout(function () { answer(new Error('IndexedDB did not answer')); }, OPEN_TIMEOUT_MS);
+      const timer = setTimeout(function () {
+        answer(new Error('IndexedDB did not answer'));
+      }, OPEN_TIMEOUT_MS);
       let factory;
       try {
         factory = window.indexedDB;
@@ -162,7 +181,9 @@
       database.onversionchange = function () {
         database.close();
         if (db === database) db = null;
-        setTimeout(function () { if (!stopped) sync(); }, 0);
+        setTimeout(function () {
+          if (!stopped) sync();
+        }, 0);
       };
       // The browser closed it (site data cleared, storage evicted): write it again whole at once.
       database.onclose = function () {
@@ -224,9 +245,15 @@
           }
           at.continue();
         };
-        tx.oncomplete = function () { finishLoad(null, files); };
-        tx.onabort = function () { finishLoad(tx.error || new Error('reading IndexedDB was aborted')); };
-        tx.onerror = function (event) { event.preventDefault(); };
+        tx.oncomplete = function () {
+          finishLoad(null, files);
+        };
+        tx.onabort = function () {
+          finishLoad(tx.error || new Error('reading IndexedDB was aborted'));
+        };
+        tx.onerror = function (event) {
+          event.preventDefault();
+        };
 
         function finishLoad(readError, read) {
           if (readError) {
@@ -256,7 +283,9 @@
       try {
         const tx = database.transaction(STORE, 'readwrite');
         tx.objectStore(STORE).put(token, OWNER_KEY);
-        tx.onerror = function (event) { event.preventDefault(); };
+        tx.onerror = function (event) {
+          event.preventDefault();
+        };
       } catch (e) {
         // The first write puts it.
       }
@@ -266,7 +295,9 @@
     function checkDamaged() {
       let found = [];
       try {
-        found = localFiles().filter(function (name) { return DAMAGED_FILE.test(name) && !known.has(name); });
+        found = localFiles().filter(function (name) {
+          return DAMAGED_FILE.test(name) && !known.has(name);
+        });
       } catch (e) {
         return;
       }
@@ -298,7 +329,10 @@
       };
       const puts = function () {
         for (const name of names) {
-          store.put({ timestamp: new Date(stamp), mode: FILE_MODE, contents: FS.readFile(path(name)) }, path(name));
+          store.put(
+            { timestamp: new Date(stamp), mode: FILE_MODE, contents: FS.readFile(path(name)) },
+            path(name)
+          );
         }
       };
       const collide = names.map(path).filter(function (key) {
@@ -345,9 +379,15 @@
           finish(e, false);
           return;
         }
-        tx.oncomplete = function () { finish(null); };
-        tx.onabort = function () { finish(tx.error || new Error('writing IndexedDB was aborted'), false); };
-        tx.onerror = function (event) { event.preventDefault(); };
+        tx.oncomplete = function () {
+          finish(null);
+        };
+        tx.onabort = function () {
+          finish(tx.error || new Error('writing IndexedDB was aborted'), false);
+        };
+        tx.onerror = function (event) {
+          event.preventDefault();
+        };
         try {
           const owner = tx.objectStore(STORE).get(OWNER_KEY);
           owner.onsuccess = function () {
@@ -362,11 +402,17 @@
               writeFiles(tx, new Set());
             } else {
               const keys = tx.objectStore(STORE).getAllKeys();
-              keys.onsuccess = function () { writeFiles(tx, new Set(keys.result.map(String))); };
+              keys.onsuccess = function () {
+                writeFiles(tx, new Set(keys.result.map(String)));
+              };
             }
           };
         } catch (e) {
-          try { tx.abort(); } catch (ignored) { /* already finished */ }
+          try {
+            tx.abort();
+          } catch (ignored) {
+            /* already finished */
+          }
           finish(e, false);
         }
       });
@@ -381,7 +427,9 @@
       if (takenFrom) {
         const left = waiters;
         waiters = [];
-        left.forEach(function (waiter) { waiter.reject(new Error('another tab has the store')); });
+        left.forEach(function (waiter) {
+          waiter.reject(new Error('another tab has the store'));
+        });
         lost();
         return;
       }
@@ -400,7 +448,9 @@
         dirty = false;
         const done = waiters;
         waiters = [];
-        done.forEach(function (waiter) { waiter.resolve(); });
+        done.forEach(function (waiter) {
+          waiter.resolve();
+        });
         if (finished) finished();
         return;
       }
@@ -436,7 +486,9 @@
     function synced() {
       if (stopped) return Promise.reject(new Error('this tab no longer keeps the store'));
       if (!dirty && !syncing) {
-        return owned ? Promise.resolve() : Promise.reject(new Error('the store could not be read from IndexedDB'));
+        return owned
+          ? Promise.resolve()
+          : Promise.reject(new Error('the store could not be read from IndexedDB'));
       }
       return new Promise(function (resolve, reject) {
         waiters.push({ resolve: resolve, reject: reject });
@@ -449,7 +501,9 @@
       holding = true;
       token.at = Date.now();
       granted();
-      return new Promise(function (resolve) { releaseLock = resolve; });
+      return new Promise(function (resolve) {
+        releaseLock = resolve;
+      });
     }
 
     function lost() {
@@ -501,9 +555,11 @@
         got = true;
         return hold(granted);
       };
-      navigator.locks.request(LOCK_NAME, waiting ? { signal: waiting.signal } : {}, onGranted).catch(function (error) {
-        if (errorName(error) !== 'AbortError' || got) lost();
-      });
+      navigator.locks
+        .request(LOCK_NAME, waiting ? { signal: waiting.signal } : {}, onGranted)
+        .catch(function (error) {
+          if (errorName(error) !== 'AbortError' || got) lost();
+        });
       if (!waiting) return;
       setTimeout(function () {
         if (got) return;
@@ -515,7 +571,9 @@
     // Before the game starts: the lock, then the files. takeOverAtOnce skips asking (the player already
     // chose to play here).
     function start(done, takeOverAtOnce) {
-      const granted = function () { load(done); };
+      const granted = function () {
+        load(done);
+      };
       if (!navigator.locks || typeof navigator.locks.request !== 'function') {
         holding = true;
         granted();
@@ -525,11 +583,16 @@
         takeOver(granted);
         return;
       }
-      navigator.locks.request(LOCK_NAME, { ifAvailable: true }, function (lock) {
-        if (lock) return hold(granted);
-        if (options.busy) options.busy(function () { takeOver(granted); });
-        return undefined;
-      }).catch(lost);
+      navigator.locks
+        .request(LOCK_NAME, { ifAvailable: true }, function (lock) {
+          if (lock) return hold(granted);
+          if (options.busy)
+            options.busy(function () {
+              takeOver(granted);
+            });
+          return undefined;
+        })
+        .catch(lost);
     }
 
     return {
@@ -539,8 +602,15 @@
       checkDamaged: checkDamaged,
       // For tests and the curious: where the store stands.
       state: function () {
-        return { dirty: dirty, syncing: syncing, failure: failure, owned: owned, open: db !== null,
-                 holding: holding, stopped: stopped };
+        return {
+          dirty: dirty,
+          syncing: syncing,
+          failure: failure,
+          owned: owned,
+          open: db !== null,
+          holding: holding,
+          stopped: stopped,
+        };
       },
     };
   }

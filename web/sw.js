@@ -16,28 +16,32 @@ self.addEventListener('install', (event) => {
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil((async () => {
-    for (const name of await caches.keys()) {
-      if (name.startsWith(CACHE_PREFIX) && name !== CACHE) await caches.delete(name);
-    }
-    // The first visit's page is this build's own: it may be served from now on.
-    await self.clients.claim();
-  })());
+  event.waitUntil(
+    (async () => {
+      for (const name of await caches.keys()) {
+        if (name.startsWith(CACHE_PREFIX) && name !== CACHE) await caches.delete(name);
+      }
+      // The first visit's page is this build's own: it may be served from now on.
+      await self.clients.claim();
+    })()
+  );
 });
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    // The page, whatever its options, is this build's index.html.
-    const key = request.mode === 'navigate' ? PAGE : request;
-    const kept = await cache.match(key, { ignoreSearch: request.mode === 'navigate' });
-    if (kept) return kept;
-    const response = await fetch(request);
-    // A file of this build that was not kept yet is kept now, once its body has come whole.
-    const path = new URL(request.url).pathname.split('/').pop();
-    if (response.ok && BUILD_FILES.includes(path)) cache.put(request, response.clone()).catch(() => {});
-    return response;
-  })());
+  event.respondWith(
+    (async () => {
+      const cache = await caches.open(CACHE);
+      // The page, whatever its options, is this build's index.html.
+      const key = request.mode === 'navigate' ? PAGE : request;
+      const kept = await cache.match(key, { ignoreSearch: request.mode === 'navigate' });
+      if (kept) return kept;
+      const response = await fetch(request);
+      // A file of this build that was not kept yet is kept now, once its body has come whole.
+      const path = new URL(request.url).pathname.split('/').pop();
+      if (response.ok && BUILD_FILES.includes(path)) cache.put(request, response.clone()).catch(() => {});
+      return response;
+    })()
+  );
 });

@@ -64,7 +64,8 @@ class Cdp {
         if (message.error) reject(new Error(method + ': ' + message.error.message));
         else resolve(message.result);
       } else if (message.method) {
-        for (const listener of this.listeners.get(message.method) || []) listener(message.params, message.sessionId);
+        for (const listener of this.listeners.get(message.method) || [])
+          listener(message.params, message.sessionId);
       }
     }
   }

@@ -27,7 +27,9 @@ const INK_TOLERANCE = 16;
 function decodePng(bytes) {
   const SIGNATURE = '89504e470d0a1a0a';
   if (bytes.length < 8 || bytes.subarray(0, 8).toString('hex') !== SIGNATURE) throw new Error('not a PNG');
-  let width = 0, height = 0, channels = 0;
+  let width = 0,
+    height = 0,
+    channels = 0;
   const data = [];
   for (let at = 8; at + 8 <= bytes.length;) {
     const length = bytes.readUInt32BE(at);
@@ -36,7 +38,9 @@ function decodePng(bytes) {
     if (type === 'IHDR') {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      const depth = body[8], colour = body[9], interlace = body[12];
+      const depth = body[8],
+        colour = body[9],
+        interlace = body[12];
       channels = { 0: 1, 2: 3, 4: 2, 6: 4 }[colour] || 0;
       if (depth !== 8 || channels === 0 || interlace !== 0) {
         throw new Error('a PNG of depth ' + depth + ', colour type ' + colour + ', interlace ' + interlace);
@@ -58,13 +62,18 @@ function decodePng(bytes) {
     const out = rows.subarray(y * stride, (y + 1) * stride);
     const up = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
     for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? out[i - channels] : 0, b = up[i], c = i >= channels ? up[i - channels] : 0;
+      const a = i >= channels ? out[i - channels] : 0,
+        b = up[i],
+        c = i >= channels ? up[i - channels] : 0;
       let predicted = 0;
       if (filter === 1) predicted = a;
       else if (filter === 2) predicted = b;
       else if (filter === 3) predicted = (a + b) >> 1;
       else if (filter === 4) {
-        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        const p = a + b - c,
+          pa = Math.abs(p - a),
+          pb = Math.abs(p - b),
+          pc = Math.abs(p - c);
         predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       } else if (filter !== 0) throw new Error('a PNG row with filter ' + filter);
       out[i] = (line[i] + predicted) & 0xff;
@@ -87,7 +96,8 @@ function visibleLabels(dump) {
   const out = [];
   (function walk(node, shown) {
     const here = shown && node.visible !== false;
-    if (here && node.class === 'Label' && node.opacity > 0 && String(node.text || '').trim() !== '') out.push(node);
+    if (here && node.class === 'Label' && node.opacity > 0 && String(node.text || '').trim() !== '')
+      out.push(node);
     for (const child of node.children || []) walk(child, here);
   })(dump.scene, true);
   return out;
@@ -98,12 +108,16 @@ function visibleLabels(dump) {
 // brightness range along its row or column within EDGE_REACH_PX), so that a picture behind a label's text
 // (a tile under its number) does not count as the text's contrast.
 function boxSharpness(image, box) {
-  const left = Math.max(0, Math.floor(box.left)), top = Math.max(0, Math.floor(box.top));
-  const right = Math.min(image.width, Math.ceil(box.right)), bottom = Math.min(image.height, Math.ceil(box.bottom));
+  const left = Math.max(0, Math.floor(box.left)),
+    top = Math.max(0, Math.floor(box.top));
+  const right = Math.min(image.width, Math.ceil(box.right)),
+    bottom = Math.min(image.height, Math.ceil(box.bottom));
   if (right - left < MIN_SIDE_PX || bottom - top < MIN_SIDE_PX) return null;
-  const w = right - left, h = bottom - top;
+  const w = right - left,
+    h = bottom - top;
   const light = new Float32Array(w * h);
-  let darkest = Infinity, brightest = -Infinity;
+  let darkest = Infinity,
+    brightest = -Infinity;
   for (let y = 0; y < h; ++y) {
     for (let x = 0; x < w; ++x) {
       const p = ((top + y) * image.width + left + x) * 4;
@@ -120,21 +134,30 @@ function boxSharpness(image, box) {
   // as the picture of a tile around its number).
   const typical = Array.from(light).sort((a, b) => a - b)[Math.floor(light.length / 2)];
   const ink = brightest - typical >= typical - darkest ? brightest : darkest;
-  let inkLeft = w, inkRight = -1, inkTop = h, inkBottom = -1;
+  let inkLeft = w,
+    inkRight = -1,
+    inkTop = h,
+    inkBottom = -1;
   for (let y = 0; y < h; ++y) {
     for (let x = 0; x < w; ++x) {
       if (Math.abs(light[y * w + x] - ink) > INK_TOLERANCE) continue;
-      inkLeft = Math.min(inkLeft, x); inkRight = Math.max(inkRight, x);
-      inkTop = Math.min(inkTop, y); inkBottom = Math.max(inkBottom, y);
+      inkLeft = Math.min(inkLeft, x);
+      inkRight = Math.max(inkRight, x);
+      inkTop = Math.min(inkTop, y);
+      inkBottom = Math.max(inkBottom, y);
     }
   }
-  const x0 = Math.max(0, inkLeft - EDGE_REACH_PX - 1), x1 = Math.min(w, inkRight + EDGE_REACH_PX + 2);
-  const y0 = Math.max(0, inkTop - EDGE_REACH_PX - 1), y1 = Math.min(h, inkBottom + EDGE_REACH_PX + 2);
+  const x0 = Math.max(0, inkLeft - EDGE_REACH_PX - 1),
+    x1 = Math.min(w, inkRight + EDGE_REACH_PX + 2);
+  const y0 = Math.max(0, inkTop - EDGE_REACH_PX - 1),
+    y1 = Math.min(h, inkBottom + EDGE_REACH_PX + 2);
   // The brightness range across the edge between pixel i and its neighbour i + stride, along that line.
   const across = (x, y, dx, dy) => {
-    let low = Infinity, high = -Infinity;
+    let low = Infinity,
+      high = -Infinity;
     for (let k = -EDGE_REACH_PX; k <= EDGE_REACH_PX + 1; ++k) {
-      const px = x + dx * k, py = y + dy * k;
+      const px = x + dx * k,
+        py = y + dy * k;
       if (px < x0 || py < y0 || px >= x1 || py >= y1) continue;
       const value = light[py * w + px];
       low = Math.min(low, value);
@@ -168,8 +191,12 @@ function labelSharpness(image, dump, scale) {
   const out = [];
   for (const label of visibleLabels(dump)) {
     const [x, y, w, h] = label.bounds;
-    const box = { left: x * scale, right: (x + w) * scale,
-                  top: image.height - (y + h) * scale, bottom: image.height - y * scale };
+    const box = {
+      left: x * scale,
+      right: (x + w) * scale,
+      top: image.height - (y + h) * scale,
+      bottom: image.height - y * scale,
+    };
     const measured = boxSharpness(image, box);
     if (measured) out.push(Object.assign({ text: label.text, box }, measured));
   }
@@ -178,18 +205,24 @@ function labelSharpness(image, dump, scale) {
 
 // The picture enlarged factor times with bilinear filtering, as a GPU draws a smaller texture larger.
 function enlarge(image, factor) {
-  const width = Math.round(image.width * factor), height = Math.round(image.height * factor);
+  const width = Math.round(image.width * factor),
+    height = Math.round(image.height * factor);
   const rgba = Buffer.alloc(width * height * 4);
   const clamp = (v, hi) => Math.min(hi, Math.max(0, v));
   for (let y = 0; y < height; ++y) {
     const sy = clamp((y + 0.5) / factor - 0.5, image.height - 1);
-    const y0 = Math.floor(sy), y1 = Math.min(image.height - 1, y0 + 1), fy = sy - y0;
+    const y0 = Math.floor(sy),
+      y1 = Math.min(image.height - 1, y0 + 1),
+      fy = sy - y0;
     for (let x = 0; x < width; ++x) {
       const sx = clamp((x + 0.5) / factor - 0.5, image.width - 1);
-      const x0 = Math.floor(sx), x1 = Math.min(image.width - 1, x0 + 1), fx = sx - x0;
+      const x0 = Math.floor(sx),
+        x1 = Math.min(image.width - 1, x0 + 1),
+        fx = sx - x0;
       for (let k = 0; k < 4; ++k) {
         const at = (px, py) => image.rgba[(py * image.width + px) * 4 + k];
-        const top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx, bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
+        const top = at(x0, y0) * (1 - fx) + at(x1, y0) * fx,
+          bottom = at(x0, y1) * (1 - fx) + at(x1, y1) * fx;
         rgba[(y * width + x) * 4 + k] = Math.round(top * (1 - fy) + bottom * fy);
       }
     }
@@ -212,11 +245,17 @@ if (require.main === module) {
     process.exit(2);
   }
   const image = decodePng(fs.readFileSync(args[0]));
-  const dumpLine = fs.readFileSync(args[1], 'utf8').split('\n').filter((l) => l.startsWith('{')).pop();
+  const dumpLine = fs
+    .readFileSync(args[1], 'utf8')
+    .split('\n')
+    .filter((l) => l.startsWith('{'))
+    .pop();
   const dump = JSON.parse(dumpLine);
   const scale = Number.isFinite(scaleArg) && scaleArg > 0 ? scaleArg : image.width / dump.scene.width;
   const entries = labelSharpness(image, dump, scale);
   for (const e of entries) console.log(e.sharpness.toFixed(3) + '\t' + JSON.stringify(e.text));
   const low = lowest(entries);
-  console.log(low ? 'lowest ' + low.sharpness.toFixed(3) + ' ' + JSON.stringify(low.text) : 'no label to measure');
+  console.log(
+    low ? 'lowest ' + low.sharpness.toFixed(3) + ' ' + JSON.stringify(low.text) : 'no label to measure'
+  );
 }

@@ -8,7 +8,10 @@ function allNodes(node, out = []) {
 }
 const findByClass = (dump, name) => allNodes(dump.scene).filter((n) => n.class === name);
 const findByPicture = (dump, picture) => allNodes(dump.scene).find((n) => n.picture === picture) || null;
-const centreOf = (node) => ({ x: node.bounds[0] + node.bounds[2] / 2, y: node.bounds[1] + node.bounds[3] / 2 });
+const centreOf = (node) => ({
+  x: node.bounds[0] + node.bounds[2] / 2,
+  y: node.bounds[1] + node.bounds[3] / 2,
+});
 const screenClass = (dump) => ((dump.scene.children || [])[0] || {}).class || '';
 
 // The star board: cell (row from the bottom, column) to picture. Cells of 48, 82 pixels above the bottom.
@@ -23,8 +26,10 @@ function starBoard(dump) {
   }
   return board;
 }
-const starCentre = (row, column) => ({ x: STAR_CELL / 2 + column * STAR_CELL,
-                                       y: STAR_CELL / 2 + row * STAR_CELL + STAR_BOARD_BOTTOM });
+const starCentre = (row, column) => ({
+  x: STAR_CELL / 2 + column * STAR_CELL,
+  y: STAR_CELL / 2 + row * STAR_CELL + STAR_BOARD_BOTTOM,
+});
 // The largest group of touching stars of one colour, as a list of [row, column].
 function largestGroup(board) {
   const seen = new Set();
@@ -38,8 +43,13 @@ function largestGroup(board) {
       const here = todo.pop();
       const [row, column] = here.split(',').map(Number);
       group.push([row, column]);
-      for (const [dr, dc] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
-        const next = (row + dr) + ',' + (column + dc);
+      for (const [dr, dc] of [
+        [1, 0],
+        [-1, 0],
+        [0, 1],
+        [0, -1],
+      ]) {
+        const next = row + dr + ',' + (column + dc);
         if (!seen.has(next) && board.get(next) === picture) {
           seen.add(next);
           todo.push(next);
@@ -53,10 +63,15 @@ function largestGroup(board) {
 
 // The 2048 board of the default 480x800 screen: [row][column], row 0 at the top, 0 for empty.
 function board2048(dump) {
-  const margin = 16, bottom = 96, boardWidth = 480 - 2 * margin;
-  const gap = boardWidth / 46, tile = (boardWidth - 5 * gap) / 4;
-  const centre = (row, column) => ({ x: (column + 1) * gap + margin + column * tile + tile / 2,
-                                     y: (4 - row) * gap + bottom + (3 - row) * tile + tile / 2 });
+  const margin = 16,
+    bottom = 96,
+    boardWidth = 480 - 2 * margin;
+  const gap = boardWidth / 46,
+    tile = (boardWidth - 5 * gap) / 4;
+  const centre = (row, column) => ({
+    x: (column + 1) * gap + margin + column * tile + tile / 2,
+    y: (4 - row) * gap + bottom + (3 - row) * tile + tile / 2,
+  });
   const board = [0, 1, 2, 3].map(() => [0, 0, 0, 0]);
   const screen = findByClass(dump, 'G3GameLayer')[0];
   if (!screen) throw new Error('no 2048 screen');
@@ -94,12 +109,26 @@ function slideRow(row) {
 const transpose = (b) => b[0].map((_, c) => b.map((row) => row[c]));
 function slideBoard(board, direction) {
   switch (direction) {
-    case 'left': return board.map(slideRow);
-    case 'right': return board.map((row) => slideRow(row.slice().reverse()).reverse());
-    case 'up': return transpose(transpose(board).map(slideRow));
-    default: return transpose(transpose(board).map((row) => slideRow(row.slice().reverse()).reverse()));
+    case 'left':
+      return board.map(slideRow);
+    case 'right':
+      return board.map((row) => slideRow(row.slice().reverse()).reverse());
+    case 'up':
+      return transpose(transpose(board).map(slideRow));
+    default:
+      return transpose(transpose(board).map((row) => slideRow(row.slice().reverse()).reverse()));
   }
 }
 
-module.exports = { allNodes, findByClass, findByPicture, centreOf, screenClass, starBoard, starCentre,
-                   largestGroup, board2048, slideBoard };
+module.exports = {
+  allNodes,
+  findByClass,
+  findByPicture,
+  centreOf,
+  screenClass,
+  starBoard,
+  starCentre,
+  largestGroup,
+  board2048,
+  slideBoard,
+};

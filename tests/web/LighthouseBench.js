@@ -20,8 +20,17 @@ function option(name, fallback) {
 const url = option('--url', 'http://127.0.0.1:8080/');
 const runs = Number(option('--runs', '3'));
 
-const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+const flags = [
+  '--headless',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--use-angle=swiftshader',
+  '--enable-unsafe-swiftshader',
+];
 if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
 
 const median = (values) => {
@@ -36,9 +45,23 @@ for (let i = 0; i < runs; ++i) {
   const report = path.join(folder, 'report.json');
   try {
     // Each run in a new empty profile (chrome-launcher makes one), the browser this machine has.
-    execFileSync(process.execPath, [CLI, url, '--chrome-path=' + CHROMIUM, '--chrome-flags=' + flags.join(' '),
-      '--only-categories=' + CATEGORIES.join(','), '--output=json', '--output-path=' + report, '--quiet'],
-    { stdio: ['ignore', 'ignore', 'inherit'], env: Object.assign({}, process.env, { CHROME_PATH: CHROMIUM, TMPDIR: folder }) });
+    execFileSync(
+      process.execPath,
+      [
+        CLI,
+        url,
+        '--chrome-path=' + CHROMIUM,
+        '--chrome-flags=' + flags.join(' '),
+        '--only-categories=' + CATEGORIES.join(','),
+        '--output=json',
+        '--output-path=' + report,
+        '--quiet',
+      ],
+      {
+        stdio: ['ignore', 'ignore', 'inherit'],
+        env: Object.assign({}, process.env, { CHROME_PATH: CHROMIUM, TMPDIR: folder }),
+      }
+    );
     const result = JSON.parse(fs.readFileSync(report, 'utf8'));
     for (const c of CATEGORIES) {
       const category = result.categories[c];
@@ -51,17 +74,32 @@ for (let i = 0; i < runs; ++i) {
       }
     }
     const a = result.audits;
-    console.log('  run ' + (i + 1) + ': ' + CATEGORIES.map((c) => c + ' ' + scores[c][i]).join(', ') +
-                ' (largest paint ' + a['largest-contentful-paint'].displayValue + ', blocking ' +
-                a['total-blocking-time'].displayValue + ')');
+    console.log(
+      '  run ' +
+        (i + 1) +
+        ': ' +
+        CATEGORIES.map((c) => c + ' ' + scores[c][i]).join(', ') +
+        ' (largest paint ' +
+        a['largest-contentful-paint'].displayValue +
+        ', blocking ' +
+        a['total-blocking-time'].displayValue +
+        ')'
+    );
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }
 }
-console.log('lighthouse ' + require(path.join(path.dirname(CLI), '..', 'package.json')).version +
-            ', mobile preset, ' + runs + ' runs (min / median / max):');
+console.log(
+  'lighthouse ' +
+    require(path.join(path.dirname(CLI), '..', 'package.json')).version +
+    ', mobile preset, ' +
+    runs +
+    ' runs (min / median / max):'
+);
 for (const c of CATEGORIES) {
   const s = scores[c];
-  console.log('  ' + c + ': ' + Math.min(...s) + ' / ' + median(s) + ' / ' + Math.max(...s) + ' (goal ' + GOAL + ')');
+  console.log(
+    '  ' + c + ': ' + Math.min(...s) + ' / ' + median(s) + ' / ' + Math.max(...s) + ' (goal ' + GOAL + ')'
+  );
 }
 for (const [audit, value] of failing) console.log('    below 0.9 in some run: ' + audit + ' (' + value + ')');

@@ -35,20 +35,27 @@ const port = Number(option('--port', '8790'));
 const url = 'http://127.0.0.1:' + port + '/?lang=zh&seed=1';
 
 async function serve() {
-  const child = spawn('/usr/bin/python3', [SERVE, '--dir', buildDir, '--port', String(port)], { stdio: 'ignore' });
+  const child = spawn('/usr/bin/python3', [SERVE, '--dir', buildDir, '--port', String(port)], {
+    stdio: 'ignore',
+  });
   for (let i = 0; i < 100; ++i) {
-    const up = await new Promise((resolve) => http.get('http://127.0.0.1:' + port + '/sw.js', (r) => {
-      r.resume();
-      resolve(r.statusCode === 200);
-    }).on('error', () => resolve(false)));
+    const up = await new Promise((resolve) =>
+      http
+        .get('http://127.0.0.1:' + port + '/sw.js', (r) => {
+          r.resume();
+          resolve(r.statusCode === 200);
+        })
+        .on('error', () => resolve(false))
+    );
     if (up) break;
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
-  return () => new Promise((resolve) => {
-    if (child.exitCode !== null) return resolve();
-    child.once('exit', resolve);
-    child.kill('SIGTERM');
-  });
+  return () =>
+    new Promise((resolve) => {
+      if (child.exitCode !== null) return resolve();
+      child.once('exit', resolve);
+      child.kill('SIGTERM');
+    });
 }
 
 // The page's clock when the dump shows the screen settled, else -1.
@@ -63,7 +70,9 @@ const probe = (screen, extra = 'true') => `(() => {
 async function untilBoard(page, timeoutMs) {
   const end = Date.now() + timeoutMs;
   while (Date.now() < end) {
-    const { dump, at } = await page.evaluate('({ dump: typeof glimmoDump === "function" ? glimmoDump() : "", at: performance.now() })');
+    const { dump, at } = await page.evaluate(
+      '({ dump: typeof glimmoDump === "function" ? glimmoDump() : "", at: performance.now() })'
+    );
     if (dump) {
       const d = JSON.parse(dump);
       const stars = D.findByClass(d, 'GameStarSprite');
@@ -71,7 +80,8 @@ async function untilBoard(page, timeoutMs) {
         const c = D.starCentre(Math.round((s.y - 24 - 82) / 48), Math.round((s.x - 24) / 48));
         return Math.abs(s.x - c.x) < 0.5 && Math.abs(s.y - c.y) < 0.5;
       });
-      if (!d.transition && D.screenClass(d) === 'GameMainLayer' && D.starBoard(d).size === 100 && settled) return at;
+      if (!d.transition && D.screenClass(d) === 'GameMainLayer' && D.starBoard(d).size === 100 && settled)
+        return at;
     }
     await new Promise((resolve) => setTimeout(resolve, POLL_MS));
   }
@@ -108,8 +118,10 @@ async function visit(target) {
     await page.send('Page.navigate', { url });
     const menuMs = await until(page, probe('GameMenuLayer'), 120000);
     await page.evaluate('0').then(async () => {
-      page.box = await page.evaluate('(() => { const b = document.getElementById("canvas").getBoundingClientRect();' +
-                                     ' return { left: b.left, top: b.top, width: b.width, height: b.height }; })()');
+      page.box = await page.evaluate(
+        '(() => { const b = document.getElementById("canvas").getBoundingClientRect();' +
+          ' return { left: b.left, top: b.top, width: b.width, height: b.height }; })()'
+      );
       page.size = await page.evaluate('window.glimmoDesignSize');
     });
     const menu = await page.dump();
@@ -117,9 +129,13 @@ async function visit(target) {
     const picture = target === 'game2' ? 'glimmo/zinq2.png' : 'glimmo/menu_start.png';
     const at = D.centreOf(D.findByPicture(menu, picture));
     const tapMs = await page.evaluate('performance.now()');
-    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [Object.assign({ id: 1 }, page.toPage(at.x, at.y))] });
+    await page.send('Input.dispatchTouchEvent', {
+      type: 'touchStart',
+      touchPoints: [Object.assign({ id: 1 }, page.toPage(at.x, at.y))],
+    });
     await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    const screenMs = target === 'game2' ? await until(page, probe('G2MenuLayer'), 60000) : await untilBoard(page, 60000);
+    const screenMs =
+      target === 'game2' ? await until(page, probe('G2MenuLayer'), 60000) : await untilBoard(page, 60000);
     await sleepUntilPage(page, menuMs + KEPT_BY_MS);
     const wire = proxy.log.reduce((sum, e) => sum + e.bytes, 0);
     const kept = await page.evaluate('glimmoLoader.kept ? glimmoLoader.kept() : false');
@@ -128,18 +144,36 @@ async function visit(target) {
     await page.send('Page.close').catch(() => {});
     page = await PhonePage.open(cdp, PHONE);
     await page.send('Network.enable');
-    await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await page.send('Network.emulateNetworkConditions', {
+      offline: true,
+      latency: 0,
+      downloadThroughput: -1,
+      uploadThroughput: -1,
+    });
     let offline = 'the star menu and every game';
     try {
       await page.load(url, 20000, { preload: false });
       await openEveryGame(page);
     } catch (error) {
-      const said = await page.evaluate('(() => { const w = document.getElementById("pack-wait");' +
-                                       ' return w && !w.hidden ? w.textContent : ""; })()').catch(() => '');
-      const fetches = await page.evaluate('glimmoLoader.fetches().filter((f) => f.result !== "ok")' +
-                                          '.map((f) => f.file + " " + f.result)').catch(() => []);
-      offline = 'failed: ' + error.message.slice(0, 120) + ' (' + D.screenClass(await page.dump().catch(() => ({ scene: {} }))) +
-                (said ? ', the page says "' + said + '"' : '') + (fetches.length ? ', unfinished: ' + fetches.join(', ') : '') + ')';
+      const said = await page
+        .evaluate(
+          '(() => { const w = document.getElementById("pack-wait");' +
+            ' return w && !w.hidden ? w.textContent : ""; })()'
+        )
+        .catch(() => '');
+      const fetches = await page
+        .evaluate(
+          'glimmoLoader.fetches().filter((f) => f.result !== "ok")' + '.map((f) => f.file + " " + f.result)'
+        )
+        .catch(() => []);
+      offline =
+        'failed: ' +
+        error.message.slice(0, 120) +
+        ' (' +
+        D.screenClass(await page.dump().catch(() => ({ scene: {} }))) +
+        (said ? ', the page says "' + said + '"' : '') +
+        (fetches.length ? ', unfinished: ' + fetches.join(', ') : '') +
+        ')';
     }
     return { menu: menuMs / 1000, screen: (screenMs - tapMs) / 1000, mb: wire / 1e6, kept, offline };
   } finally {
@@ -161,7 +195,9 @@ async function openEveryGame(page) {
   await page.command('wait 1');
   const first = D.screenClass(await page.dump());
   if (first === 'G2MenuLayer') {
-    const glimmo = D.centreOf(D.findByPicture(await waitScreen(page, 'G2MenuLayer'), 'game2/menu/glimmo.png'));
+    const glimmo = D.centreOf(
+      D.findByPicture(await waitScreen(page, 'G2MenuLayer'), 'game2/menu/glimmo.png')
+    );
     await page.tap(glimmo.x, glimmo.y);
   } else if (first !== 'GameMenuLayer') {
     await page.key('back');
@@ -191,16 +227,25 @@ async function openEveryGame(page) {
 
 function figures(values, unit, digits) {
   const sorted = values.slice().sort((a, b) => a - b);
-  const median = sorted.length % 2 ? sorted[(sorted.length - 1) / 2]
-                                   : (sorted[sorted.length / 2 - 1] + sorted[sorted.length / 2]) / 2;
+  const median =
+    sorted.length % 2
+      ? sorted[(sorted.length - 1) / 2]
+      : (sorted[sorted.length / 2 - 1] + sorted[sorted.length / 2]) / 2;
   const f = (v) => v.toFixed(digits) + ' ' + unit;
   return 'min ' + f(sorted[0]) + ', median ' + f(median) + ', max ' + f(sorted[sorted.length - 1]);
 }
 
 (async () => {
-  console.log('load bench (' + PHONE.name + ', headless Chromium, processor ' + CPU_SLOWDOWN + 'x slower, behind a ' +
-              'link shared by page and worker: 1.6 Mbit/s down, 0.75 up, 150 ms; ' + loads +
-              ' first visits for each tapped screen):');
+  console.log(
+    'load bench (' +
+      PHONE.name +
+      ', headless Chromium, processor ' +
+      CPU_SLOWDOWN +
+      'x slower, behind a ' +
+      'link shared by page and worker: 1.6 Mbit/s down, 0.75 up, 150 ms; ' +
+      loads +
+      ' first visits for each tapped screen):'
+  );
   const stop = await serve();
   try {
     const runs = { game2: [], star: [] };
@@ -208,19 +253,67 @@ function figures(values, unit, digits) {
       for (const target of ['game2', 'star']) runs[target].push(await visit(target));
     }
     const all = runs.game2.concat(runs.star);
-    console.log('  first tappable star menu: ' + figures(all.map((r) => r.menu), 's', 2) + ' (goal ' + GOALS.menu + ' s, ' +
-                all.length + ' visits)');
-    console.log('  tapped 2 s after the menu, the number-path menu after the tap: ' +
-                figures(runs.game2.map((r) => r.screen), 's', 2) + ' (goal ' + GOALS.game2 + ' s)');
-    console.log('  tapped 2 s after the menu, the full star board after Start: ' +
-                figures(runs.star.map((r) => r.screen), 's', 2) + ' (goal ' + GOALS.star + ' s)');
-    console.log('  bytes over the link by 12 s after the menu: ' + figures(all.map((r) => r.mb), 'MB', 2) +
-                ' (goal ' + GOALS.wireMB + ' MB); everything kept by then in ' +
-                all.filter((r) => r.kept).length + ' of ' + all.length);
+    console.log(
+      '  first tappable star menu: ' +
+        figures(
+          all.map((r) => r.menu),
+          's',
+          2
+        ) +
+        ' (goal ' +
+        GOALS.menu +
+        ' s, ' +
+        all.length +
+        ' visits)'
+    );
+    console.log(
+      '  tapped 2 s after the menu, the number-path menu after the tap: ' +
+        figures(
+          runs.game2.map((r) => r.screen),
+          's',
+          2
+        ) +
+        ' (goal ' +
+        GOALS.game2 +
+        ' s)'
+    );
+    console.log(
+      '  tapped 2 s after the menu, the full star board after Start: ' +
+        figures(
+          runs.star.map((r) => r.screen),
+          's',
+          2
+        ) +
+        ' (goal ' +
+        GOALS.star +
+        ' s)'
+    );
+    console.log(
+      '  bytes over the link by 12 s after the menu: ' +
+        figures(
+          all.map((r) => r.mb),
+          'MB',
+          2
+        ) +
+        ' (goal ' +
+        GOALS.wireMB +
+        ' MB); everything kept by then in ' +
+        all.filter((r) => r.kept).length +
+        ' of ' +
+        all.length
+    );
     const offline = all.map((r) => r.offline);
-    console.log('  then offline, a reload reached ' + offline.filter((o) => !o.startsWith('failed')).length + ' of ' +
-                all.length + ' times ' + 'the star menu and opened every game' +
-                (offline.some((o) => o.startsWith('failed')) ? ' (' + offline.filter((o) => o.startsWith('failed')).join('; ') + ')' : ''));
+    console.log(
+      '  then offline, a reload reached ' +
+        offline.filter((o) => !o.startsWith('failed')).length +
+        ' of ' +
+        all.length +
+        ' times ' +
+        'the star menu and opened every game' +
+        (offline.some((o) => o.startsWith('failed'))
+          ? ' (' + offline.filter((o) => o.startsWith('failed')).join('; ') + ')'
+          : '')
+    );
   } finally {
     await stop();
   }

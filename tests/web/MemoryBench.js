@@ -61,12 +61,17 @@ const COUNTING = `(() => {
 
 function options(name) {
   const values = [];
-  process.argv.forEach((arg, at) => { if (arg === name && at + 1 < process.argv.length) values.push(process.argv[at + 1]); });
+  process.argv.forEach((arg, at) => {
+    if (arg === name && at + 1 < process.argv.length) values.push(process.argv[at + 1]);
+  });
   return values;
 }
 const urls = options('--url');
 const runs = Number(options('--runs')[0] || '5');
-if (urls.length === 0) { console.error('usage: node tests/web/MemoryBench.js --url URL [--url URL...] [--runs N]'); process.exit(2); }
+if (urls.length === 0) {
+  console.error('usage: node tests/web/MemoryBench.js --url URL [--url URL...] [--runs N]');
+  process.exit(2);
+}
 
 // The game a screen's layer belongs to.
 function gameOf(layer) {
@@ -91,15 +96,19 @@ async function measure(url) {
       if (!line.startsWith('wait') || Number(line.split(' ')[1]) < 1) continue;
       await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
       const dump = await page.dump();
-      const layer = dump.scene && dump.scene.children.length ? dump.scene.children[0].class : "";
+      const layer = dump.scene && dump.scene.children.length ? dump.scene.children[0].class : '';
       const game = gameOf(layer);
       if (!game) continue;
       const bytes = await page.evaluate('glimmoMemory.textureBytes()');
       most[game] = Math.max(most[game] || 0, bytes);
       most[game + ' at its end'] = bytes;
-      most[game + ' memory'] = await page.evaluate('Math.max(0, ...glimmoMemory.memories.map((m) => m.buffer.byteLength))');
+      most[game + ' memory'] = await page.evaluate(
+        'Math.max(0, ...glimmoMemory.memories.map((m) => m.buffer.byteLength))'
+      );
     }
-    most.memory = await page.evaluate('Math.max(0, ...glimmoMemory.memories.map((m) => m.buffer.byteLength))');
+    most.memory = await page.evaluate(
+      'Math.max(0, ...glimmoMemory.memories.map((m) => m.buffer.byteLength))'
+    );
     if (page.errors.length) throw new Error('the page threw: ' + page.errors.join('; '));
     return most;
   } finally {
@@ -119,16 +128,33 @@ async function measure(url) {
   const mb = (bytes) => (bytes / 1e6).toFixed(2);
   const spread = (values) => {
     const sorted = values.slice().sort((a, b) => a - b);
-    return 'min ' + mb(sorted[0]) + ' median ' + mb(sorted[Math.floor((sorted.length - 1) / 2)]) + ' max ' +
-           mb(sorted[sorted.length - 1]) + ' MB';
+    return (
+      'min ' +
+      mb(sorted[0]) +
+      ' median ' +
+      mb(sorted[Math.floor((sorted.length - 1) / 2)]) +
+      ' max ' +
+      mb(sorted[sorted.length - 1]) +
+      ' MB'
+    );
   };
   urls.forEach((url, i) => {
     console.log('page memory ' + url + ' (' + runs + ' runs, ' + PHONE.name + '):');
     for (const key of ['star', '2048', 'number-path']) {
-      console.log('  textures on the ' + key + ' game: most ' + spread(results[i].map((r) => r[key] || 0)) +
-                  '; as it is left ' + spread(results[i].map((r) => r[key + ' at its end'] || 0)) +
-                  '; WebAssembly memory then ' + spread(results[i].map((r) => r[key + ' memory'] || 0)));
+      console.log(
+        '  textures on the ' +
+          key +
+          ' game: most ' +
+          spread(results[i].map((r) => r[key] || 0)) +
+          '; as it is left ' +
+          spread(results[i].map((r) => r[key + ' at its end'] || 0)) +
+          '; WebAssembly memory then ' +
+          spread(results[i].map((r) => r[key + ' memory'] || 0))
+      );
     }
     console.log('  WebAssembly memory at the end: ' + spread(results[i].map((r) => r.memory)));
   });
-})().catch((error) => { console.error(error); process.exit(1); });
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

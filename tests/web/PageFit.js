@@ -11,7 +11,8 @@ async function setInsets(page, insets) {
 }
 
 // The canvas's box in CSS pixels and the page's size.
-const layout = (page) => page.evaluate(`(() => {
+const layout = (page) =>
+  page.evaluate(`(() => {
   const b = document.getElementById('canvas').getBoundingClientRect();
   return { left: b.left, top: b.top, right: b.right, bottom: b.bottom, width: innerWidth, height: innerHeight,
            ratio: devicePixelRatio };
@@ -39,7 +40,9 @@ async function overScreenshot(page, fn, args = {}) {
 const GAP = 2;
 async function edgeDifferences(page) {
   const box = await layout(page);
-  return overScreenshot(page, `(p, w, h, a) => {
+  return overScreenshot(
+    page,
+    `(p, w, h, a) => {
     const r = a.box.ratio, gap = a.gap;
     const left = Math.round(a.box.left * r), top = Math.round(a.box.top * r);
     const right = Math.round(a.box.right * r), bottom = Math.round(a.box.bottom * r);
@@ -62,14 +65,18 @@ async function edgeDifferences(page) {
     if (right + gap < w) along('right', bottom - top - 2 * from(bottom - top), (k) => at(right + gap, top + from(bottom - top) + k),
                                (k) => at(right - gap - 1, top + from(bottom - top) + k));
     return sides;
-  }`, { box, gap: GAP });
+  }`,
+    { box, gap: GAP }
+  );
 }
 
 // What shows of the canvas's box in a screenshot: the share of its pixels brighter than 12 levels
 // (the mean of red, green and blue), and how many distinct colours (at 4 bits a channel) it holds.
 async function canvasContent(page) {
   const box = await layout(page);
-  return overScreenshot(page, `(p, w, h, a) => {
+  return overScreenshot(
+    page,
+    `(p, w, h, a) => {
     const r = a.box.ratio;
     const x0 = Math.round(a.box.left * r), y0 = Math.round(a.box.top * r);
     const x1 = Math.round(a.box.right * r), y1 = Math.round(a.box.bottom * r);
@@ -84,7 +91,9 @@ async function canvasContent(page) {
       }
     }
     return { lit: lit / count, colours: colours.size };
-  }`, { box });
+  }`,
+    { box }
+  );
 }
 
 // The screens the page's fit is checked on: runner lines played on ?clock=script (taps at the design
@@ -95,14 +104,19 @@ const SCREENS = {
     shown: (d) => !d.transition && D.screenClass(d) === 'GameMenuLayer',
   },
   'star game': {
-    lines: ['store-set int playing_game_index 1', 'wait 2.5', { tapPicture: 'glimmo/menu_start.png' }, 'wait 6.2'],
+    lines: [
+      'store-set int playing_game_index 1',
+      'wait 2.5',
+      { tapPicture: 'glimmo/menu_start.png' },
+      'wait 6.2',
+    ],
     shown: (d) => !d.transition && D.screenClass(d) === 'GameMainLayer',
   },
   'number-path menu': {
     lines: ['store-set int playing_game_index 0', 'wait 2.5'],
     shown: (d) => !d.transition && !!D.findByPicture(d, 'game2/menu/menu_start.png'),
   },
-  '2048': {
+  2048: {
     lines: ['store-set int playing_game_index 0', 'wait 2.5', { tapPicture: 'glimmo/zinq.png' }, 'wait 2'],
     shown: (d) => !d.transition && D.findByClass(d, 'Label').some((n) => n.text === '2048'),
   },
@@ -114,7 +128,8 @@ async function openScreen(page, name) {
   for (const line of screen.lines) {
     if (typeof line === 'string') {
       const said = await page.command(line);
-      if (said.startsWith('error')) throw new Error(name + ': the page refused "' + line + '": ' + said.trim());
+      if (said.startsWith('error'))
+        throw new Error(name + ': the page refused "' + line + '": ' + said.trim());
     } else {
       const node = D.findByPicture(await page.dump(), line.tapPicture);
       if (!node) throw new Error(name + ': nothing shows ' + line.tapPicture);

@@ -20,8 +20,10 @@ const url = baseUrl + '?clock=script&seed=1&epoch=1750000000&lang=zh';
 
 function summary(values) {
   const sorted = values.slice().sort((a, b) => a - b);
-  const median = sorted.length % 2 ? sorted[(sorted.length - 1) / 2]
-                                   : (sorted[sorted.length / 2 - 1] + sorted[sorted.length / 2]) / 2;
+  const median =
+    sorted.length % 2
+      ? sorted[(sorted.length - 1) / 2]
+      : (sorted[sorted.length / 2 - 1] + sorted[sorted.length / 2]) / 2;
   return sorted[0].toFixed(2) + ' / ' + median.toFixed(2) + ' / ' + sorted[sorted.length - 1].toFixed(2);
 }
 
@@ -33,27 +35,57 @@ function summary(values) {
     const setPhone = async (phone) => {
       page.phone = phone;
       await page.send('Emulation.setDeviceMetricsOverride', {
-        width: phone.width, height: phone.height, deviceScaleFactor: phone.ratio, mobile: true,
+        width: phone.width,
+        height: phone.height,
+        deviceScaleFactor: phone.ratio,
+        mobile: true,
       });
     };
-    console.log('room beside the canvas against its edge, mean difference in levels (min / median / max of ' + runs + ' loads)');
-    for (const phone of [{ width: 768, height: 1024, ratio: 2 }, { width: 390, height: 844, ratio: 3 }]) {
+    console.log(
+      'room beside the canvas against its edge, mean difference in levels (min / median / max of ' +
+        runs +
+        ' loads)'
+    );
+    for (const phone of [
+      { width: 768, height: 1024, ratio: 2 },
+      { width: 390, height: 844, ratio: 3 },
+    ]) {
       await setPhone(phone);
       for (const screen of ['star menu', '2048']) {
         const bySide = {};
         for (let run = 0; run < runs; ++run) {
           await page.load(url);
           await F.openScreen(page, screen);
-          for (const [side, levels] of Object.entries(await F.edgeDifferences(page))) (bySide[side] = bySide[side] || []).push(levels);
+          for (const [side, levels] of Object.entries(await F.edgeDifferences(page)))
+            (bySide[side] = bySide[side] || []).push(levels);
         }
         for (const [side, values] of Object.entries(bySide)) {
-          console.log('  ' + phone.width + 'x' + phone.height + '@' + phone.ratio + ' ' + screen + ', ' + side + ': ' + summary(values));
+          console.log(
+            '  ' +
+              phone.width +
+              'x' +
+              phone.height +
+              '@' +
+              phone.ratio +
+              ' ' +
+              screen +
+              ', ' +
+              side +
+              ': ' +
+              summary(values)
+          );
         }
       }
     }
-    console.log('reading the edges back, ms each (the median of a load\'s read-backs over 2 s of frames; min / median / max of ' +
-                runs + ' loads; the browser draws in software here)');
-    for (const phone of [{ width: 768, height: 1024, ratio: 2 }, { width: 390, height: 844, ratio: 3 }]) {
+    console.log(
+      "reading the edges back, ms each (the median of a load's read-backs over 2 s of frames; min / median / max of " +
+        runs +
+        ' loads; the browser draws in software here)'
+    );
+    for (const phone of [
+      { width: 768, height: 1024, ratio: 2 },
+      { width: 390, height: 844, ratio: 3 },
+    ]) {
       await setPhone(phone);
       const medians = [];
       let count = 0;
@@ -67,14 +99,31 @@ function summary(values) {
         count += times.length;
         medians.push(times[Math.floor(times.length / 2)]);
       }
-      console.log('  ' + phone.width + 'x' + phone.height + '@' + phone.ratio + ' star game: ' + summary(medians) +
-                  ' (' + (count / runs).toFixed(0) + ' read-backs a load)');
+      console.log(
+        '  ' +
+          phone.width +
+          'x' +
+          phone.height +
+          '@' +
+          phone.ratio +
+          ' star game: ' +
+          summary(medians) +
+          ' (' +
+          (count / runs).toFixed(0) +
+          ' read-backs a load)'
+      );
     }
-    console.log('animation frames in 3 s on the star menu at 390x844@3, the read-back on against it stubbed out, in pairs ' +
-                '(min / median / max of ' + runs + ' pairs; the ratio is on / off)');
+    console.log(
+      'animation frames in 3 s on the star menu at 390x844@3, the read-back on against it stubbed out, in pairs ' +
+        '(min / median / max of ' +
+        runs +
+        ' pairs; the ratio is on / off)'
+    );
     await setPhone({ width: 390, height: 844, ratio: 3 });
     await page.load(baseUrl + '?seed=1&lang=zh');
-    const on = [], off = [], ratios = [];
+    const on = [],
+      off = [],
+      ratios = [];
     for (let run = 0; run < runs; ++run) {
       const frames = {};
       for (const stubbed of [false, true]) {
@@ -90,11 +139,16 @@ function summary(values) {
       ratios.push(frames[false] / frames[true]);
     }
     console.log('  read-back on ' + summary(on) + ', stubbed ' + summary(off) + ', ratio ' + summary(ratios));
-    console.log('canvas with insets of 47 px top and 34 px bottom at 390x844@3, CSS px (min / median / max of ' + runs + ' loads)');
+    console.log(
+      'canvas with insets of 47 px top and 34 px bottom at 390x844@3, CSS px (min / median / max of ' +
+        runs +
+        ' loads)'
+    );
     await setPhone({ width: 390, height: 844, ratio: 3 });
     await F.setInsets(page, { top: 47, bottom: 34, left: 0, right: 0 });
     for (const screen of Object.keys(F.SCREENS)) {
-      const tops = [], under = [];
+      const tops = [],
+        under = [];
       for (let run = 0; run < runs; ++run) {
         await page.load(url);
         await F.openScreen(page, screen);

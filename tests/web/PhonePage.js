@@ -32,20 +32,33 @@ class PhonePage {
     await page.send('Runtime.enable');
     await page.send('Page.enable');
     await page.send('Emulation.setDeviceMetricsOverride', {
-      width: phone.width, height: phone.height, deviceScaleFactor: phone.ratio, mobile: true,
+      width: phone.width,
+      height: phone.height,
+      deviceScaleFactor: phone.ratio,
+      mobile: true,
     });
     await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     return page;
   }
 
-  send(method, params = {}) { return this.cdp.send(method, params, this.sessionId); }
+  send(method, params = {}) {
+    return this.cdp.send(method, params, this.sessionId);
+  }
 
   async evaluate(expression) {
     const { result, exceptionDetails } = await this.send('Runtime.evaluate', {
-      expression, returnByValue: true, awaitPromise: true,
+      expression,
+      returnByValue: true,
+      awaitPromise: true,
     });
-    if (exceptionDetails) throw new Error(expression + ': ' + exceptionDetails.text + ' ' +
-                                          JSON.stringify(exceptionDetails.exception || {}).slice(0, 300));
+    if (exceptionDetails)
+      throw new Error(
+        expression +
+          ': ' +
+          exceptionDetails.text +
+          ' ' +
+          JSON.stringify(exceptionDetails.exception || {}).slice(0, 300)
+      );
     return result.value;
   }
 
@@ -56,28 +69,42 @@ class PhonePage {
     await this.send('Page.navigate', { url });
     const until = Date.now() + timeoutMs;
     while (Date.now() < until) {
-      const loaded = await this.evaluate('typeof window.glimmoLoadMilliseconds === "number" ? window.glimmoLoadMilliseconds : -1')
-        .catch(() => -1);
+      const loaded = await this.evaluate(
+        'typeof window.glimmoLoadMilliseconds === "number" ? window.glimmoLoadMilliseconds : -1'
+      ).catch(() => -1);
       if (loaded >= 0) {
-        if (preload) await this.evaluate('window.glimmoLoader && Promise.all(glimmoLoader.packs().map(glimmoLoader.load))');
-        this.box = await this.evaluate('(() => { const b = document.getElementById("canvas").getBoundingClientRect();' +
-                                       ' return { left: b.left, top: b.top, width: b.width, height: b.height }; })()');
+        if (preload)
+          await this.evaluate(
+            'window.glimmoLoader && Promise.all(glimmoLoader.packs().map(glimmoLoader.load))'
+          );
+        this.box = await this.evaluate(
+          '(() => { const b = document.getElementById("canvas").getBoundingClientRect();' +
+            ' return { left: b.left, top: b.top, width: b.width, height: b.height }; })()'
+        );
         // The design size the page chose (from the screen's shape, or ?size=).
         this.size = await this.evaluate('window.glimmoDesignSize || { width: 480, height: 800 }');
         return loaded;
       }
-      const message = await this.evaluate('document.getElementById("message") && !document.getElementById("message").hidden ?' +
-                                          ' document.getElementById("message").textContent : ""').catch(() => '');
+      const message = await this.evaluate(
+        'document.getElementById("message") && !document.getElementById("message").hidden ?' +
+          ' document.getElementById("message").textContent : ""'
+      ).catch(() => '');
       if (message) throw new Error('the page says: ' + message);
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
     throw new Error('the game did not start within ' + timeoutMs + ' ms');
   }
 
-  async reload(url) { return this.load(url); }
+  async reload(url) {
+    return this.load(url);
+  }
 
-  async dump() { return JSON.parse(await this.evaluate('glimmoDump()')); }
-  async command(line) { return this.evaluate('glimmoCommand(' + JSON.stringify(line) + ')'); }
+  async dump() {
+    return JSON.parse(await this.evaluate('glimmoDump()'));
+  }
+  async command(line) {
+    return this.evaluate('glimmoCommand(' + JSON.stringify(line) + ')');
+  }
 
   // Runs the game on (half a second of frames at a time) until the dump satisfies the predicate.
   async waitFor(what, predicate, gameSeconds = 20) {
@@ -92,8 +119,10 @@ class PhonePage {
   // CSS pixels of the page for a point of the game (device pixels, y upwards).
   toPage(x, y) {
     const size = this.size || { width: GAME_WIDTH, height: GAME_HEIGHT };
-    return { x: this.box.left + x / size.width * this.box.width,
-             y: this.box.top + (1 - y / size.height) * this.box.height };
+    return {
+      x: this.box.left + (x / size.width) * this.box.width,
+      y: this.box.top + (1 - y / size.height) * this.box.height,
+    };
   }
 
   async touch(type, x, y) {
@@ -109,7 +138,8 @@ class PhonePage {
 
   async swipe(x1, y1, x2, y2, steps = 6) {
     await this.touch('touchStart', x1, y1);
-    for (let i = 1; i <= steps; ++i) await this.touch('touchMove', x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps);
+    for (let i = 1; i <= steps; ++i)
+      await this.touch('touchMove', x1 + ((x2 - x1) * i) / steps, y1 + ((y2 - y1) * i) / steps);
     await this.touch('touchEnd', x2, y2);
   }
 
@@ -144,8 +174,13 @@ class PhonePage {
   async canvasShot() {
     const { data } = await this.send('Page.captureScreenshot', {
       format: 'png',
-      clip: { x: this.box.left, y: this.box.top, width: this.box.width, height: this.box.height,
-              scale: (this.size || { width: GAME_WIDTH }).width / (this.box.width * this.phone.ratio) },
+      clip: {
+        x: this.box.left,
+        y: this.box.top,
+        width: this.box.width,
+        height: this.box.height,
+        scale: (this.size || { width: GAME_WIDTH }).width / (this.box.width * this.phone.ratio),
+      },
     });
     return Buffer.from(data, 'base64');
   }

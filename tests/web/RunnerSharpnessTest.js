@@ -25,26 +25,49 @@ const BOUND = 0.85;
 // The contact sheet's 480x800 script at this size: every touch scaled.
 function scaledScript(file) {
   const factor = SIZE[0] / 480;
-  return fs.readFileSync(file, 'utf8').split('\n').map((line) => {
-    const words = line.trim().split(/\s+/);
-    if (['tap', 'down', 'move', 'up', 'swipe'].includes(words[0])) {
-      const last = words[0] === 'swipe' ? 5 : 3;
-      return words.map((w, i) => (i >= 1 && i < last ? String(Math.trunc(Number(w) * factor)) : w)).join(' ');
-    }
-    return line;
-  });
+  return fs
+    .readFileSync(file, 'utf8')
+    .split('\n')
+    .map((line) => {
+      const words = line.trim().split(/\s+/);
+      if (['tap', 'down', 'move', 'up', 'swipe'].includes(words[0])) {
+        const last = words[0] === 'swipe' ? 5 : 3;
+        return words
+          .map((w, i) => (i >= 1 && i < last ? String(Math.trunc(Number(w) * factor)) : w))
+          .join(' ');
+      }
+      return line;
+    });
 }
 
 function run(lines, workDir, shot) {
   const dataDir = fs.mkdtempSync(path.join(workDir, 'data-'));
   const tail = shot ? ['dump', 'shot ' + shot, 'dump', 'quit'] : ['dump', 'dump', 'quit'];
-  const out = execFileSync(program, ['--headless', '--size', SIZE.join('x'), '--data-dir', dataDir, '--seed', '1',
-                                     '--epoch', '1750000000', '--lang', 'en'],
-                           { input: lines.concat(tail).join('\n') + '\n', stdio: ['pipe', 'pipe', 'ignore'] });
-  return out.toString().split('\n').filter((l) => l.startsWith('{'));
+  const out = execFileSync(
+    program,
+    [
+      '--headless',
+      '--size',
+      SIZE.join('x'),
+      '--data-dir',
+      dataDir,
+      '--seed',
+      '1',
+      '--epoch',
+      '1750000000',
+      '--lang',
+      'en',
+    ],
+    { input: lines.concat(tail).join('\n') + '\n', stdio: ['pipe', 'pipe', 'ignore'] }
+  );
+  return out
+    .toString()
+    .split('\n')
+    .filter((l) => l.startsWith('{'));
 }
 
-let passed = 0, failed = 0;
+let passed = 0,
+  failed = 0;
 const workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmo-runner-sharpness-'));
 try {
   for (const name of SCREENS) {
@@ -56,12 +79,31 @@ try {
     const dump = JSON.parse(drawn[0]);
     const entries = E.labelSharpness(image, dump, image.width / dump.scene.width);
     const low = E.lowest(entries);
-    const ok = image.width === SIZE[0] && image.height === SIZE[1] && low !== null && low.sharpness >= BOUND &&
-               drawn.length === 2 && drawn[1] === drawn[0] && undrawn[0] === drawn[0];
-    console.log((ok ? 'ok' : 'not ok') + ' - ' + name + ' at ' + SIZE.join('x') + ' (' + entries.length +
-                ' labels, the least sharp ' + (low ? low.sharpness.toFixed(3) + ' ' + JSON.stringify(low.text) : 'none') +
-                (undrawn[0] === drawn[0] && drawn[1] === drawn[0] ? '; the dump is the same drawn or not' : '; the dump changed with drawing') + ')');
-    if (ok) ++passed; else ++failed;
+    const ok =
+      image.width === SIZE[0] &&
+      image.height === SIZE[1] &&
+      low !== null &&
+      low.sharpness >= BOUND &&
+      drawn.length === 2 &&
+      drawn[1] === drawn[0] &&
+      undrawn[0] === drawn[0];
+    console.log(
+      (ok ? 'ok' : 'not ok') +
+        ' - ' +
+        name +
+        ' at ' +
+        SIZE.join('x') +
+        ' (' +
+        entries.length +
+        ' labels, the least sharp ' +
+        (low ? low.sharpness.toFixed(3) + ' ' + JSON.stringify(low.text) : 'none') +
+        (undrawn[0] === drawn[0] && drawn[1] === drawn[0]
+          ? '; the dump is the same drawn or not'
+          : '; the dump changed with drawing') +
+        ')'
+    );
+    if (ok) ++passed;
+    else ++failed;
   }
   // The measure itself tells text enlarged from a smaller picture: the shot of the 2048 screen at 480x800,
   // doubled pixel for pixel and smoothed, measures below the bound.
@@ -69,17 +111,31 @@ try {
     const shot = path.join(workDir, 'small.png');
     const dataDir = fs.mkdtempSync(path.join(workDir, 'data-'));
     const lines = fs.readFileSync(path.join(screensDir, 'g3-game.txt'), 'utf8').split('\n');
-    const out = execFileSync(program, ['--headless', '--data-dir', dataDir, '--seed', '1', '--epoch', '1750000000',
-                                       '--lang', 'en'],
-                             { input: lines.concat(['dump', 'shot ' + shot, 'quit']).join('\n') + '\n',
-                               stdio: ['pipe', 'pipe', 'ignore'] });
-    const dump = JSON.parse(out.toString().split('\n').filter((l) => l.startsWith('{'))[0]);
+    const out = execFileSync(
+      program,
+      ['--headless', '--data-dir', dataDir, '--seed', '1', '--epoch', '1750000000', '--lang', 'en'],
+      {
+        input: lines.concat(['dump', 'shot ' + shot, 'quit']).join('\n') + '\n',
+        stdio: ['pipe', 'pipe', 'ignore'],
+      }
+    );
+    const dump = JSON.parse(
+      out
+        .toString()
+        .split('\n')
+        .filter((l) => l.startsWith('{'))[0]
+    );
     const enlarged = E.enlarge(E.decodePng(fs.readFileSync(shot)), 2);
     const low = E.lowest(E.labelSharpness(enlarged, dump, 2));
     const ok = low !== null && low.sharpness < BOUND;
-    console.log((ok ? 'ok' : 'not ok') + ' - the measure finds text enlarged twice soft (the least sharp ' +
-                (low ? low.sharpness.toFixed(3) : 'none') + ')');
-    if (ok) ++passed; else ++failed;
+    console.log(
+      (ok ? 'ok' : 'not ok') +
+        ' - the measure finds text enlarged twice soft (the least sharp ' +
+        (low ? low.sharpness.toFixed(3) : 'none') +
+        ')'
+    );
+    if (ok) ++passed;
+    else ++failed;
   }
 } finally {
   fs.rmSync(workDir, { recursive: true, force: true });

@@ -42,19 +42,41 @@ const program = option('--program', 'build-ci/glimmospecial');
 const only = option('--only', '');
 
 function scriptLines(file) {
-  return fs.readFileSync(file, 'utf8').split('\n').map((l) => l.trim()).filter((l) => l && !l.startsWith('#'));
+  return fs
+    .readFileSync(file, 'utf8')
+    .split('\n')
+    .map((l) => l.trim())
+    .filter((l) => l && !l.startsWith('#'));
 }
 
 // The runner's dump and picture at the end of the script.
 function headless(lines, language, workDir) {
   const dataDir = fs.mkdtempSync(path.join(workDir, 'data-'));
   const shot = path.join(workDir, 'headless.png');
-  const options = ['--headless', '--data-dir', dataDir, '--seed', String(SEED), '--epoch', String(EPOCH),
-                   '--size', SIZE.width + 'x' + SIZE.height];
+  const options = [
+    '--headless',
+    '--data-dir',
+    dataDir,
+    '--seed',
+    String(SEED),
+    '--epoch',
+    String(EPOCH),
+    '--size',
+    SIZE.width + 'x' + SIZE.height,
+  ];
   if (language === 'en') options.push('--lang', 'en');
-  const out = execFileSync(program, options, { input: lines.concat(['dump', 'shot ' + shot, 'quit']).join('\n') + '\n',
-                                               stdio: ['pipe', 'pipe', 'ignore'] });
-  const dump = JSON.parse(out.toString().trim().split('\n').filter((l) => l.startsWith('{')).pop());
+  const out = execFileSync(program, options, {
+    input: lines.concat(['dump', 'shot ' + shot, 'quit']).join('\n') + '\n',
+    stdio: ['pipe', 'pipe', 'ignore'],
+  });
+  const dump = JSON.parse(
+    out
+      .toString()
+      .trim()
+      .split('\n')
+      .filter((l) => l.startsWith('{'))
+      .pop()
+  );
   fs.rmSync(dataDir, { recursive: true, force: true });
   return { dump, png: fs.readFileSync(shot) };
 }
@@ -68,8 +90,15 @@ const TEXT_KEYS = new Set(['width', 'height', 'x', 'y', 'bounds']);
 // The first difference between two JSON values, as a path and the two values; null when equal.
 function firstDifference(a, b, where = '', notes = [], label = null, key = '') {
   const say = () => where + ': ' + JSON.stringify(a) + ' against ' + JSON.stringify(b);
-  if (typeof a !== typeof b || Array.isArray(a) !== Array.isArray(b) || (a === null) !== (b === null)) return say();
-  if (typeof a === 'number' && a !== b && label && TEXT_KEYS.has(key) && Math.abs(a - b) <= textMeasurePx(label.text)) {
+  if (typeof a !== typeof b || Array.isArray(a) !== Array.isArray(b) || (a === null) !== (b === null))
+    return say();
+  if (
+    typeof a === 'number' &&
+    a !== b &&
+    label &&
+    TEXT_KEYS.has(key) &&
+    Math.abs(a - b) <= textMeasurePx(label.text)
+  ) {
     notes.push(say());
     return null;
   }
@@ -77,8 +106,10 @@ function firstDifference(a, b, where = '', notes = [], label = null, key = '') {
   const keys = new Set(Object.keys(a).concat(Object.keys(b)));
   for (const k of keys) {
     const child = a[k];
-    const name = where + (Array.isArray(a) ? '[' + k + ']' : '.' + k) +
-                 (child && child.class ? '(' + child.class + (child.picture ? ' ' + child.picture : '') + ')' : '');
+    const name =
+      where +
+      (Array.isArray(a) ? '[' + k + ']' : '.' + k) +
+      (child && child.class ? '(' + child.class + (child.picture ? ' ' + child.picture : '') + ')' : '');
     const isNode = child && typeof child === 'object' && !Array.isArray(child) && child.class !== undefined;
     const labelHere = isNode ? (child.class === 'Label' ? child : null) : label;
     const difference = firstDifference(child, b[k], name, notes, labelHere, Array.isArray(a) ? key : k);
@@ -141,8 +172,15 @@ async function comparePictures(page, pagePng, headlessPng, moveBox = null) {
 // The largest picture of the screen that is not a full-screen background: the node the pictures made
 // to fail move.
 function movableNode(dump) {
-  const sprites = D.allNodes(dump.scene).filter((n) => n.picture && n.visible !== false && n.opacity > 0 &&
-    n.bounds[2] > 2 * BLOCK && n.bounds[3] > 2 * BLOCK && n.bounds[2] < SIZE.width * 0.8);
+  const sprites = D.allNodes(dump.scene).filter(
+    (n) =>
+      n.picture &&
+      n.visible !== false &&
+      n.opacity > 0 &&
+      n.bounds[2] > 2 * BLOCK &&
+      n.bounds[3] > 2 * BLOCK &&
+      n.bounds[2] < SIZE.width * 0.8
+  );
   sprites.sort((p, q) => q.bounds[2] * q.bounds[3] - p.bounds[2] * p.bounds[3]);
   return sprites[0] || null;
 }
@@ -156,25 +194,47 @@ async function freshPage(page, cdp, url) {
 
 (async () => {
   const workDir = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmo-screens-'));
-  const screens = fs.readdirSync(SCREENS_DIR).filter((f) => f.endsWith('.txt') && f.includes(only)).sort();
-  let passed = 0, failed = 0;
+  const screens = fs
+    .readdirSync(SCREENS_DIR)
+    .filter((f) => f.endsWith('.txt') && f.includes(only))
+    .sort();
+  let passed = 0,
+    failed = 0;
   const report = (ok, name, detail) => {
     console.log((ok ? 'ok' : 'not ok') + ' - ' + name + (detail ? ' (' + detail + ')' : ''));
-    if (ok) ++passed; else ++failed;
+    if (ok) ++passed;
+    else ++failed;
   };
   const cdp = await Cdp.launch();
   try {
-    const page = await PhonePage.open(cdp, { name: '480x800@1', width: SIZE.width, height: SIZE.height, ratio: 1 });
+    const page = await PhonePage.open(cdp, {
+      name: '480x800@1',
+      width: SIZE.width,
+      height: SIZE.height,
+      ratio: 1,
+    });
     for (const language of LANGUAGES) {
       for (const file of screens) {
         const name = path.basename(file, '.txt') + ' (' + language + ')';
         try {
           const lines = scriptLines(path.join(SCREENS_DIR, file));
-          const url = baseUrl + '?clock=script&seed=' + SEED + '&epoch=' + EPOCH + '&size=' + SIZE.width + 'x' +
-                      SIZE.height + '&lang=' + language + '&host=unlocked';
+          const url =
+            baseUrl +
+            '?clock=script&seed=' +
+            SEED +
+            '&epoch=' +
+            EPOCH +
+            '&size=' +
+            SIZE.width +
+            'x' +
+            SIZE.height +
+            '&lang=' +
+            language +
+            '&host=unlocked';
           await freshPage(page, cdp, url);
           const prefix = Object.keys(PACKS_BY_PREFIX).find((p) => file.startsWith(p));
-          for (const pack of PACKS_BY_PREFIX[prefix] || []) await page.evaluate('glimmoLoader.load(' + JSON.stringify(pack) + ')');
+          for (const pack of PACKS_BY_PREFIX[prefix] || [])
+            await page.evaluate('glimmoLoader.load(' + JSON.stringify(pack) + ')');
           for (const line of lines) {
             const said = await page.command(line);
             if (said.startsWith('error')) throw new Error('the page refused "' + line + '": ' + said.trim());
@@ -190,17 +250,39 @@ async function freshPage(page, cdp, url) {
           if (match.size) throw new Error('pictures of different sizes: ' + match.size);
           if (match.different > 0) {
             fs.writeFileSync(path.join(workDir, file + '-' + language + '-headless.png'), runner.png);
-            throw new Error(match.different + ' of ' + match.blocks + ' blocks differ, the worst by ' +
-                            match.worst.toFixed(1) + ' at ' + match.worstAt + '; pictures in ' + workDir);
+            throw new Error(
+              match.different +
+                ' of ' +
+                match.blocks +
+                ' blocks differ, the worst by ' +
+                match.worst.toFixed(1) +
+                ' at ' +
+                match.worstAt +
+                '; pictures in ' +
+                workDir
+            );
           }
-          report(page.errors.length === 0, name, page.errors.length ? 'the page threw: ' + page.errors.join('; ')
-                                                                       : 'worst block ' + match.worst.toFixed(1));
+          report(
+            page.errors.length === 0,
+            name,
+            page.errors.length
+              ? 'the page threw: ' + page.errors.join('; ')
+              : 'worst block ' + match.worst.toFixed(1)
+          );
           // The same comparison must fail on the runner's picture with one node moved.
           const node = MOVED_NODE_SCREENS.includes(file) ? movableNode(runner.dump) : null;
           if (node) {
             const moved = await comparePictures(page, '/tmp/screen.png', runner.png, node.bounds);
-            report(moved.different > 0, 'the comparison catches ' + (node.picture || node.class) + ' moved by ' +
-                   MOVED_BY_PX + ' px on ' + name, moved.different + ' blocks differ, worst ' + moved.worst.toFixed(1));
+            report(
+              moved.different > 0,
+              'the comparison catches ' +
+                (node.picture || node.class) +
+                ' moved by ' +
+                MOVED_BY_PX +
+                ' px on ' +
+                name,
+              moved.different + ' blocks differ, worst ' + moved.worst.toFixed(1)
+            );
           }
         } catch (error) {
           report(false, name, error.message);
@@ -209,13 +291,20 @@ async function freshPage(page, cdp, url) {
     }
     // A screen with a node missing: the star menu with a saved game against the one without.
     if (!only) {
-      await freshPage(page, cdp, baseUrl + '?clock=script&seed=' + SEED + '&epoch=' + EPOCH + '&size=480x800&lang=zh');
+      await freshPage(
+        page,
+        cdp,
+        baseUrl + '?clock=script&seed=' + SEED + '&epoch=' + EPOCH + '&size=480x800&lang=zh'
+      );
       for (const line of scriptLines(path.join(SCREENS_DIR, 'star-menu.txt'))) await page.command(line);
       await page.command('shot /tmp/screen.png');
       const other = headless(scriptLines(path.join(SCREENS_DIR, 'star-menu-no-save.txt')), 'zh', workDir);
       const missing = await comparePictures(page, '/tmp/screen.png', other.png);
-      report(missing.different > 0, 'the comparison catches the star menu without its continue button',
-             missing.different + ' blocks differ, worst ' + missing.worst.toFixed(1));
+      report(
+        missing.different > 0,
+        'the comparison catches the star menu without its continue button',
+        missing.different + ' blocks differ, worst ' + missing.worst.toFixed(1)
+      );
     }
   } finally {
     await cdp.close();

@@ -20,11 +20,13 @@ function option(name, fallback) {
   return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
 }
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
-const phones = option('--phones', '412x915@2.6').split(',').map((name) => {
-  const [, width, height, ratio] = /^(\d+)x(\d+)@([\d.]+)$/.exec(name) || [];
-  if (!width) throw new Error('a phone is WIDTHxHEIGHT@RATIO, not ' + name);
-  return { name, width: Number(width), height: Number(height), ratio: Number(ratio) };
-});
+const phones = option('--phones', '412x915@2.6')
+  .split(',')
+  .map((name) => {
+    const [, width, height, ratio] = /^(\d+)x(\d+)@([\d.]+)$/.exec(name) || [];
+    if (!width) throw new Error('a phone is WIDTHxHEIGHT@RATIO, not ' + name);
+    return { name, width: Number(width), height: Number(height), ratio: Number(ratio) };
+  });
 const runs = Math.max(1, Number(option('--runs', '1')));
 const bound = Number(option('--min', '0.7'));
 const LANGUAGES = ['en', 'zh'];
@@ -49,35 +51,55 @@ async function tapPicture(page, picture) {
 
 // Each route opens a fresh page and reaches its screens in order, measuring each.
 const ROUTES = [
-  { start: 1, screens: [
-    { name: 'star menu', reach: async () => {} },
-    { name: 'star game', reach: async (page) => {
-      await tapPicture(page, 'glimmo/menu_start.png');
-      await page.command('wait ' + INTO_STAR_PLAY);
-    } },
-  ] },
-  { start: 0, screens: [
-    { name: 'number-path menu', reach: async () => {} },
-    { name: 'number-path board', reach: async (page) => {
-      await tapPicture(page, 'game2/menu/menu_start.png');
-      await page.command('wait ' + INTO_BOARD);
-    } },
-  ] },
-  { start: 0, screens: [
-    { name: '2048', reach: async (page) => {
-      await tapPicture(page, 'glimmo/zinq.png');
-      await page.command('wait ' + INTO_2048);
-    } },
-  ] },
+  {
+    start: 1,
+    screens: [
+      { name: 'star menu', reach: async () => {} },
+      {
+        name: 'star game',
+        reach: async (page) => {
+          await tapPicture(page, 'glimmo/menu_start.png');
+          await page.command('wait ' + INTO_STAR_PLAY);
+        },
+      },
+    ],
+  },
+  {
+    start: 0,
+    screens: [
+      { name: 'number-path menu', reach: async () => {} },
+      {
+        name: 'number-path board',
+        reach: async (page) => {
+          await tapPicture(page, 'game2/menu/menu_start.png');
+          await page.command('wait ' + INTO_BOARD);
+        },
+      },
+    ],
+  },
+  {
+    start: 0,
+    screens: [
+      {
+        name: '2048',
+        reach: async (page) => {
+          await tapPicture(page, 'glimmo/zinq.png');
+          await page.command('wait ' + INTO_2048);
+        },
+      },
+    ],
+  },
 ];
 
 // The canvas as the screen shows it, at the device's pixels: the whole screen's picture, cut at the
 // device pixels the canvas covers (a clip at a fraction of a pixel would resample the picture).
 async function canvasAtDevicePixels(page) {
-  const box = await page.evaluate('(() => { const b = document.getElementById("canvas").getBoundingClientRect();' +
-                                  ' const r = window.devicePixelRatio; return { left: Math.round(b.left * r),' +
-                                  ' top: Math.round(b.top * r), width: Math.round(b.width * r),' +
-                                  ' height: Math.round(b.height * r) }; })()');
+  const box = await page.evaluate(
+    '(() => { const b = document.getElementById("canvas").getBoundingClientRect();' +
+      ' const r = window.devicePixelRatio; return { left: Math.round(b.left * r),' +
+      ' top: Math.round(b.top * r), width: Math.round(b.width * r),' +
+      ' height: Math.round(b.height * r) }; })()'
+  );
   const { data } = await page.send('Page.captureScreenshot', { format: 'png' });
   const png = Buffer.from(data, 'base64');
   if (shotsDir) fs.writeFileSync(path.join(shotsDir, 'shot-' + Date.now() + '.png'), png);
@@ -99,7 +121,10 @@ async function measure(page) {
 
 async function openAt(page, language, start) {
   await page.send('Page.navigate', { url: 'about:blank' });
-  await page.send('Storage.clearDataForOrigin', { origin: new URL(baseUrl).origin, storageTypes: 'indexeddb,local_storage' });
+  await page.send('Storage.clearDataForOrigin', {
+    origin: new URL(baseUrl).origin,
+    storageTypes: 'indexeddb,local_storage',
+  });
   await page.load(baseUrl + '?clock=script&seed=1&epoch=1750000000&host=unlocked&lang=' + language);
   await page.command('store-set int playing_game_index ' + start);
   await page.command('wait ' + MENU_SECONDS);
@@ -108,10 +133,12 @@ async function openAt(page, language, start) {
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 (async () => {
-  let passed = 0, failed = 0;
+  let passed = 0,
+    failed = 0;
   const report = (ok, name, detail) => {
     console.log((ok ? 'ok' : 'not ok') + ' - ' + name + (detail ? ' (' + detail + ')' : ''));
-    if (ok) ++passed; else ++failed;
+    if (ok) ++passed;
+    else ++failed;
   };
   const figures = new Map();
   const cdp = await Cdp.launch();
@@ -121,7 +148,10 @@ const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(value
     for (const phone of phones) {
       page.phone = phone;
       await page.send('Emulation.setDeviceMetricsOverride', {
-        width: phone.width, height: phone.height, deviceScaleFactor: phone.ratio, mobile: true,
+        width: phone.width,
+        height: phone.height,
+        deviceScaleFactor: phone.ratio,
+        mobile: true,
       });
       for (const language of LANGUAGES) {
         for (let run = 0; run < runs; ++run) {
@@ -136,15 +166,26 @@ const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(value
                 if (!figures.has(name)) figures.set(name, []);
                 figures.get(name).push(m.low.sharpness);
                 if (run === 0) {
-                  report(m.low.sharpness >= bound && page.errors.length === 0, name,
-                         m.entries.length + ' labels on a ' + m.width + '-pixel canvas, the least sharp ' +
-                         m.low.sharpness.toFixed(3) + ' ' + JSON.stringify(m.low.text) +
-                         (page.errors.length ? '; the page threw: ' + page.errors.join('; ') : ''));
+                  report(
+                    m.low.sharpness >= bound && page.errors.length === 0,
+                    name,
+                    m.entries.length +
+                      ' labels on a ' +
+                      m.width +
+                      '-pixel canvas, the least sharp ' +
+                      m.low.sharpness.toFixed(3) +
+                      ' ' +
+                      JSON.stringify(m.low.text) +
+                      (page.errors.length ? '; the page threw: ' + page.errors.join('; ') : '')
+                  );
                 }
               }
             } catch (error) {
-              report(false, route.screens.map((s) => s.name).join(', ') + ' at ' + phone.name + ' (' + language + ')',
-                     error.message);
+              report(
+                false,
+                route.screens.map((s) => s.name).join(', ') + ' at ' + phone.name + ' (' + language + ')',
+                error.message
+              );
             }
           }
         }
@@ -153,16 +194,28 @@ const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(value
       // labels are drawn sharp at the new size from the next frame on.
       try {
         await page.send('Emulation.setDeviceMetricsOverride', {
-          width: RESIZED.width, height: RESIZED.height, deviceScaleFactor: RESIZED.ratio, mobile: true,
+          width: RESIZED.width,
+          height: RESIZED.height,
+          deviceScaleFactor: RESIZED.ratio,
+          mobile: true,
         });
         await page.evaluate('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)))');
         await page.command('frames 1');
         const m = await measure(page);
         const expectedWidth = await page.evaluate('document.getElementById("canvas").width');
-        report(m.low && m.low.sharpness >= bound && m.width === expectedWidth,
-               'after the canvas of ' + phone.name + ' becomes ' + expectedWidth + ' pixels wide',
-               m.low ? 'the least sharp ' + m.low.sharpness.toFixed(3) + ' ' + JSON.stringify(m.low.text) +
-                       ' on a ' + m.width + '-pixel shot' : 'no label');
+        report(
+          m.low && m.low.sharpness >= bound && m.width === expectedWidth,
+          'after the canvas of ' + phone.name + ' becomes ' + expectedWidth + ' pixels wide',
+          m.low
+            ? 'the least sharp ' +
+                m.low.sharpness.toFixed(3) +
+                ' ' +
+                JSON.stringify(m.low.text) +
+                ' on a ' +
+                m.width +
+                '-pixel shot'
+            : 'no label'
+        );
       } catch (error) {
         report(false, 'the canvas resized under ' + phone.name, error.message);
       }
@@ -173,8 +226,16 @@ const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(value
   if (runs > 1) {
     console.log('# the least sharp label per screen over ' + runs + ' runs: min / median / max');
     for (const [name, values] of figures) {
-      console.log('# ' + name + ': ' + Math.min(...values).toFixed(3) + ' / ' + median(values).toFixed(3) +
-                  ' / ' + Math.max(...values).toFixed(3));
+      console.log(
+        '# ' +
+          name +
+          ': ' +
+          Math.min(...values).toFixed(3) +
+          ' / ' +
+          median(values).toFixed(3) +
+          ' / ' +
+          Math.max(...values).toFixed(3)
+      );
     }
   }
   console.log(passed + ' passed, ' + failed + ' failed');

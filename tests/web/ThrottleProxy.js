@@ -94,7 +94,9 @@ class Link {
   }
 }
 
-function delay(ms) { return new Promise((resolve) => setTimeout(resolve, ms)); }
+function delay(ms) {
+  return new Promise((resolve) => setTimeout(resolve, ms));
+}
 
 async function start({ down = 1.6e6, up = 0.75e6, rttMs = 150, port = 0 } = {}) {
   const downLink = new Link(down);
@@ -112,7 +114,7 @@ async function start({ down = 1.6e6, up = 0.75e6, rttMs = 150, port = 0 } = {}) 
     let target;
     try {
       target = new URL(request.url);
-    } catch (error) {
+    } catch {
       response.writeHead(400).end();
       return;
     }
@@ -120,7 +122,14 @@ async function start({ down = 1.6e6, up = 0.75e6, rttMs = 150, port = 0 } = {}) 
       response.writeHead(403).end();
       return;
     }
-    const entry = { url: target.pathname + target.search, at: clock(), answered: -1, end: -1, bytes: 0, aborted: false };
+    const entry = {
+      url: target.pathname + target.search,
+      at: clock(),
+      answered: -1,
+      end: -1,
+      bytes: 0,
+      aborted: false,
+    };
     log.push(entry);
     let closed = false;
     let upstream = null;
@@ -149,8 +158,13 @@ async function start({ down = 1.6e6, up = 0.75e6, rttMs = 150, port = 0 } = {}) 
     if (closed) return;
     const headers = Object.assign({}, request.headers);
     delete headers['proxy-connection'];
-    upstream = http.request({ host: target.hostname, port: target.port || 80, method: request.method,
-                              path: target.pathname + target.search, headers });
+    upstream = http.request({
+      host: target.hostname,
+      port: target.port || 80,
+      method: request.method,
+      path: target.pathname + target.search,
+      headers,
+    });
     upstream.on('error', () => {
       if (!closed && !response.headersSent) response.writeHead(502).end();
       else response.destroy();
@@ -217,10 +231,11 @@ async function start({ down = 1.6e6, up = 0.75e6, rttMs = 150, port = 0 } = {}) 
       gone = true;
       server.closeAllConnections();
     },
-    close: () => new Promise((resolve) => {
-      server.closeAllConnections();
-      server.close(() => resolve());
-    }),
+    close: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections();
+        server.close(() => resolve());
+      }),
   };
 }
 
@@ -231,7 +246,10 @@ if (require.main === module) {
     const at = process.argv.indexOf(name);
     return at > 0 && at + 1 < process.argv.length ? process.argv[at + 1] : fallback;
   };
-  start({ port: Number(option('--port', '0')), down: Number(option('--down', '1.6e6')),
-          up: Number(option('--up', '0.75e6')), rttMs: Number(option('--rtt', '150')) })
-    .then((proxy) => console.log('throttling proxy on 127.0.0.1:' + proxy.port));
+  start({
+    port: Number(option('--port', '0')),
+    down: Number(option('--down', '1.6e6')),
+    up: Number(option('--up', '0.75e6')),
+    rttMs: Number(option('--rtt', '150')),
+  }).then((proxy) => console.log('throttling proxy on 127.0.0.1:' + proxy.port));
 }

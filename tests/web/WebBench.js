@@ -28,14 +28,20 @@ function percentile(values, share) {
 const ms = (value) => value.toFixed(2) + ' ms';
 // The build's files by the names Emscripten gives them (the build hashes them: glimmospecial.HASH.wasm).
 function built(stem, ext) {
-  const name = fs.readdirSync(buildDir).find((f) => f.startsWith(stem + '.') && f.endsWith(ext) &&
-                                                    /^[\w-]+\.[0-9a-f]{12}\.\w+$/.test(f));
+  const name = fs
+    .readdirSync(buildDir)
+    .find((f) => f.startsWith(stem + '.') && f.endsWith(ext) && /^[\w-]+\.[0-9a-f]{12}\.\w+$/.test(f));
   if (!name) throw new Error('no ' + stem + '.*' + ext + ' in ' + buildDir);
   return name;
 }
 const mib = (file) => (fs.statSync(path.join(buildDir, file)).size / 1048576).toFixed(2) + ' MiB';
-const packsMib = (language) => (fs.readdirSync(buildDir).filter((f) => new RegExp('-' + language + '\\.[0-9a-f]{12}\\.pack$').test(f))
-  .reduce((sum, f) => sum + fs.statSync(path.join(buildDir, f)).size, 0) / 1048576).toFixed(2) + ' MiB';
+const packsMib = (language) =>
+  (
+    fs
+      .readdirSync(buildDir)
+      .filter((f) => new RegExp('-' + language + '\\.[0-9a-f]{12}\\.pack$').test(f))
+      .reduce((sum, f) => sum + fs.statSync(path.join(buildDir, f)).size, 0) / 1048576
+  ).toFixed(2) + ' MiB';
 
 (async () => {
   const cdp = await Cdp.launch();
@@ -43,7 +49,10 @@ const packsMib = (language) => (fs.readdirSync(buildDir).filter((f) => new RegEx
     const page = await PhonePage.open(cdp, PHONE);
     const loadMs = await page.load(baseUrl + '?seed=1&size=480x800&lang=zh');
     const navigation = await page.evaluate('JSON.stringify(performance.getEntriesByType("navigation")[0])');
-    const menu = await page.waitFor('the star menu', (d) => !d.transition && D.findByPicture(d, 'glimmo/menu_start.png'));
+    const menu = await page.waitFor(
+      'the star menu',
+      (d) => !d.transition && D.findByPicture(d, 'glimmo/menu_start.png')
+    );
     const start = D.centreOf(D.findByPicture(menu, 'glimmo/menu_start.png'));
     await page.tap(start.x, start.y);
     await page.command('wait ' + INTO_STAR_PLAY);
@@ -60,18 +69,42 @@ const packsMib = (language) => (fs.readdirSync(buildDir).filter((f) => new RegEx
       }
       await new Promise((resolve) => setTimeout(resolve, 1000));
     }
-    const stats = await page.evaluate('({ intervals: glimmoFrameStats.intervals.slice(), work: glimmoFrameStats.work.slice() })');
+    const stats = await page.evaluate(
+      '({ intervals: glimmoFrameStats.intervals.slice(), work: glimmoFrameStats.work.slice() })'
+    );
     const domComplete = JSON.parse(navigation).domContentLoadedEventEnd;
     console.log('web bench (' + PHONE.name + ', headless Chromium, WebGL on SwiftShader):');
-    console.log('  load: page to game started ' + ms(loadMs) + ' (document ready at ' + ms(domComplete) + ')');
-    console.log('  sizes: ' + built('glimmospecial', '.wasm') + ' ' + mib(built('glimmospecial', '.wasm')) + ', ' +
-                built('glimmospecial', '.js') + ' ' + mib(built('glimmospecial', '.js')) + ', the packs of one language ' +
-                packsMib('zh') + ' (zh), ' + packsMib('en') + ' (en)');
+    console.log(
+      '  load: page to game started ' + ms(loadMs) + ' (document ready at ' + ms(domComplete) + ')'
+    );
+    console.log(
+      '  sizes: ' +
+        built('glimmospecial', '.wasm') +
+        ' ' +
+        mib(built('glimmospecial', '.wasm')) +
+        ', ' +
+        built('glimmospecial', '.js') +
+        ' ' +
+        mib(built('glimmospecial', '.js')) +
+        ', the packs of one language ' +
+        packsMib('zh') +
+        ' (zh), ' +
+        packsMib('en') +
+        ' (en)'
+    );
     console.log('  busy star screen, ' + stats.intervals.length + ' frames in ' + seconds + ' s:');
-    console.log('    frame interval (requestAnimationFrame): median ' + ms(percentile(stats.intervals, 0.5)) +
-                ', 95th percentile ' + ms(percentile(stats.intervals, 0.95)));
-    console.log('    game frame (update + WebGL draw calls): median ' + ms(percentile(stats.work, 0.5)) +
-                ', 95th percentile ' + ms(percentile(stats.work, 0.95)));
+    console.log(
+      '    frame interval (requestAnimationFrame): median ' +
+        ms(percentile(stats.intervals, 0.5)) +
+        ', 95th percentile ' +
+        ms(percentile(stats.intervals, 0.95))
+    );
+    console.log(
+      '    game frame (update + WebGL draw calls): median ' +
+        ms(percentile(stats.work, 0.5)) +
+        ', 95th percentile ' +
+        ms(percentile(stats.work, 0.95))
+    );
   } finally {
     await cdp.close();
   }

@@ -36,14 +36,21 @@ function option(name, fallback) {
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
 const program = option('--program', 'build-ci/glimmospecial');
 
-let passed = 0, failed = 0, skipped = 0;
+let passed = 0,
+  failed = 0,
+  skipped = 0;
 function check(condition, message) {
   if (!condition) throw new Error(message);
 }
-function equalJson(a, b) { return JSON.stringify(a) === JSON.stringify(b); }
+function equalJson(a, b) {
+  return JSON.stringify(a) === JSON.stringify(b);
+}
 const STORE_KEYS = ['level_index', 'level_target', 'game_score', 'max_score', 'last_stars'];
 const pick = (store) => Object.fromEntries(STORE_KEYS.map((key) => [key, store[key]]));
-const tapNode = (page, node) => { const c = D.centreOf(node); return page.tap(c.x, c.y); };
+const tapNode = (page, node) => {
+  const c = D.centreOf(node);
+  return page.tap(c.x, c.y);
+};
 
 // A direction in which the 2048 board's tiles can move.
 function movingDirection(board) {
@@ -55,121 +62,199 @@ function checkSlide(before, direction, after, how) {
   const added = [];
   for (let r = 0; r < 4; ++r) {
     for (let c = 0; c < 4; ++c) {
-      if (expected[r][c] !== 0) check(after[r][c] === expected[r][c], how + ' ' + direction + ': ' +
-                                      JSON.stringify(before) + ' became ' + JSON.stringify(after));
+      if (expected[r][c] !== 0)
+        check(
+          after[r][c] === expected[r][c],
+          how + ' ' + direction + ': ' + JSON.stringify(before) + ' became ' + JSON.stringify(after)
+        );
       else if (after[r][c] !== 0) added.push(after[r][c]);
     }
   }
-  check(added.length === 1 && (added[0] === 2 || added[0] === 4), 'one new 2 or 4 after the move, not ' + added);
+  check(
+    added.length === 1 && (added[0] === 2 || added[0] === 4),
+    'one new 2 or 4 after the move, not ' + added
+  );
 }
 
 // The steps of one phone, in order; each may use what the ones before left on the page.
 function phoneSteps(page, url) {
   const state = {};
   return [
-    ['the star menu opens', async () => {
-      const dump = await page.waitFor('the star menu', (d) => D.screenClass(d) === 'GameMenuLayer' &&
-                                      D.findByPicture(d, 'glimmo/menu_start.png'));
-      state.menu = dump;
-    }],
-    ['hiding the page stops the game, and showing it again resumes it', async () => {
-      await page.hide();
-      const hidden = await page.dump();
-      await page.command('wait 1');
-      const later = await page.dump();
-      check(equalJson(later.scene, hidden.scene), 'the menu moved while the page was hidden');
-      await page.show();
-      await page.command('wait 1');
-      check(!equalJson((await page.dump()).scene, later.scene), 'the menu stood still once shown again');
-    }],
-    ['a new game deals 100 stars', async () => {
-      await tapNode(page, D.findByPicture(await page.waitFor('the start button',
-        (d) => !d.transition && D.findByPicture(d, 'glimmo/menu_start.png')), 'glimmo/menu_start.png'));
-      await page.command('wait ' + INTO_STAR_PLAY);
-      const dump = await page.waitFor('a full board', (d) => D.screenClass(d) === 'GameMainLayer' &&
-                                      D.starBoard(d).size === 100);
-      check(dump.store.level_index === 1, 'level ' + dump.store.level_index + ' instead of 1');
-      check(dump.store.game_score === 0, 'a new game starts at 0 points');
-      state.board = D.starBoard(dump);
-    }],
-    ['a pop of n stars adds 5n² points', async () => {
-      const group = D.largestGroup(state.board);
-      check(group.length >= 2, 'the deal has no group');
-      const star = D.starCentre(group[0][0], group[0][1]);
-      await page.tap(star.x, star.y);
-      await page.command('wait 0.2');
-      await page.tap(star.x, star.y);
-      const n = group.length;
-      const dump = await page.waitFor('the score of the pop', (d) => d.store.game_score !== 0, 3);
-      check(dump.store.game_score === 5 * n * n, 'a pop of ' + n + ' gave ' + dump.store.game_score);
-      await page.command('wait 1');
-      state.afterPop = D.starBoard(await page.dump());
-      check(state.afterPop.size === 100 - n, state.afterPop.size + ' stars left after popping ' + n);
-    }],
-    ['back opens the pause overlay, and quitting saves the board', async () => {
-      await page.key('back');
-      const paused = await page.waitFor('the pause overlay', (d) => D.findByClass(d, 'GamePauseLayer').length === 1, 2);
-      await tapNode(page, D.findByPicture(paused, 'glimmo/cancel_game.png'));
-      const menu = await page.waitFor('the menu after quitting', (d) => !d.transition && D.screenClass(d) === 'GameMenuLayer');
-      check((menu.store.last_stars || '') !== '', 'no saved board in the store');
-      state.stored = pick(menu.store);
-    }],
-    ['the store survives a reload (level, scores, saved board)', async () => {
-      await page.evaluate('glimmoStoreSynced()');
-      await page.reload(url);
-      const menu = await page.waitFor('the menu after the reload', (d) => !d.transition &&
-                                      D.screenClass(d) === 'GameMenuLayer' && D.findByPicture(d, 'glimmo/menu_restore_game.png'));
-      check(equalJson(pick(menu.store), state.stored),
-            'stored ' + JSON.stringify(state.stored) + ', read back ' + JSON.stringify(pick(menu.store)));
-      await tapNode(page, D.findByPicture(menu, 'glimmo/menu_restore_game.png'));
-      await page.command('wait ' + INTO_STAR_PLAY);
-      const play = await page.waitFor('the continued board', (d) => D.screenClass(d) === 'GameMainLayer' &&
-                                      D.starBoard(d).size === state.afterPop.size);
-      check(equalJson([...D.starBoard(play)].sort(), [...state.afterPop].sort()), 'the continued board differs');
-      await page.key('back');
-      const paused = await page.waitFor('the pause overlay', (d) => D.findByClass(d, 'GamePauseLayer').length === 1, 2);
-      await tapNode(page, D.findByPicture(paused, 'glimmo/cancel_game.png'));
-      await page.waitFor('the menu', (d) => !d.transition && D.screenClass(d) === 'GameMenuLayer');
-    }],
-    ['a 2048 swipe by touch and an arrow key move the tiles as the model says, and back leaves the board', async () => {
-      const menu = await page.waitFor('the 2048 link', (d) => !d.transition && D.findByPicture(d, 'glimmo/zinq.png'));
-      await tapNode(page, D.findByPicture(menu, 'glimmo/zinq.png'));
-      await page.command('wait ' + AFTER_NAVIGATION);
-      const opened = await page.waitFor('the 2048 board', (d) => !d.transition && D.screenClass(d) === 'G3GameLayer');
-      const { board, middle } = D.board2048(opened);
-      check(board.flat().filter((v) => v).length === 2, 'a new board has two tiles');
-      const moves = { left: [-1, 0], right: [1, 0], up: [0, 1], down: [0, -1] };
-      const direction = movingDirection(board);
-      const [dx, dy] = moves[direction];
-      await page.swipe(middle.x, middle.y, middle.x + dx * SWIPE_2048_PX, middle.y + dy * SWIPE_2048_PX, 3);
-      await page.command('wait 0.5');
-      const swiped = D.board2048(await page.dump()).board;
-      checkSlide(board, direction, swiped, 'swiped');
-      const arrow = movingDirection(swiped);
-      await page.key(arrow);
-      await page.command('wait 0.5');
-      checkSlide(swiped, arrow, D.board2048(await page.dump()).board, 'the ' + arrow + ' arrow key');
-      await page.key('back');
-      await page.command('wait ' + AFTER_NAVIGATION);
-      const back = await page.waitFor('the screen after back', (d) => !d.transition);
-      check(D.screenClass(back) === 'GameMenuLayer', 'back from 2048 shows ' + D.screenClass(back));
-    }],
-    ['the number-path level 1 walk wins', async () => {
-      const menu = await page.waitFor('the number-path link', (d) => !d.transition && D.findByPicture(d, 'glimmo/zinq2.png'));
-      await tapNode(page, D.findByPicture(menu, 'glimmo/zinq2.png'));
-      await page.command('wait 3');
-      await page.tap(240, 320);
-      await page.command('wait 8');
-      const board = await page.waitFor('the level board', (d) => D.screenClass(d) === 'G2GameLayer', 5);
-      check(board.store.level === undefined || board.store.level === 1, 'level ' + board.store.level);
-      const walk = { right: [140, 300, 340, 300], down: [240, 400, 240, 200] };
-      for (const move of ['right', 'down', 'down', 'right', 'down', 'right']) {
-        await page.swipe(...walk[move]);
-        await page.command('frames 2');
-      }
-      const won = await page.waitFor('the win overlay', (d) => D.findByClass(d, 'G2GameWinLayer').length === 1, 3);
-      check(won.store.level === 2, 'the win stores level ' + won.store.level);
-    }],
+    [
+      'the star menu opens',
+      async () => {
+        const dump = await page.waitFor(
+          'the star menu',
+          (d) => D.screenClass(d) === 'GameMenuLayer' && D.findByPicture(d, 'glimmo/menu_start.png')
+        );
+        state.menu = dump;
+      },
+    ],
+    [
+      'hiding the page stops the game, and showing it again resumes it',
+      async () => {
+        await page.hide();
+        const hidden = await page.dump();
+        await page.command('wait 1');
+        const later = await page.dump();
+        check(equalJson(later.scene, hidden.scene), 'the menu moved while the page was hidden');
+        await page.show();
+        await page.command('wait 1');
+        check(!equalJson((await page.dump()).scene, later.scene), 'the menu stood still once shown again');
+      },
+    ],
+    [
+      'a new game deals 100 stars',
+      async () => {
+        await tapNode(
+          page,
+          D.findByPicture(
+            await page.waitFor(
+              'the start button',
+              (d) => !d.transition && D.findByPicture(d, 'glimmo/menu_start.png')
+            ),
+            'glimmo/menu_start.png'
+          )
+        );
+        await page.command('wait ' + INTO_STAR_PLAY);
+        const dump = await page.waitFor(
+          'a full board',
+          (d) => D.screenClass(d) === 'GameMainLayer' && D.starBoard(d).size === 100
+        );
+        check(dump.store.level_index === 1, 'level ' + dump.store.level_index + ' instead of 1');
+        check(dump.store.game_score === 0, 'a new game starts at 0 points');
+        state.board = D.starBoard(dump);
+      },
+    ],
+    [
+      'a pop of n stars adds 5n² points',
+      async () => {
+        const group = D.largestGroup(state.board);
+        check(group.length >= 2, 'the deal has no group');
+        const star = D.starCentre(group[0][0], group[0][1]);
+        await page.tap(star.x, star.y);
+        await page.command('wait 0.2');
+        await page.tap(star.x, star.y);
+        const n = group.length;
+        const dump = await page.waitFor('the score of the pop', (d) => d.store.game_score !== 0, 3);
+        check(dump.store.game_score === 5 * n * n, 'a pop of ' + n + ' gave ' + dump.store.game_score);
+        await page.command('wait 1');
+        state.afterPop = D.starBoard(await page.dump());
+        check(state.afterPop.size === 100 - n, state.afterPop.size + ' stars left after popping ' + n);
+      },
+    ],
+    [
+      'back opens the pause overlay, and quitting saves the board',
+      async () => {
+        await page.key('back');
+        const paused = await page.waitFor(
+          'the pause overlay',
+          (d) => D.findByClass(d, 'GamePauseLayer').length === 1,
+          2
+        );
+        await tapNode(page, D.findByPicture(paused, 'glimmo/cancel_game.png'));
+        const menu = await page.waitFor(
+          'the menu after quitting',
+          (d) => !d.transition && D.screenClass(d) === 'GameMenuLayer'
+        );
+        check((menu.store.last_stars || '') !== '', 'no saved board in the store');
+        state.stored = pick(menu.store);
+      },
+    ],
+    [
+      'the store survives a reload (level, scores, saved board)',
+      async () => {
+        await page.evaluate('glimmoStoreSynced()');
+        await page.reload(url);
+        const menu = await page.waitFor(
+          'the menu after the reload',
+          (d) =>
+            !d.transition &&
+            D.screenClass(d) === 'GameMenuLayer' &&
+            D.findByPicture(d, 'glimmo/menu_restore_game.png')
+        );
+        check(
+          equalJson(pick(menu.store), state.stored),
+          'stored ' + JSON.stringify(state.stored) + ', read back ' + JSON.stringify(pick(menu.store))
+        );
+        await tapNode(page, D.findByPicture(menu, 'glimmo/menu_restore_game.png'));
+        await page.command('wait ' + INTO_STAR_PLAY);
+        const play = await page.waitFor(
+          'the continued board',
+          (d) => D.screenClass(d) === 'GameMainLayer' && D.starBoard(d).size === state.afterPop.size
+        );
+        check(
+          equalJson([...D.starBoard(play)].sort(), [...state.afterPop].sort()),
+          'the continued board differs'
+        );
+        await page.key('back');
+        const paused = await page.waitFor(
+          'the pause overlay',
+          (d) => D.findByClass(d, 'GamePauseLayer').length === 1,
+          2
+        );
+        await tapNode(page, D.findByPicture(paused, 'glimmo/cancel_game.png'));
+        await page.waitFor('the menu', (d) => !d.transition && D.screenClass(d) === 'GameMenuLayer');
+      },
+    ],
+    [
+      'a 2048 swipe by touch and an arrow key move the tiles as the model says, and back leaves the board',
+      async () => {
+        const menu = await page.waitFor(
+          'the 2048 link',
+          (d) => !d.transition && D.findByPicture(d, 'glimmo/zinq.png')
+        );
+        await tapNode(page, D.findByPicture(menu, 'glimmo/zinq.png'));
+        await page.command('wait ' + AFTER_NAVIGATION);
+        const opened = await page.waitFor(
+          'the 2048 board',
+          (d) => !d.transition && D.screenClass(d) === 'G3GameLayer'
+        );
+        const { board, middle } = D.board2048(opened);
+        check(board.flat().filter((v) => v).length === 2, 'a new board has two tiles');
+        const moves = { left: [-1, 0], right: [1, 0], up: [0, 1], down: [0, -1] };
+        const direction = movingDirection(board);
+        const [dx, dy] = moves[direction];
+        await page.swipe(middle.x, middle.y, middle.x + dx * SWIPE_2048_PX, middle.y + dy * SWIPE_2048_PX, 3);
+        await page.command('wait 0.5');
+        const swiped = D.board2048(await page.dump()).board;
+        checkSlide(board, direction, swiped, 'swiped');
+        const arrow = movingDirection(swiped);
+        await page.key(arrow);
+        await page.command('wait 0.5');
+        checkSlide(swiped, arrow, D.board2048(await page.dump()).board, 'the ' + arrow + ' arrow key');
+        await page.key('back');
+        await page.command('wait ' + AFTER_NAVIGATION);
+        const back = await page.waitFor('the screen after back', (d) => !d.transition);
+        check(D.screenClass(back) === 'GameMenuLayer', 'back from 2048 shows ' + D.screenClass(back));
+      },
+    ],
+    [
+      'the number-path level 1 walk wins',
+      async () => {
+        const menu = await page.waitFor(
+          'the number-path link',
+          (d) => !d.transition && D.findByPicture(d, 'glimmo/zinq2.png')
+        );
+        await tapNode(page, D.findByPicture(menu, 'glimmo/zinq2.png'));
+        await page.command('wait 3');
+        await page.tap(240, 320);
+        await page.command('wait 8');
+        const board = await page.waitFor('the level board', (d) => D.screenClass(d) === 'G2GameLayer', 5);
+        check(board.store.level === undefined || board.store.level === 1, 'level ' + board.store.level);
+        const walk = { right: [140, 300, 340, 300], down: [240, 400, 240, 200] };
+        for (const move of ['right', 'down', 'down', 'right', 'down', 'right']) {
+          await page.swipe(...walk[move]);
+          await page.command('frames 2');
+        }
+        const won = await page.waitFor(
+          'the win overlay',
+          (d) => D.findByClass(d, 'G2GameWinLayer').length === 1,
+          3
+        );
+        check(won.store.level === 2, 'the win stores level ' + won.store.level);
+      },
+    ],
   ];
 }
 
@@ -177,18 +262,28 @@ function phoneSteps(page, url) {
 // requests, the same first screen and the same stored answers, and every request reaches window.glimmoHost.
 const WALL_POINTS = 37;
 const HOST_CASES = [
-  { name: '?host=silent&points=N keeps the star game hidden', query: 'host=silent&points=' + WALL_POINTS,
-    options: ['--host', 'silent', '--host-points', String(WALL_POINTS)], screen: 'G2MenuLayer' },
-  { name: '?points=N unlocks and stores the wall\'s points', query: 'points=' + WALL_POINTS,
-    options: ['--host-points', String(WALL_POINTS)], screen: 'GameMenuLayer' },
+  {
+    name: '?host=silent&points=N keeps the star game hidden',
+    query: 'host=silent&points=' + WALL_POINTS,
+    options: ['--host', 'silent', '--host-points', String(WALL_POINTS)],
+    screen: 'G2MenuLayer',
+  },
+  {
+    name: "?points=N unlocks and stores the wall's points",
+    query: 'points=' + WALL_POINTS,
+    options: ['--host-points', String(WALL_POINTS)],
+    screen: 'GameMenuLayer',
+  },
 ];
 const HOST_SCRIPT = 'wait 2';
 const HOST_KEYS = ['can_show_glimmo_game', 'global_wall_score'];
 
 function headlessDump(options, script) {
   const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmo-headless-'));
-  const out = execFileSync(program, ['--headless', '--data-dir', dataDir, ...options],
-                           { input: script + '\ndump\n', stdio: ['pipe', 'pipe', 'ignore'] });
+  const out = execFileSync(program, ['--headless', '--data-dir', dataDir, ...options], {
+    input: script + '\ndump\n',
+    stdio: ['pipe', 'pipe', 'ignore'],
+  });
   fs.rmSync(dataDir, { recursive: true, force: true });
   return JSON.parse(out.toString().trim().split('\n').pop());
 }
@@ -201,15 +296,23 @@ async function pageHost(cdp, phone, hostCase) {
   const headless = headlessDump(hostCase.options, HOST_SCRIPT);
   const types = (requests) => requests.map((r) => r.type);
   const pageTypes = await page.evaluate('window.glimmoHost.requests.map((r) => r.type)');
-  check(equalJson(types(web.host_requests), types(headless.host_requests)),
-        'the page asked ' + JSON.stringify(types(web.host_requests)) + ', the runner ' +
-        JSON.stringify(types(headless.host_requests)));
+  check(
+    equalJson(types(web.host_requests), types(headless.host_requests)),
+    'the page asked ' +
+      JSON.stringify(types(web.host_requests)) +
+      ', the runner ' +
+      JSON.stringify(types(headless.host_requests))
+  );
   check(equalJson(pageTypes, types(web.host_requests)), 'window.glimmoHost got ' + JSON.stringify(pageTypes));
-  check(D.screenClass(web) === hostCase.screen && D.screenClass(headless) === hostCase.screen,
-        'the page shows ' + D.screenClass(web) + ', the runner ' + D.screenClass(headless));
+  check(
+    D.screenClass(web) === hostCase.screen && D.screenClass(headless) === hostCase.screen,
+    'the page shows ' + D.screenClass(web) + ', the runner ' + D.screenClass(headless)
+  );
   const stored = (dump) => HOST_KEYS.map((key) => dump.store[key]);
-  check(equalJson(stored(web), stored(headless)),
-        'the page stored ' + JSON.stringify(stored(web)) + ', the runner ' + JSON.stringify(stored(headless)));
+  check(
+    equalJson(stored(web), stored(headless)),
+    'the page stored ' + JSON.stringify(stored(web)) + ', the runner ' + JSON.stringify(stored(headless))
+  );
 }
 
 // Both pictures decoded and compared by the browser; the share of pixels that differ.
@@ -244,8 +347,15 @@ function headlessShot(file) {
 async function runPhone(cdp, phone, outDir) {
   const page = await PhonePage.open(cdp, phone);
   const url = baseUrl + '?seed=1&size=480x800&lang=zh';
-  const report = (ok, name, detail) => console.log((ok === true ? 'ok' : ok === null ? 'skipped' : 'not ok') +
-                                                   ' - ' + phone.name + ': ' + name + (detail ? ' (' + detail + ')' : ''));
+  const report = (ok, name, detail) =>
+    console.log(
+      (ok === true ? 'ok' : ok === null ? 'skipped' : 'not ok') +
+        ' - ' +
+        phone.name +
+        ': ' +
+        name +
+        (detail ? ' (' + detail + ')' : '')
+    );
   let broken = false;
   try {
     const loadMs = await page.load(url);
@@ -302,7 +412,7 @@ async function runPhone(cdp, phone, outDir) {
   for (const phone of PHONES) await fresh((cdp) => runPhone(cdp, phone, outDir));
   for (const hostCase of HOST_CASES) {
     await fresh(async (cdp) => {
-      const name = 'the page\'s host: ' + hostCase.name + ', as the in-process host';
+      const name = "the page's host: " + hostCase.name + ', as the in-process host';
       try {
         await pageHost(cdp, PHONES[0], hostCase);
         console.log('ok - ' + name);
