@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -773,6 +774,76 @@ TEST(StoreWriterTest, ALockedFileAFullDiskOrAFolderThatTakesNoFileHoldTheWriterN
                             {"game_score", "300"}, {"level", "2"}, {"max_score", "300"}}));
         engine::UserDefault::setStorePath("");
         if (::testing::Test::HasFailure()) return;
+    }
+}
+
+// Sets come faster than the writer commits them: each batch written takes in what the file then holds,
+// and a later set still waiting must win over it. Every read gives the last value set, from the set on,
+// while the earlier batches are being written and after.
+TEST(StoreWriterTest, EveryReadGivesTheLastValueSetWhileEarlierBatchesAreStillBeingWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::UserDefault&, int)> set;
+    };
+    const Case cases[] = {
+        {"an integer", [](engine::UserDefault& s, int i) { s.setIntegerForKey("level", i); }},
+        {"a best that rises", [](engine::UserDefault& s, int i) { s.raiseIntegerForKey("level", i); }},
+        {"a text", [](engine::UserDefault& s, int i) { s.setStringForKey("level", std::to_string(i)); }},
+        {"in a batch with another key",
+         [](engine::UserDefault& s, int i) {
+             s.setValues({{"game_score", {Type::INTEGER, std::to_string(10 * i)}},
+                          {"level", {Type::INTEGER, std::to_string(i)}}});
+         }},
+    };
+    constexpr int kSets = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("store.sqlite");
+        engine::UserDefault::setStorePath(path);
+        engine::UserDefault& store = *engine::UserDefault::getInstance();
+        store.setIntegerForKey("level", 0);
+        ASSERT_TRUE(engine::UserDefault::flush());
+        int stale = 0, firstStale = -1, staleRead = -1;
+        const auto read = [&](int expected) {
+            const int got = std::stoi(store.getStringForKey("level", "-1"));
+            if (got != expected && stale++ == 0) {
+                firstStale = expected;
+                staleRead = got;
+            }
+        };
+        {
+            std::lock_guard<std::mutex> lock(heardLock);
+            heardLater.clear();
+        }
+        store.setObserver(hearLater);
+        const auto lastHeard = [] {
+            std::lock_guard<std::mutex> lock(heardLock);
+            return std::find(heardLater.begin(), heardLater.end(),
+                             std::make_pair(std::string("level"), std::to_string(kSets))) != heardLater.end();
+        };
+        // Sets a little apart, so that batches are written while later ones wait, read between.
+        for (int i = 1; i <= kSets; ++i) {
+            c.set(store, i);
+            for (int r = 0; r < 10; ++r) {
+                read(i);
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+        }
+        // Reads on until the last set is reported durable.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!lastHeard() && std::chrono::steady_clock::now() < until) {
+            read(kSets);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        EXPECT_TRUE(lastHeard()) << "the last set was never reported durable";
+        ASSERT_TRUE(engine::UserDefault::flush());
+        read(kSets);
+        store.setObserver(nullptr);
+        EXPECT_EQ(stale, 0) << "after setting " << firstStale << " a read gave " << staleRead;
+        engine::UserDefault::closeStore();
+        EXPECT_EQ(fileRows(path).at("level"), std::to_string(kSets));
+        engine::UserDefault::setStorePath("");
     }
 }
 

@@ -466,6 +466,16 @@ const CASES = [
       const menu = await page.dump();
       await page.command('wait 1');
       check(equalJson((await page.dump()).scene, menu.scene), 'the menu went on behind the note');
+      // A back while the game is paused behind the note is not the game's (on the menu it would quit),
+      // and the page's history entry is there again for the next one.
+      await browserBack(page);
+      await page.command('wait 1');
+      check(!(await visible(page, '#ended')), 'a back behind the note reached the game and quit it');
+      check(equalJson((await page.dump()).scene, menu.scene), 'a back behind the note changed the menu');
+      check(
+        await page.evaluate('!!(history.state && history.state.glimmoBack)'),
+        'the history entry was not put back'
+      );
       // The menu shows through the note (dimmed by it), not a canvas cleared by the turn: as much of it
       // stands out from black as of the menu upright, within the note's dimming.
       const behind = await F.canvasContent(page);
