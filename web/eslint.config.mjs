@@ -33,6 +33,13 @@ export default [
     },
   },
   {
+    // The game's key and host codes, which tools/web/package.py writes into the page (from the C++
+    // headers, by tools/web/codes.py) before the page's own scripts.
+    files: ['web/*.js', 'web/page/*.js'],
+    ignores: ['web/sw.js', 'web/loader.js'],
+    languageOptions: { globals: { GlimmoCodes: 'readonly' } },
+  },
+  {
     // The store's parts (web/storage/), which the page loads before storage.js, share one name.
     files: ['web/storage.js', 'web/storage/*.js'],
     languageOptions: { globals: { GlimmoStore: 'readonly' } },

@@ -25,6 +25,7 @@ import threading
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
+import codes  # noqa: E402
 import font_subset  # noqa: E402
 
 LANGUAGES = ["zh", "en"]
@@ -379,8 +380,12 @@ def main():
     # The page's own scripts and styles are small: written into the page, they cost no round trip.
     def written_in(tag):
         def replace(match):
-            with open(os.path.join(args.web, match.group(1)), encoding="utf-8") as f:
-                text = f.read()
+            if match.group(1) == codes.MODULE:
+                # The game's key and host codes, from the C++ headers that define them.
+                text = codes.module_text(ROOT)
+            else:
+                with open(os.path.join(args.web, match.group(1)), encoding="utf-8") as f:
+                    text = f.read()
             if "</script" in text or "</style" in text:
                 sys.exit(f"package: web/{match.group(1)} holds a closing tag and cannot be written into the page")
             return f"<{tag}>\n{text}</{tag}>"
