@@ -64,6 +64,14 @@ PAGE_STYLE = re.compile(r'<link rel="stylesheet" href="([\w.-]+\.css)">')
 PROGRAM_FILES = ["glimmospecial.js", "glimmospecial.wasm"]
 
 
+def without_comment_lines(script):
+    """A script without its lines that hold only a // comment: the page's bytes are mostly its scripts'
+    comments. A script with a template literal (whose lines may start with //) is left as it is."""
+    if "`" in script:
+        return script
+    return re.sub(r"(?m)^[ \t]*//[^\n]*\n", "", script)
+
+
 def pattern_regex(pattern):
     out = ""
     i = 0
@@ -388,6 +396,8 @@ def main():
                     text = f.read()
             if "</script" in text or "</style" in text:
                 sys.exit(f"package: web/{match.group(1)} holds a closing tag and cannot be written into the page")
+            if tag == "script":
+                text = without_comment_lines(text)
             return f"<{tag}>\n{text}</{tag}>"
         return replace
 
