@@ -13,6 +13,7 @@
 #include "glimmo/GlimmoData.h"
 #include "glimmo/GlimmoUserData.h"
 #include "glimmo/PageNavigationUtil.h"
+#include "glimmo/StarSpokenNames.h"
 #include "shell/GlobalPageTransaction.h"
 #include "shell/GlobalUserData.h"
 
@@ -98,6 +99,9 @@ void GameMenuLayerPresenter::initMenuItemButton() {
     startButton->setPosition(x, y1);
     restoreButton->setPosition(x, y2);
     quitButton->setPosition(x, y3);
+    for (BaseSprite* button : {startButton, quitButton})
+        StarSpokenNames::table().markPictureButton(button, button->getNormalPicture());
+    StarSpokenNames::table().markPictureButton(restoreButton, restoreButton->getNormalPicture(), !saved);
 
     showZinqSprite();
     showZinq2Sprite();
@@ -120,6 +124,7 @@ void GameMenuLayerPresenter::showZinqSprite() {
     zinqButton->setPosition(screen.width - kLinkInsetWidths * zinqButton->getActualWidth(),
                             startButton->getPositionY() - kLinkInsetWidths * zinqButton->getActualHeight());
     runPulse(zinqButton, k);
+    StarSpokenNames::table().markPictureButton(zinqButton, kZinqPicture);
 
     if (to2048TipLabel == nullptr) {
         to2048TipLabel = engine::Label::createWithTTF(ShowChineseUtil::getInstance()->getGameTo2048TipTitle(),
@@ -141,6 +146,7 @@ void GameMenuLayerPresenter::showZinq2Sprite() {
     zinq2Button->setScale(k);
     zinq2Button->setPosition(kLinkInsetWidths * zinq2Button->getActualWidth(), restoreButton->getPositionY());
     runPulse(zinq2Button, k);
+    StarSpokenNames::table().markPictureButton(zinq2Button, kZinq2Picture);
 }
 
 bool GameMenuLayerPresenter::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {
