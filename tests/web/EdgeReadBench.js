@@ -26,7 +26,7 @@ async function once(url) {
     await page.send('Emulation.setCPUThrottlingRate', { rate: CPU_SLOWDOWN });
     await page.load(url + '?lang=zh&seed=1', 60000, { preload: false });
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-    return page.evaluate(
+    return await page.evaluate(
       '({ reads: glimmoEdgeStats.length, ms: glimmoEdgeStats.reduce((a, b) => a + b, 0) })'
     );
   } finally {
