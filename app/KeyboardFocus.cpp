@@ -74,15 +74,16 @@ engine::Point2D centreOf(const SemanticItem& item) {
 }
 
 bool isArrow(KeyCode key) {
-    return key == KeyCode::KEY_LEFT_ARROW || key == KeyCode::KEY_RIGHT_ARROW || key == KeyCode::KEY_UP_ARROW ||
-           key == KeyCode::KEY_DOWN_ARROW;
+    return key == KeyCode::KEY_LEFT_ARROW || key == KeyCode::KEY_RIGHT_ARROW ||
+           key == KeyCode::KEY_UP_ARROW || key == KeyCode::KEY_DOWN_ARROW;
 }
 
 // What a key did before there was a focus: an arrow is a swipe across the middle of the window, any
 // other key goes to the screens' listeners.
 KeyboardFocus::Press unfocused(KeyCode key, const engine::Size& window) {
     KeyboardFocus::Press press;
-    if (ArrowKeySwipe::ends(key, window, press.from, press.to)) press.kind = KeyboardFocus::Press::Kind::Swipe;
+    if (ArrowKeySwipe::ends(key, window, press.from, press.to))
+        press.kind = KeyboardFocus::Press::Kind::Swipe;
     return press;
 }
 
@@ -91,8 +92,11 @@ KeyboardFocus::Press unfocused(KeyCode key, const engine::Size& window) {
 KeyboardFocus::Press KeyboardFocus::press(KeyCode key, const Items& items, const engine::Size& window) {
     const bool tab = key == KeyCode::KEY_TAB || key == KeyCode::KEY_SHIFT_TAB;
     if (!taken_ && !tab) return unfocused(key, window);
+    const bool first = !taken_;
     taken_ = true;
     follow(items);
+    // The first Tab lands on the first stop, the first Shift+Tab on the last.
+    if (first) focusedId_ = 0;
     Press none;
     none.kind = Press::Kind::None;
     const size_t at = indexOf(items, focusedId_);
@@ -158,25 +162,30 @@ void KeyboardFocus::reset() { *this = KeyboardFocus(); }
 void KeyboardFocus::follow(const Items& items) {
     // While scenes change nothing is listed: the focus waits for what comes.
     if (items.empty()) return;
+    size_t dialog = kNone;
+    for (size_t i = 0; i < items.size() && dialog == kNone; ++i) {
+        if (items[i].role == SemanticRole::Dialog) dialog = i;
+    }
+    bool stacked = false;
+    for (const auto& shown : returns_)
+        stacked = stacked || (dialog != kNone && shown.first == items[dialog].id);
+    if (dialog != kNone && !stacked && indexOf(known_, items[dialog].id) == kNone) {
+        // A new overlay, over the screen or over another overlay (which the list no longer shows, as
+        // nothing beneath the top one is listed): closing it comes back to where the focus was.
+        returns_.emplace_back(items[dialog].id, focusedId_);
+        setFocus(items, firstButton(items, dialog + 1));
+        known_ = items;
+        return;
+    }
     bool closed = false;
     while (!returns_.empty() && indexOf(items, returns_.back().first) == kNone) {
         focusedId_ = returns_.back().second;
         returns_.pop_back();
         closed = true;
     }
-    size_t dialog = kNone;
-    for (size_t i = 0; i < items.size() && dialog == kNone; ++i) {
-        if (items[i].role == SemanticRole::Dialog) dialog = i;
-    }
     bool shared = false;
     for (const SemanticItem& item : items) shared = shared || indexOf(known_, item.id) != kNone;
-    const bool newDialog = dialog != kNone && indexOf(known_, items[dialog].id) == kNone &&
-                           (returns_.empty() || returns_.back().first != items[dialog].id);
-    if (newDialog) {
-        // Closing it comes back to where the focus was beneath it.
-        returns_.emplace_back(items[dialog].id, focusedId_);
-        setFocus(items, firstButton(items, dialog + 1));
-    } else if (!shared && !closed) {
+    if (!shared && !closed) {
         returns_.clear();
         setFocus(items, firstButton(items, 0));
     } else if (indexOf(items, focusedId_) == kNone) {
@@ -229,7 +238,8 @@ void KeyboardFocus::moveInGrid(const Items& items, const SemanticItem& cell, int
     int furthest = 0;
     for (const SemanticItem& item : items) {
         if (item.role == SemanticRole::Cell && item.grid == cell.grid)
-            furthest = std::max(furthest, std::max(std::abs(item.row - cell.row), std::abs(item.column - cell.column)));
+            furthest = std::max(furthest,
+                                std::max(std::abs(item.row - cell.row), std::abs(item.column - cell.column)));
     }
     for (int distance = 1; distance <= furthest; ++distance) {
         for (const SemanticItem& item : items) {

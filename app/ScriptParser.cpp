@@ -13,16 +13,11 @@ namespace {
 // The keys a script may name; any other key is given by its code.
 const std::map<std::string, engine::KeyCode>& namedKeys() {
     static const std::map<std::string, engine::KeyCode> keys = {
-        {"back", engine::KeyCode::KEY_BACK},
-        {"backspace", engine::KeyCode::KEY_BACKSPACE},
-        {"tab", engine::KeyCode::KEY_TAB},
-        {"shift-tab", engine::KeyCode::KEY_SHIFT_TAB},
-        {"enter", engine::KeyCode::KEY_ENTER},
-        {"space", engine::KeyCode::KEY_SPACE},
-        {"left", engine::KeyCode::KEY_LEFT_ARROW},
-        {"right", engine::KeyCode::KEY_RIGHT_ARROW},
-        {"up", engine::KeyCode::KEY_UP_ARROW},
-        {"down", engine::KeyCode::KEY_DOWN_ARROW},
+        {"back", engine::KeyCode::KEY_BACK},       {"backspace", engine::KeyCode::KEY_BACKSPACE},
+        {"tab", engine::KeyCode::KEY_TAB},         {"shift-tab", engine::KeyCode::KEY_SHIFT_TAB},
+        {"enter", engine::KeyCode::KEY_ENTER},     {"space", engine::KeyCode::KEY_SPACE},
+        {"left", engine::KeyCode::KEY_LEFT_ARROW}, {"right", engine::KeyCode::KEY_RIGHT_ARROW},
+        {"up", engine::KeyCode::KEY_UP_ARROW},     {"down", engine::KeyCode::KEY_DOWN_ARROW},
     };
     return keys;
 }
