@@ -1,11 +1,14 @@
 // The number-path game's screen: the level in play, the rules of a move, the overlays and their messages.
 #include "game2/G2GameLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Clock.h"
 #include "engine/input/Touch.h"
+#include "engine/nodes/Semantics.h"
+#include "framework/TextFormat.h"
 #include "game2/G2CalculateManager.h"
 #include "game2/G2DataStorage.h"
 #include "game2/G2GameChanceUseUpLayer.h"
@@ -15,6 +18,7 @@
 #include "game2/G2NValueSelectorLayer.h"
 #include "game2/G2OnInputValueConfirmMessageEvent.h"
 #include "game2/G2PageNavigationUtil.h"
+#include "game2/G2SpokenNames.h"
 #include "game2/G2SpriteLayout.h"
 #include "shell/GlobalPageTransaction.h"
 
@@ -136,6 +140,8 @@ void G2GameLayer::startNextNewGame() {
 void G2GameLayer::clearGameBoard() {
     hideNValueSelectorLayer();
     board.clear();
+    path.clear();
+    markBoard();
 }
 
 bool G2GameLayer::isChanceUseUp() { return G2DataStorage::getInstance()->getChanceCount() <= 0; }
@@ -152,6 +158,30 @@ void G2GameLayer::startGame() {
     // A grid left from an earlier build would be doubled by the new one.
     if (board.isBuilt()) clearGameBoard();
     board.build(this, {kGridTileZ, kValueTileZ, kMarkerZ}, levelModel);
+    path.clear();
+    if (board.valueTile() != nullptr)
+        path.emplace_back(board.valueTile()->getRowIndex(), board.valueTile()->getColumnIndex());
+    markBoard();
+}
+
+void G2GameLayer::announceStep() {
+    engine::announce(TextFormat::fill(G2SpokenNames::name("step_announce"),
+                                      {levelModel.currentValue, std::max(levelModel.currentStepCount, 0)}));
+}
+
+void G2GameLayer::markBoard() {
+    if (!board.isBuilt()) {
+        clearSemantics();
+        return;
+    }
+    engine::Semantics grid;
+    grid.role = engine::SemanticRole::Grid;
+    grid.name = G2SpokenNames::name("board");
+    grid.row = levelModel.rowCount;
+    grid.column = levelModel.columnCount;
+    grid.box = board.tileArea();
+    grid.cells = [this] { return board.semanticCells(levelModel.currentValue, path); };
+    setSemantics(grid);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -242,6 +272,7 @@ void G2GameLayer::moveMainTileToTarget(G2TileSprite* tile, int row, int column) 
         showGameResultLayer(GameResultType::Win);
     }
     board.placeValueTileOn(target);
+    path.emplace_back(row, column);
     const GameTileType kind = target->getGameTileType();
     if (isNTile(kind)) {
         showNValueSelectorLayer();
@@ -252,6 +283,8 @@ void G2GameLayer::moveMainTileToTarget(G2TileSprite* tile, int row, int column) 
         tile->setLabelText(levelModel.currentValue);
     }
     levelModel.currentStepCount -= 1;
+    // The value after an n tile is told once the keypad gives n; the goal reached is told by its overlay.
+    if (!isNTile(kind) && target != board.endTile()) announceStep();
     if (levelModel.currentStepCount == 0) showGameResultLayer(GameResultType::Failed);
     header.showSteps(levelModel.currentStepCount, levelModel.maxStepCount);
 }
@@ -343,6 +376,7 @@ void G2GameLayer::onMessageHandler(G2MessageEvent* event) {
             levelModel.currentValue =
                 G2CalculateManager::getInstance()->reStoreNValue(payload->getNInputValue());
             if (G2TileSprite* tile = board.valueTile()) tile->setLabelText(levelModel.currentValue);
+            announceStep();
             break;
         }
         case G2MSG_RESULT_BACK:

@@ -9,6 +9,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Semantics.h"
 #include "framework/BaseSprite.h"
 #include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
@@ -16,6 +17,7 @@
 #include "framework/VisibleRect.h"
 #include "glimmo/MusicSprite.h"
 #include "glimmo/StarLabel.h"
+#include "glimmo/StarSpokenNames.h"
 
 namespace {
 
@@ -116,6 +118,7 @@ void StarGameHud::build(engine::Node* parent, const Numbers& numbers) {
     const engine::Size& pauseSize = pauseSprite->getContentSize();
     float yp = y2 - pauseSize.height - targetValueLabel->getContentSize().height / 2;
     pauseSprite->setPosition(kPauseInset * s + pauseSize.width / 2, yp);
+    StarSpokenNames::table().markPictureButton(pauseSprite, kPausePicture);
 
     if (scoreLabel == nullptr) {
         scoreLabel = StarLabel::create(parent, "0", StarLabel::kFontSize * kScoreFontScale * sX, kHudZ);
@@ -164,6 +167,7 @@ void StarGameHud::showGroupWorth(int stars, int points) {
     if (popInfoLabel == nullptr) return;
     popInfoLabel->setString(
         TextFormat::fill(ShowChineseUtil::getInstance()->getPopEliminateTitle(), {stars, points}));
+    engine::announce(popInfoLabel->getString());
     popInfoLabel->setOpacity(255);
     popInfoLabel->setScale(kTipStartScale);
     popInfoLabel->stopAllActions();
