@@ -52,6 +52,9 @@ struct Semantics {
     // Run when the list is made, before the node's children are read: it may set the semantics of the
     // node's descendants (an overlay naming the buttons it shows now), never the node's own.
     std::function<void()> refresh;
+    // A board whose focused cell the arrow keys move between (a board whose arrows are its swipes leaves
+    // them so).
+    bool arrowsBetweenCells = false;
 };
 
 // A node's semantics and the ids given with them (Node keeps one while semantics are set).
@@ -74,6 +77,7 @@ struct SemanticItem {
     int column = -1;
     int grid = 0;  // a cell's grid id; 0 for every other item
     bool disabled = false;
+    bool arrowsBetweenCells = false;  // a grid's, as its semantics say
 
     bool operator==(const SemanticItem& other) const;
     bool operator!=(const SemanticItem& other) const { return !(*this == other); }
