@@ -15,7 +15,7 @@ export default [
   {
     // The page's own scripts stay readable by a browser too old for the game, so that page.js can tell its
     // player so instead of failing to parse: the language of 2015, and catch clauses that name the error.
-    files: ['web/page.js', 'web/storage.js', 'web/app-shell.js'],
+    files: ['web/page.js', 'web/storage.js', 'web/app-shell.js', 'web/a11y.js'],
     languageOptions: { ecmaVersion: 2015 },
     rules: { 'no-unused-vars': ['error', { caughtErrors: 'none' }] },
   },
@@ -28,7 +28,9 @@ export default [
   {
     // Set by app-shell.js and storage.js, which the page loads before page.js.
     files: ['web/page.js'],
-    languageOptions: { globals: { GlimmoShell: 'readonly', GlimmoStorage: 'readonly' } },
+    languageOptions: {
+      globals: { GlimmoShell: 'readonly', GlimmoStorage: 'readonly', GlimmoA11y: 'readonly' },
+    },
   },
   {
     // tools/web/package.py writes the build's name and file lists above the worker's code.

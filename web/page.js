@@ -14,6 +14,8 @@
     TOUCH_MOVE = 1,
     TOUCH_UP = 2;
   const KEYS = { Escape: 6, Backspace: 7, ArrowLeft: 26, ArrowRight: 27, ArrowUp: 28, ArrowDown: 29 };
+  // The keys the layer of elements over the canvas (a11y.js) sends the program.
+  const LAYER_KEYS = { enter: 35, space: 59 };
   const CAN_SHOW_OTHER_GAME_CODE = 10000;
   const WALL_POINTS_CODE = 12000;
   // Frames kept for the frame-time figures (about a minute at 60 frames a second).
@@ -498,6 +500,38 @@
     });
   }
 
+  // --- The layer of real elements over the canvas for screen readers and the keyboard (a11y.js), when
+  // the program lists its semantics; ?a11y=0 leaves it out (the page's benchmarks compare the two). ---
+  let layer = null;
+  function startLayer() {
+    if (!window.GlimmoA11y || typeof Module._glimmoSemantics !== 'function' || params.get('a11y') === '0')
+      return;
+    const call = function (name, id) {
+      if (typeof Module[name] === 'function') Module[name](id);
+    };
+    layer = GlimmoA11y.create({
+      canvas: canvas,
+      size: GAME_SIZE,
+      semantics: function (version) {
+        return Module.UTF8ToString(Module._glimmoSemantics(version));
+      },
+      focus: function (id) {
+        call('_glimmoFocus', id);
+      },
+      activate: function (id) {
+        call('_glimmoActivate', id);
+      },
+      key: function (code) {
+        Module._glimmoKey(code);
+      },
+      keyCodes: LAYER_KEYS,
+      blocked: function () {
+        return shell.inputBlocked();
+      },
+    });
+    window.glimmoLayer = layer;
+  }
+
   // --- Frames: the browser's animation frames drive the game; their timing is kept for the figures. ---
   const frameStats = { intervals: [], work: [] };
   function keep(list, value) {
@@ -512,6 +546,7 @@
     const before = performance.now();
     const running = Module._glimmoFrame(now);
     edges.sample(false);
+    if (layer) layer.afterFrame();
     keep(frameStats.work, performance.now() - before);
     if (!running) {
       shell.ended();
@@ -576,6 +611,7 @@
         edges.sample(true);
       }
       listenInput();
+      startLayer();
       requestAnimationFrame(frame);
     },
     glimmoHostRequest: function (request) {
