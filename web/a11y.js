@@ -317,7 +317,9 @@
       }
       if (found.entry.role !== 'button' && found.entry.role !== 'cell') return;
       if (options.blocked()) return;
+      // The program focuses what it is asked to press: the page's focus goes there too.
       programFocus = found.id;
+      moveFocus(found.entry.element);
       options.activate(found.id);
     });
 

@@ -26,7 +26,7 @@ export default [
     languageOptions: { globals: { Module: 'writable', FS: 'readonly' } },
   },
   {
-    // Set by app-shell.js and storage.js, which the page loads before page.js.
+    // Set by app-shell.js, storage.js and a11y.js, which the page loads before page.js.
     files: ['web/page.js'],
     languageOptions: {
       globals: { GlimmoShell: 'readonly', GlimmoStorage: 'readonly', GlimmoA11y: 'readonly' },
