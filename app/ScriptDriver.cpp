@@ -11,6 +11,7 @@
 #include "app/InProcessHost.h"
 #include "app/JsonDump.h"
 #include "app/ScriptParser.h"
+#include "app/SemanticsLine.h"
 #include "engine/core/ErrorLines.h"
 #include "engine/core/FrameLength.h"
 #include "engine/files/FileGroups.h"
@@ -140,6 +141,9 @@ void ScriptDriver::perform(const ScriptCommand& c) {
             break;
         case Kind::Dump:
             out_ << JsonDump::line(session_.elapsedSeconds()) << '\n';
+            break;
+        case Kind::Semantics:
+            out_ << SemanticsLine::now() << '\n';
             break;
         case Kind::Quit:
             quit_ = true;

@@ -97,6 +97,7 @@ bool ScriptParser::parse(const std::string& rawLine, ScriptCommand& out, std::st
         {"background", {Kind::Background, 0, 0}},
         {"foreground", {Kind::Foreground, 0, 0}},
         {"dump", {Kind::Dump, 0, 0}},
+        {"semantics", {Kind::Semantics, 0, 0}},
         {"quit", {Kind::Quit, 0, 0}},
     };
     const std::string& name = words[0];

@@ -21,6 +21,7 @@ struct ScriptCommand {
         StoreSet,
         Shot,
         Dump,
+        Semantics,  // what a player can reach now, as one line of JSON
         Quit,
         FilesHold,    // a file group held back as if still on its way
         FilesArrive,  // ... let arrive

@@ -13,6 +13,7 @@
 #include "glimmo/GlimmoData.h"
 #include "glimmo/GlimmoUserData.h"
 #include "glimmo/PageNavigationUtil.h"
+#include "glimmo/StarSpokenNames.h"
 #include "shell/GlobalPageTransaction.h"
 #include "shell/GlobalUserData.h"
 
@@ -98,6 +99,9 @@ void GameMenuLayerPresenter::initMenuItemButton() {
     startButton->setPosition(x, y1);
     restoreButton->setPosition(x, y2);
     quitButton->setPosition(x, y3);
+    SpokenNames::markButton(startButton, StarSpokenNames::name("menu_start"));
+    SpokenNames::markButton(restoreButton, StarSpokenNames::name("menu_restore"), !saved);
+    SpokenNames::markButton(quitButton, StarSpokenNames::name("menu_quit"));
 
     showZinqSprite();
     showZinq2Sprite();
@@ -120,6 +124,7 @@ void GameMenuLayerPresenter::showZinqSprite() {
     zinqButton->setPosition(screen.width - kLinkInsetWidths * zinqButton->getActualWidth(),
                             startButton->getPositionY() - kLinkInsetWidths * zinqButton->getActualHeight());
     runPulse(zinqButton, k);
+    SpokenNames::markButton(zinqButton, StarSpokenNames::name("menu_to_2048"));
 
     if (to2048TipLabel == nullptr) {
         to2048TipLabel = engine::Label::createWithTTF(ShowChineseUtil::getInstance()->getGameTo2048TipTitle(),
@@ -141,6 +146,7 @@ void GameMenuLayerPresenter::showZinq2Sprite() {
     zinq2Button->setScale(k);
     zinq2Button->setPosition(kLinkInsetWidths * zinq2Button->getActualWidth(), restoreButton->getPositionY());
     runPulse(zinq2Button, k);
+    SpokenNames::markButton(zinq2Button, StarSpokenNames::name("menu_to_number_path"));
 }
 
 bool GameMenuLayerPresenter::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {

@@ -12,6 +12,7 @@
 #include "app/AppEnvironment.h"
 #include "app/CommandLine.h"
 #include "app/InProcessHost.h"
+#include "app/SemanticsLine.h"
 #include "app/web/WebRunner.h"
 #include "engine/files/FileGroups.h"
 #include "engine/platform/InputEvent.h"
@@ -89,6 +90,13 @@ EMSCRIPTEN_KEEPALIVE void glimmoFilesFailed(const char* group) {
 
 EMSCRIPTEN_KEEPALIVE const char* glimmoDumpLine() {
     lastText = runner != nullptr ? runner->dump() : "";
+    return lastText.c_str();
+}
+
+// What a player can reach now, as the runner's `semantics` line prints it, or "" when the list's version is
+// still knownVersion and no announcement waits. Made only when the page asks.
+EMSCRIPTEN_KEEPALIVE const char* glimmoSemantics(int knownVersion) {
+    lastText = runner != nullptr ? SemanticsLine::unlessKnown(knownVersion) : "";
     return lastText.c_str();
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Semantics.h"
 
 namespace engine {
 
@@ -24,6 +25,8 @@ bool MenuItemLabel::init() {
     label_->setAnchorPoint(Point2D());
     label_->setPosition(Point2D());
     addChild(label_);
+    // A button named by its label's text.
+    setSemantics(Semantics());
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Semantics.h"
 
 namespace engine {
 
@@ -293,5 +294,21 @@ void Node::walkInDrawOrder(const std::function<void(Node*)>& fn) {
     fn(this);
     for (; i < children_.size(); ++i) children_[i]->walkInDrawOrder(fn);
 }
+
+void Node::setSemantics(const Semantics& semantics) {
+    if (semantics_ == nullptr) {
+        semantics_ = std::make_unique<SemanticSlot>();
+        semantics_->id = nextSemanticId();
+    }
+    semantics_->semantics = semantics;
+}
+
+void Node::clearSemantics() { semantics_.reset(); }
+
+const Semantics* Node::getSemantics() const {
+    return semantics_ != nullptr ? &semantics_->semantics : nullptr;
+}
+
+int Node::getSemanticsId() const { return semantics_ != nullptr ? semantics_->id : 0; }
 
 }  // namespace engine

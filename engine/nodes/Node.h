@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@ namespace engine {
 
 class Action;
 class Renderer;
+struct Semantics;
+struct SemanticSlot;
 
 // The usual two-step creation: construct, init(), hand to the autorelease pool; none on failure.
 template <class T, class... Args>
@@ -138,6 +141,16 @@ public:
     // Calls fn for this node and every descendant in drawing order (what is drawn last comes last).
     void walkInDrawOrder(const std::function<void(Node*)>& fn);
 
+    // What the node means to a player who does not see it (engine/nodes/Semantics.h). The first call
+    // gives the node an id, kept through later calls until clearSemantics.
+    void setSemantics(const Semantics& semantics);
+    void clearSemantics();
+    // Null when none is set.
+    const Semantics* getSemantics() const;
+    // 0 when none is set.
+    int getSemanticsId() const;
+    SemanticSlot* getSemanticSlot() const { return semantics_.get(); }
+
 protected:
     Node();
     ~Node() override;
@@ -164,6 +177,7 @@ private:
     std::vector<Node*> children_;
     bool childrenNeedSort_ = false;
     bool running_ = false;
+    std::unique_ptr<SemanticSlot> semantics_;
 };
 
 }  // namespace engine
