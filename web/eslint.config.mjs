@@ -8,28 +8,34 @@ export default [
   {
     // The page's scripts are classic scripts in one browser page: each keeps its names in a closure and
     // shares what the others need through window.
-    files: ['web/*.js'],
+    files: ['web/*.js', 'web/page/*.js'],
     ignores: ['web/sw.js'],
     languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
   },
   {
     // The page's own scripts stay readable by a browser too old for the game, so that page.js can tell its
     // player so instead of failing to parse: the language of 2015, and catch clauses that name the error.
-    files: ['web/page.js', 'web/storage.js', 'web/app-shell.js', 'web/a11y.js'],
+    files: ['web/page.js', 'web/page/*.js', 'web/storage.js', 'web/app-shell.js', 'web/a11y.js'],
     languageOptions: { ecmaVersion: 2015 },
     rules: { 'no-unused-vars': ['error', { caughtErrors: 'none' }] },
   },
   {
     // The program's runtime: page.js sets window.Module before the program's script runs, and the
     // program's script puts its file system (FS) in the page's global scope.
-    files: ['web/page.js', 'web/loader.js'],
+    files: ['web/page.js', 'web/page/*.js', 'web/loader.js'],
     languageOptions: { globals: { Module: 'writable', FS: 'readonly' } },
   },
   {
-    // Set by app-shell.js, storage.js and a11y.js, which the page loads before page.js.
-    files: ['web/page.js'],
+    // Set by app-shell.js, storage.js, a11y.js and the page's parts (web/page/), which the page loads
+    // before page.js.
+    files: ['web/page.js', 'web/page/*.js'],
     languageOptions: {
-      globals: { GlimmoShell: 'readonly', GlimmoStorage: 'readonly', GlimmoA11y: 'readonly' },
+      globals: {
+        GlimmoShell: 'readonly',
+        GlimmoStorage: 'readonly',
+        GlimmoPage: 'readonly',
+        GlimmoA11y: 'readonly',
+      },
     },
   },
   {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FileBytes.h"
+#include "TempDir.h"
 #include "engine/core/ErrorLines.h"
 
 namespace {
@@ -51,7 +52,8 @@ TEST(ErrorLinesTest, SilencingSwallowsOtherWritesButNotTheProgramsLines) {
         bool firstEndsFirst;
     } cases[] = {{"nested", false}, {"overlapping", true}};
     for (const Case& c : cases) {
-        StandardErrorToFile err(::testing::TempDir() + "/error-lines.txt");
+        testsupport::TempDir folder("error-lines");
+        StandardErrorToFile err(folder.path() + "/written.txt");
         driverLine("before\n");
         auto first = std::make_unique<engine::StandardErrorSilenced>();
         driverLine("probing one\n");
@@ -72,7 +74,8 @@ TEST(ErrorLinesTest, SilencingSwallowsOtherWritesButNotTheProgramsLines) {
 
 TEST(ErrorLinesTest, LinesWrittenWhileAnotherThreadSilencesAreAllWhole) {
     constexpr int kLines = 300;
-    StandardErrorToFile err(::testing::TempDir() + "/error-lines-threads.txt");
+    testsupport::TempDir folder("error-lines-threads");
+    StandardErrorToFile err(folder.path() + "/written.txt");
     std::atomic<bool> done{false};
     std::atomic<int> silencings{0};
     std::thread silencer([&] {

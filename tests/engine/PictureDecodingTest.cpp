@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/render/Renderer.h"
 
@@ -200,9 +201,10 @@ std::vector<Kind> everyLayout() {
 }
 
 TEST(PictureDecodingTest, EveryKindOfPngLooksAsSdlImageDecodesIt) {
+    testsupport::TempDir folder("picture-kinds");
     int index = 0;
     for (const Kind& kind : everyLayout()) {
-        const std::string path = ::testing::TempDir() + "/kind-" + std::to_string(index++) + ".png";
+        const std::string path = folder.path() + "/kind-" + std::to_string(index++) + ".png";
         ASSERT_TRUE(writePicture(path, kind)) << kind.what;
         const std::vector<uint8_t> expected =
             kind.byHand ? transparentColourByHand(kind) : decodedBySdlImage(path);
@@ -222,9 +224,10 @@ TEST(PictureDecodingTest, EveryKindOfPngLooksAsSdlImageDecodesIt) {
 // The same layouts damaged: cut short inside the pixels, or a byte of the pixels scribbled over. Each
 // is refused or draws nothing, and never shows other pixels.
 TEST(PictureDecodingTest, EveryKindOfPngDamagedIsRefusedOrDrawsNothing) {
+    testsupport::TempDir folder("picture-damaged");
     int index = 0;
     for (const Kind& kind : everyLayout()) {
-        const std::string path = ::testing::TempDir() + "/damaged-" + std::to_string(index++) + ".png";
+        const std::string path = folder.path() + "/damaged-" + std::to_string(index++) + ".png";
         ASSERT_TRUE(writePicture(path, kind)) << kind.what;
         std::string bytes;
         {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FileBytes.h"
+#include "TempDir.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/render/Renderer.h"
 
@@ -168,7 +169,8 @@ TEST(SdlRendererTest, OpaquePicturesCoverAndEverythingElseBlends) {
 TEST(SdlRendererTest, AShotHoldsTheFrameExactlyAndIsTheSameFileEveryTime) {
     constexpr int kSize = 64;
     const std::vector<uint8_t> picture = positionPicture(kSize, kSize);
-    const std::string dir = ::testing::TempDir();
+    testsupport::TempDir folder("renderer-files-1");
+    const std::string dir = folder.path();
     const auto drawPicture = [&](engine::Renderer& renderer, const std::string& file) {
         int width = 0, height = 0;
         void* texture = file.empty() ? renderer.createTexture(picture.data(), kSize, kSize)
@@ -209,7 +211,8 @@ uint32_t bigEndianAt(const std::string& bytes, size_t at) {
 TEST(SdlRendererTest, PicturesFromFilesAreSizedAtOnceAndDamagedOnesAreRefused) {
     constexpr int kSize = 16;
     const std::vector<uint8_t> picture = positionPicture(kSize, kSize);
-    const std::string dir = ::testing::TempDir();
+    testsupport::TempDir folder("renderer-files-2");
+    const std::string dir = folder.path();
     {
         auto maker = engine::SdlRenderer::createOffscreen(kSize, kSize);
         ASSERT_NE(maker, nullptr);
@@ -507,7 +510,8 @@ Drawn drawFile(bool ahead, const std::string& path, const QuadOf& quad, const st
 
 TEST(SdlRendererTest, AQuadPreparedAheadDrawsExactlyWhatItDrawsUnprepared) {
     constexpr int kPictureWidth = 24, kPictureHeight = 18;
-    const std::string path = ::testing::TempDir() + "/prepared.png";
+    testsupport::TempDir folder("renderer-prepared");
+    const std::string path = folder.path() + "/prepared.png";
     ASSERT_TRUE(
         writeRgbaPng(path, gradientPicture(kPictureWidth, kPictureHeight), kPictureWidth, kPictureHeight));
     const engine::Color4B white = engine::Color4B::WHITE;
@@ -552,7 +556,8 @@ TEST(SdlRendererTest, AQuadPreparedAheadDrawsExactlyWhatItDrawsUnprepared) {
 
 TEST(SdlRendererTest, PreparingAPictureThatCannotBeDecodedDrawsNothingAsWithoutPreparing) {
     constexpr int kSize = 16;
-    const std::string dir = ::testing::TempDir();
+    testsupport::TempDir folder("renderer-files-3");
+    const std::string dir = folder.path();
     ASSERT_TRUE(writeRgbaPng(dir + "/sound.png", gradientPicture(kSize, kSize), kSize, kSize));
     const std::string whole = readBytes(dir + "/sound.png");
     ASSERT_EQ(whole.substr(kFirstDataChunk + 4, 4), "IDAT");
@@ -666,7 +671,8 @@ TEST(SdlRendererTest, APictureFromAFileHoldsWhatItIsDrawnAtAndDrawsExactlyAsWhen
     constexpr int kPictureWidth = 40, kPictureHeight = 30;
     // Past every time the renderer keeps full-size pixels that frames no longer need.
     constexpr int kSettlingFrames = 90;
-    const std::string path = ::testing::TempDir() + "/held.png";
+    testsupport::TempDir folder("renderer-held");
+    const std::string path = folder.path() + "/held.png";
     ASSERT_TRUE(
         writeRgbaPng(path, gradientPicture(kPictureWidth, kPictureHeight), kPictureWidth, kPictureHeight));
     const size_t fullBytes = static_cast<size_t>(kPictureWidth) * kPictureHeight * 4;
@@ -735,7 +741,8 @@ TEST(SdlRendererTest, APictureFromAFileHoldsWhatItIsDrawnAtAndDrawsExactlyAsWhen
 
 TEST(SdlRendererTest, APictureWhoseFileIsDamagedAfterItsPixelsWentDrawsNothingAtANewSize) {
     constexpr int kFrameSize = 48, kPictureSize = 32;
-    const std::string path = ::testing::TempDir() + "/damaged-later.png";
+    testsupport::TempDir folder("renderer-damaged-later");
+    const std::string path = folder.path() + "/damaged-later.png";
     ASSERT_TRUE(writeRgbaPng(path, gradientPicture(kPictureSize, kPictureSize), kPictureSize, kPictureSize));
     auto renderer = engine::SdlRenderer::createOffscreen(kFrameSize, kFrameSize);
     ASSERT_NE(renderer, nullptr);

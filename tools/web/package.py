@@ -55,8 +55,9 @@ PICTURE_MIN_PSNR_DB = 42.0
 PICTURE_COLOURS = (64, 128, 256)
 NAME = "GlimmoSpecial"
 SHORT_NAME = "Glimmo"
-# The page's scripts and styles: every local one that web/index.html names is written into the page.
-PAGE_SCRIPT = re.compile(r'<script src="([\w.-]+\.js)"></script>')
+# The page's scripts and styles: every local one that web/index.html names (web/page/ holds the page's
+# parts) is written into the page.
+PAGE_SCRIPT = re.compile(r'<script src="((?:page/)?[\w.-]+\.js)"></script>')
 PAGE_STYLE = re.compile(r'<link rel="stylesheet" href="([\w.-]+\.css)">')
 # The program's files, by their names in Emscripten's output.
 PROGRAM_FILES = ["glimmospecial.js", "glimmospecial.wasm"]
