@@ -119,8 +119,9 @@
 
   // --- The layer of real elements over the canvas for screen readers and the keyboard (a11y.js), when
   // the program lists its semantics; ?a11y=0 leaves it out (the page's benchmark compares the two). ---
-  // The program's codes of the keys the layer sends it.
-  const LAYER_KEYS = { enter: 35, space: 59 };
+  // The program's codes of the keys the layer sends it; Tab and Shift+Tab only to a program that keeps
+  // a focus of its own (otherwise they stay the browser's).
+  const LAYER_KEYS = { enter: 35, space: 59, tab: 8, shiftTab: 9 };
   function startLayer() {
     if (!window.GlimmoA11y || typeof Module._glimmoSemantics !== 'function' || params.get('a11y') === '0')
       return null;
@@ -142,7 +143,10 @@
       key: function (code) {
         Module._glimmoKey(code);
       },
-      keyCodes: LAYER_KEYS,
+      keyCodes:
+        typeof Module._glimmoFocus === 'function'
+          ? LAYER_KEYS
+          : { enter: LAYER_KEYS.enter, space: LAYER_KEYS.space },
       blocked: function () {
         return shell.inputBlocked();
       },
