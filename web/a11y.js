@@ -261,8 +261,24 @@
       while (live.children.length > ANNOUNCEMENTS_KEPT) live.removeChild(live.firstElementChild);
     }
 
+    // While the game takes no input (a phone held sideways, the game given to another tab) its
+    // elements can be neither reached nor pressed; when it takes input again the program's focus is
+    // the page's again.
+    let inert = false;
+    function holdStill() {
+      const blocked = !!options.blocked();
+      if (blocked === inert) return;
+      inert = blocked;
+      root.inert = blocked;
+      if (blocked) root.setAttribute('aria-hidden', 'true');
+      else root.removeAttribute('aria-hidden');
+      if (!blocked && programFocus !== null && elements.has(programFocus))
+        moveFocus(elements.get(programFocus).element);
+    }
+
     // Asks the program what changed and brings the layer in step; force skips the rate limit.
     function sync(force) {
+      holdStill();
       const now = performance.now();
       if (!force && now - polledAt < POLL_MS) return false;
       polledAt = now;

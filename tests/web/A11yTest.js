@@ -342,6 +342,25 @@ async function key(page, name, modifiers = 0) {
       JSON.stringify(await page.evaluate('calls'))
     );
 
+    // While the game takes no input, its elements are out of the tree and out of reach; then back.
+    await page.evaluate('blocked = true; layer.sync(true)');
+    ax = await axNodes(page);
+    const heldStill = Object.keys(ax.byId).length;
+    const focusable = await page.evaluate(
+      '(() => { const b = document.querySelector(\'[data-a11y-id="1"]\'); b.focus(); return document.activeElement === b; })()'
+    );
+    await page.evaluate('blocked = false; layer.sync(true)');
+    ax = await axNodes(page);
+    check(
+      heldStill === 0 &&
+        !focusable &&
+        ax.byId[1] &&
+        ax.byId[1].role === 'button' &&
+        (await page.evaluate('document.activeElement.dataset.a11yId')) === '1',
+      'while the game takes no input its elements are out of reach, then back with the focus',
+      heldStill + ' in the tree, focusable ' + focusable
+    );
+
     // A dialog: its buttons inside it, its name.
     await page.evaluate('show(' + JSON.stringify(board().concat(DIALOG)) + ', 21)');
     ax = await axNodes(page);
