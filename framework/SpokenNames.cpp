@@ -1,13 +1,8 @@
-// A spoken name by key.
+// Marking nodes with their spoken names.
 #include "framework/SpokenNames.h"
 
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Semantics.h"
-
-std::string SpokenNames::name(const std::string& key) {
-    std::string text = getStringForKey(key);
-    return text.empty() ? key : text;
-}
 
 void SpokenNames::markButton(engine::Node* node, const std::string& name, bool disabled) {
     if (node == nullptr) return;
@@ -18,10 +13,15 @@ void SpokenNames::markButton(engine::Node* node, const std::string& name, bool d
     node->setSemantics(meaning);
 }
 
-void SpokenNames::markDialog(engine::Node* node, const std::string& name) {
+void SpokenNames::markDialog(engine::Node* node, const std::string& name, std::function<void()> refresh) {
     if (node == nullptr) return;
     engine::Semantics meaning;
     meaning.role = engine::SemanticRole::Dialog;
     meaning.name = name;
+    meaning.refresh = std::move(refresh);
     node->setSemantics(meaning);
+}
+
+void SpokenNames::markPictureButton(engine::Node* node, const std::string& picture, bool disabled) {
+    if (node != nullptr) markButton(node, name(picture), disabled);
 }

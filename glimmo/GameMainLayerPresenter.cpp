@@ -10,7 +10,9 @@
 #include "glimmo/GlimmoUserData.h"
 #include "glimmo/MusicSprite.h"
 #include "glimmo/PageNavigationUtil.h"
+#include "glimmo/StarBoardRules.h"
 #include "glimmo/StarInstantiatePresenter.h"
+#include "glimmo/StarSpokenNames.h"
 
 namespace {
 
@@ -44,6 +46,18 @@ void GameMainLayerPresenter::onEnter() {
     }
     initLabel();
     registerMessage();
+    markBoard();
+}
+
+void GameMainLayerPresenter::markBoard() {
+    engine::Semantics grid;
+    grid.role = engine::SemanticRole::Grid;
+    grid.name = StarSpokenNames::name("star_board");
+    grid.row = StarBoardRules::kRows;
+    grid.column = StarBoardRules::kColumns;
+    grid.box = StarInstantiatePresenter::boardBox();
+    grid.cells = [this] { return board->semanticCells(); };
+    layer->setSemantics(grid);
 }
 
 void GameMainLayerPresenter::onExit() {

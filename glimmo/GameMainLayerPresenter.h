@@ -85,6 +85,8 @@ protected:
     ~GameMainLayerPresenter() override;
 
 private:
+    // The play screen is the board's grid for a player who does not see it.
+    void markBoard();
     // The score while it counts up to a new one, otherwise the stored score.
     int shownScoreOrStored() const;
     // The tags of this screen's overlays; the pause overlay opens only while none of them is shown.

@@ -99,9 +99,9 @@ void GameMenuLayerPresenter::initMenuItemButton() {
     startButton->setPosition(x, y1);
     restoreButton->setPosition(x, y2);
     quitButton->setPosition(x, y3);
-    SpokenNames::markButton(startButton, StarSpokenNames::name("menu_start"));
-    SpokenNames::markButton(restoreButton, StarSpokenNames::name("menu_restore"), !saved);
-    SpokenNames::markButton(quitButton, StarSpokenNames::name("menu_quit"));
+    for (BaseSprite* button : {startButton, quitButton})
+        StarSpokenNames::table().markPictureButton(button, button->getNormalPicture());
+    StarSpokenNames::table().markPictureButton(restoreButton, restoreButton->getNormalPicture(), !saved);
 
     showZinqSprite();
     showZinq2Sprite();
@@ -124,7 +124,7 @@ void GameMenuLayerPresenter::showZinqSprite() {
     zinqButton->setPosition(screen.width - kLinkInsetWidths * zinqButton->getActualWidth(),
                             startButton->getPositionY() - kLinkInsetWidths * zinqButton->getActualHeight());
     runPulse(zinqButton, k);
-    SpokenNames::markButton(zinqButton, StarSpokenNames::name("menu_to_2048"));
+    StarSpokenNames::table().markPictureButton(zinqButton, kZinqPicture);
 
     if (to2048TipLabel == nullptr) {
         to2048TipLabel = engine::Label::createWithTTF(ShowChineseUtil::getInstance()->getGameTo2048TipTitle(),
@@ -146,7 +146,7 @@ void GameMenuLayerPresenter::showZinq2Sprite() {
     zinq2Button->setScale(k);
     zinq2Button->setPosition(kLinkInsetWidths * zinq2Button->getActualWidth(), restoreButton->getPositionY());
     runPulse(zinq2Button, k);
-    SpokenNames::markButton(zinq2Button, StarSpokenNames::name("menu_to_number_path"));
+    StarSpokenNames::table().markPictureButton(zinq2Button, kZinq2Picture);
 }
 
 bool GameMenuLayerPresenter::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {

@@ -5,6 +5,7 @@
 #include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
 #include "framework/VisibleRect.h"
+#include "glimmo/StarSpokenNames.h"
 
 namespace {
 constexpr int kChildZ = 1;
@@ -53,6 +54,9 @@ void GameOverLayer::showGameOver() {
                               buttonY);
     restartButton->setPosition(screen.width / 2 + kButtonOffsetWidths * restartButton->getActualWidth(),
                                buttonY);
+    SpokenNames::markDialog(this, titleLabel->getString());
+    StarSpokenNames::table().markPictureButton(cancelButton, kCancelPicture);
+    StarSpokenNames::table().markPictureButton(restartButton, kRestartPicture);
 }
 
 bool GameOverLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {

@@ -4,6 +4,7 @@
 #include "engine/input/Touch.h"
 #include "framework/ScaleUtil.h"
 #include "framework/VisibleRect.h"
+#include "glimmo/StarSpokenNames.h"
 
 namespace {
 constexpr int kButtonZ = 1;
@@ -40,6 +41,9 @@ void GamePauseLayer::initGameSprite() {
     continueButton->setScale(k);
     cancelButton->setPosition(screen.width / 2, screen.height / 2 - cancelButton->getActualHeight());
     continueButton->setPosition(screen.width / 2, screen.height / 2 + continueButton->getActualHeight());
+    SpokenNames::markDialog(this, StarSpokenNames::name("pause_dialog"));
+    StarSpokenNames::table().markPictureButton(continueButton, kContinuePicture);
+    StarSpokenNames::table().markPictureButton(cancelButton, kCancelPicture);
 }
 
 bool GamePauseLayer::onTouchBegin(engine::Touch* touch, engine::Event* /*event*/) {

@@ -2,6 +2,7 @@
 #include "glimmo/MusicSprite.h"
 
 #include "glimmo/GlimmoUserData.h"
+#include "glimmo/StarSpokenNames.h"
 
 namespace {
 const char* const kOnPicture = "glimmo/button_music.png";
@@ -11,11 +12,20 @@ const char* const kOffPicture = "glimmo/button_music_disabled.png";
 MusicSprite::MusicSprite()
     : BaseSprite(GlimmoUserData::getInstance()->getMusic() ? kOnPicture : kOffPicture, "") {}
 
-MusicSprite* MusicSprite::create() { return engine::createObject<MusicSprite>(); }
+MusicSprite* MusicSprite::create() {
+    MusicSprite* sprite = engine::createObject<MusicSprite>();
+    if (sprite != nullptr) sprite->markSwitch(GlimmoUserData::getInstance()->getMusic());
+    return sprite;
+}
+
+void MusicSprite::markSwitch(bool on) {
+    SpokenNames::markButton(this, StarSpokenNames::name(on ? "music_on" : "music_off"));
+}
 
 void MusicSprite::onMusicClicked() {
     GlimmoUserData* data = GlimmoUserData::getInstance();
     bool on = !data->getMusic();
     data->setMusic(on);
     setPictures(on ? kOnPicture : kOffPicture, "");
+    markSwitch(on);
 }

@@ -12,4 +12,8 @@ protected:
     template <class T, class... Args>
     friend T* engine::createObject(Args&&... args);
     MusicSprite();
+
+private:
+    // Its spoken name tells the switch's state.
+    void markSwitch(bool on);
 };

@@ -16,6 +16,7 @@
 #include "framework/VisibleRect.h"
 #include "glimmo/MusicSprite.h"
 #include "glimmo/StarLabel.h"
+#include "glimmo/StarSpokenNames.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ void StarGameHud::build(engine::Node* parent, const Numbers& numbers) {
     const engine::Size& pauseSize = pauseSprite->getContentSize();
     float yp = y2 - pauseSize.height - targetValueLabel->getContentSize().height / 2;
     pauseSprite->setPosition(kPauseInset * s + pauseSize.width / 2, yp);
+    StarSpokenNames::table().markPictureButton(pauseSprite, kPausePicture);
 
     if (scoreLabel == nullptr) {
         scoreLabel = StarLabel::create(parent, "0", StarLabel::kFontSize * kScoreFontScale * sX, kHudZ);

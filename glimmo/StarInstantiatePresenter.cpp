@@ -9,9 +9,11 @@
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/render/TextureCache.h"
 #include "framework/ScaleUtil.h"
+#include "framework/TextFormat.h"
 #include "framework/VisibleRect.h"
 #include "glimmo/GlimmoData.h"
 #include "glimmo/StarBoardRules.h"
+#include "glimmo/StarSpokenNames.h"
 
 namespace {
 
@@ -50,6 +52,25 @@ const ParticleColour kParticleColours[] = {
     {StarType::Yellow, {1.0f, 0.55f, 0.0f, 1.0f}},  {StarType::Green, {0.4f, 0.79f, 0.11f, 1.0f}},
     {StarType::Purple, {0.75f, 0.24f, 1.0f, 1.0f}},
 };
+
+// The spoken table's key for a star's colour and shape.
+const char* starKey(StarType colour) {
+    switch (colour) {
+        case StarType::Red:
+            return "star_red";
+        case StarType::Blue:
+            return "star_blue";
+        case StarType::Yellow:
+            return "star_yellow";
+        case StarType::Green:
+            return "star_green";
+        case StarType::Purple:
+            return "star_purple";
+        case StarType::None:
+            break;
+    }
+    return "cell_empty";
+}
 
 float cellSize() { return VisibleRect::getScreenSize().width / StarBoardRules::kColumns; }
 
@@ -206,6 +227,40 @@ void StarInstantiatePresenter::unSelectStarSprites() {
     for (GameStarSprite* star : selectedStars) star->setSelected(false);
     selectedStars.clear();
     searchQueue.clear();
+}
+
+engine::Rect StarInstantiatePresenter::boardBox() {
+    const float cell = cellSize();
+    const engine::Point2D bottomLeft = cellCentre(0, 0);
+    return {bottomLeft.x - cell / 2, bottomLeft.y - cell / 2, cell * StarBoardRules::kColumns,
+            cell * StarBoardRules::kRows};
+}
+
+std::vector<engine::SemanticCell> StarInstantiatePresenter::semanticCells() const {
+    SpokenNames& names = StarSpokenNames::table();
+    const std::string place = names.name("cell_place");
+    const std::string selected = names.name("cell_selected");
+    const float cell = cellSize();
+    std::vector<engine::SemanticCell> cells;
+    cells.reserve(StarBoardRules::kCells);
+    for (int row = 0; row < StarBoardRules::kRows; ++row) {
+        for (int column = 0; column < StarBoardRules::kColumns; ++column) {
+            // The board counts its rows from the bottom; a player reads them from the top.
+            const int boardRow = StarBoardRules::kRows - 1 - row;
+            const GameStarSprite* star = nullptr;
+            for (const GameStarSprite* candidate : levelStars) {
+                if (candidate->getRowIndex() == boardRow && candidate->getColumnIndex() == column)
+                    star = candidate;
+            }
+            std::string name =
+                names.name(star != nullptr ? starKey(star->getStarModel()->getStarType()) : "cell_empty");
+            name += TextFormat::fill(place, {row + 1, column + 1});
+            if (star != nullptr && star->isSelected()) name += selected;
+            const engine::Point2D centre = cellCentre(boardRow, column);
+            cells.push_back({name, row, column, {centre.x - cell / 2, centre.y - cell / 2, cell, cell}});
+        }
+    }
+    return cells;
 }
 
 GameStarSprite* StarInstantiatePresenter::getStarSprite(int row, int column) {

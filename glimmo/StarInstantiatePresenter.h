@@ -7,6 +7,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/RetainingVector.h"
+#include "engine/nodes/Semantics.h"
 #include "framework/BaseLayer.h"
 #include "framework/BasePresenter.h"
 #include "glimmo/GameStarSprite.h"
@@ -45,6 +46,10 @@ public:
 
     // The centre of a cell in the game layer.
     static engine::Point2D cellCentre(int row, int column);
+    // The board's 100 cells as a player who does not see them hears them (row 0 at the top), each with
+    // its box in the game layer, empty ones too; and the box of the whole board.
+    std::vector<engine::SemanticCell> semanticCells() const;
+    static engine::Rect boardBox();
 
 protected:
     ~StarInstantiatePresenter() override;

@@ -61,6 +61,10 @@ public:
         const AffineTransform toWorld = parentToWorld.concat(node->getNodeToParentTransform());
         SemanticSlot* slot = node->getSemanticSlot();
         int innerGrid = gridId;
+        if (slot != nullptr && slot->semantics.refresh) {
+            const std::function<void()> refresh = slot->semantics.refresh;
+            refresh();
+        }
         if (slot != nullptr) {
             const Semantics& meaning = slot->semantics;
             // Everything drawn before a shown overlay lies beneath it.
@@ -70,7 +74,7 @@ public:
                                    : Rect(0, 0, node->getContentSize().width, node->getContentSize().height);
             const Rect box = clipToWindow(toWorld.apply(local), window_);
             if (meaning.role == SemanticRole::Grid) innerGrid = slot->id;
-            if (hasArea(box)) add(node, *slot, box, toWorld, gridId);
+            if (hasArea(box) && node->getOpacity() > 0) add(node, *slot, box, toWorld, gridId);
         }
         for (Node* child : node->getChildren()) walk(child, toWorld, innerGrid);
     }
@@ -154,10 +158,9 @@ private:
             while (!dialog && end < items.size() && items[end].item.role != SemanticRole::Dialog &&
                    items[end].item.box.getMaxY() > middle)
                 ++end;
-            std::stable_sort(items.begin() + static_cast<long>(start), items.begin() + static_cast<long>(end),
-                             [](const Found& a, const Found& b) {
-                                 return a.item.box.getMinX() < b.item.box.getMinX();
-                             });
+            std::stable_sort(
+                items.begin() + static_cast<long>(start), items.begin() + static_cast<long>(end),
+                [](const Found& a, const Found& b) { return a.item.box.getMinX() < b.item.box.getMinX(); });
             start = end;
         }
     }

@@ -49,6 +49,9 @@ struct Semantics {
     Rect box;
     // A grid's cells as they are now, asked only when the list is made.
     std::function<std::vector<SemanticCell>()> cells;
+    // Run when the list is made, before the node's children are read: it may set the semantics of the
+    // node's descendants (an overlay naming the buttons it shows now), never the node's own.
+    std::function<void()> refresh;
 };
 
 // A node's semantics and the ids given with them (Node keeps one while semantics are set).
@@ -76,8 +79,9 @@ struct SemanticItem {
     bool operator!=(const SemanticItem& other) const { return !(*this == other); }
 };
 
-// What a player can reach on scene now, in reading order: only nodes drawn (the visible chain), not under
-// a shown dialog, with a box inside the window of the given size. A dialog comes first, a grid's cells
+// What a player can reach on scene now, in reading order: only nodes drawn (the visible chain; a node of
+// opacity 0 is not listed itself, though its children may be), not under a shown dialog, with a box inside
+// the window of the given size. A dialog comes first, a grid's cells
 // right after the grid, row by row.
 std::vector<SemanticItem> collectSemantics(Node* scene, const Size& window);
 
