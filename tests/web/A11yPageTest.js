@@ -318,7 +318,7 @@ function finished(file, before, end) {
       const detail = await body();
       report(true, name, detail);
     } catch (error) {
-      report(false, name, error.message);
+      report(false, name, error.message.length > 600 ? error.message.slice(0, 600) + '...' : error.message);
     }
   };
   const cdp = await Cdp.launch();
