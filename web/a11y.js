@@ -120,23 +120,55 @@
       if (item.role === 'button') element.tabIndex = 0;
       if (item.role === 'cell') element.tabIndex = -1;
       if (item.role === 'dialog') element.setAttribute('aria-modal', 'true');
-      return { element: element, role: item.role, key: '' };
+      return {
+        element: element,
+        role: item.role,
+        place: '',
+        name: undefined,
+        disabled: undefined,
+        column: -1,
+      };
     }
 
+    // Writes what changed since the element was last made from its item: its box (only when it or its
+    // parent's moved), its name and its state.
     function update(entry, item, parentBox, extra) {
-      const key = JSON.stringify(item) + JSON.stringify(parentBox) + JSON.stringify(extra || null);
-      if (entry.key === key) return;
-      entry.key = key;
       const element = entry.element;
-      const box = cssBox(item, parentBox, item.role === 'button' || item.role === 'cell');
-      for (const side in box) if (element.style[side] !== box[side]) element.style[side] = box[side];
-      set(element, 'aria-label', item.name ? item.name : null);
-      set(
-        element,
-        'aria-disabled',
-        item.disabled && item.role !== 'dialog' && item.role !== 'grid' ? 'true' : null
-      );
-      if (item.role === 'cell') set(element, 'aria-colindex', item.column + 1);
+      const place =
+        item.x +
+        ',' +
+        item.y +
+        ',' +
+        item.w +
+        ',' +
+        item.h +
+        '/' +
+        parentBox.x +
+        ',' +
+        parentBox.y +
+        ',' +
+        parentBox.w +
+        ',' +
+        parentBox.h;
+      if (entry.place !== place) {
+        entry.place = place;
+        const box = cssBox(item, parentBox, item.role === 'button' || item.role === 'cell');
+        for (const side in box) if (element.style[side] !== box[side]) element.style[side] = box[side];
+      }
+      const name = item.name || null;
+      if (entry.name !== name) {
+        entry.name = name;
+        set(element, 'aria-label', name);
+      }
+      const disabled = !!item.disabled && (item.role === 'button' || item.role === 'cell');
+      if (entry.disabled !== disabled) {
+        entry.disabled = disabled;
+        set(element, 'aria-disabled', disabled ? 'true' : null);
+      }
+      if (item.role === 'cell' && entry.column !== item.column) {
+        entry.column = item.column;
+        set(element, 'aria-colindex', item.column + 1);
+      }
       if (item.role === 'grid') {
         set(element, 'aria-rowcount', extra ? extra.rows : null);
         set(element, 'aria-colcount', extra ? extra.columns : null);
