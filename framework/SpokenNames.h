@@ -24,7 +24,7 @@ public:
     // Marks a picture button with the name this table gives its picture file at rest (the key is the path,
     // e.g. "game2/pause/continue.png"). Nothing for a null node.
     void markPictureButton(engine::Node* node, const std::string& picture, bool disabled = false);
-    // Marks node as an overlay: nothing drawn beneath it is listed while it is shown. refresh, if any, runs
+    // Marks node as an overlay: while it is shown, only what lies in it is listed. refresh, if any, runs
     // whenever the list is made (it may mark the overlay's buttons as they are then).
     static void markDialog(engine::Node* node, const std::string& name,
                            std::function<void()> refresh = nullptr);

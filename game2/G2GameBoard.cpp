@@ -12,8 +12,10 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "framework/G2VisibleRect.h"
+#include "framework/TextFormat.h"
 #include "game2/G2GameLevelUILayoutModel.h"
 #include "game2/G2GameLevelUIResourcesManager.h"
+#include "game2/G2SpokenNames.h"
 #include "game2/G2SpriteLayout.h"
 
 namespace {
@@ -38,6 +40,35 @@ constexpr float kMarkerRaiseOfHeight = 2.0f / 3.0f;
 constexpr float kMarkerPulseScale = 0.08f;
 constexpr float kMarkerPulseSeconds = 1.0f;
 constexpr float kMarkerFadeSeconds = 0.3f;
+
+// The spoken table's key for a tile's kind.
+const char* tileKey(GameTileType kind) {
+    switch (kind) {
+        case GameTileType::MultiplyTwo:
+            return "tile_multiply_two";
+        case GameTileType::MultiplyN:
+            return "tile_multiply_n";
+        case GameTileType::DivideTwo:
+            return "tile_divide_two";
+        case GameTileType::SquareRoot:
+            return "tile_square_root";
+        case GameTileType::AddTwo:
+            return "tile_add_two";
+        case GameTileType::SubtractTwo:
+            return "tile_subtract_two";
+        case GameTileType::PowerN:
+            return "tile_power_n";
+        case GameTileType::Square:
+            return "tile_square";
+        case GameTileType::Start:
+            return "tile_start";
+        case GameTileType::End:
+            return "tile_end";
+        case GameTileType::None:
+            break;
+    }
+    return "tile_none";
+}
 
 }  // namespace
 
@@ -73,6 +104,7 @@ void G2GameBoard::build(engine::Node* parent, const Layers& layers, const G2Game
             if (kind == GameTileType::Start) startTileSprite = tile;
             if (kind == GameTileType::End) {
                 endTileSprite = tile;
+                levelEndValue = level.endValue;
                 tile->setLabelText(level.endValue);
             }
             tileSprites.pushBack(tile);
@@ -123,6 +155,42 @@ void G2GameBoard::clear() {
 bool G2GameBoard::isInTileArea(const engine::Point2D& point) const {
     const float width = G2VisibleRect::getScreenSize().width;
     return point.x >= 0 && point.x <= width && point.y >= tileAreaTop - width && point.y <= tileAreaTop;
+}
+
+engine::Rect G2GameBoard::tileArea() const {
+    const float width = G2VisibleRect::getScreenSize().width;
+    return {0, tileAreaTop - width, width, width};
+}
+
+std::vector<engine::SemanticCell> G2GameBoard::semanticCells(
+    int currentValue, const std::vector<std::pair<int, int>>& path) const {
+    SpokenNames& names = G2SpokenNames::table();
+    std::vector<engine::SemanticCell> cells;
+    cells.reserve(tileSprites.size());
+    for (const G2TileSprite* tile : tileSprites) {
+        const int row = tile->getRowIndex();
+        const int column = tile->getColumnIndex();
+        std::string name = names.name(tileKey(tile->getGameTileType()));
+        if (tile == endTileSprite) name = TextFormat::fill(name, {levelEndValue});
+        name += TextFormat::fill(names.name("cell_place"), {row + 1, column + 1});
+        const bool current = mainTileSprite != nullptr && mainTileSprite->getRowIndex() == row &&
+                             mainTileSprite->getColumnIndex() == column;
+        if (current) {
+            name += TextFormat::fill(names.name("cell_value"), {currentValue});
+        } else {
+            for (const auto& [visitedRow, visitedColumn] : path) {
+                if (visitedRow == row && visitedColumn == column) {
+                    name += names.name("cell_visited");
+                    break;
+                }
+            }
+        }
+        const engine::Point2D centre = tile->getTargetPosition();
+        const float w = tile->getActualWidth();
+        const float h = tile->getActualHeight();
+        cells.push_back({name, row, column, {centre.x - w / 2, centre.y - h / 2, w, h}});
+    }
+    return cells;
 }
 
 G2TileSprite* G2GameBoard::tileAt(int row, int column) const {

@@ -2,8 +2,12 @@
 // carries the number from the start tile, and the pulsing start and end markers.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Geometry.h"
 #include "engine/core/RetainingVector.h"
+#include "engine/nodes/Semantics.h"
 #include "game2/G2TileSprite.h"
 
 namespace engine {
@@ -40,6 +44,13 @@ public:
 
     void showMarkers();
     void hideMarkers();
+    // The grid's tiles as a player who does not see them hears them: each tile's operation (the start,
+    // the goal and its number), the current value on the value tile's cell and the cells of path (the
+    // cells the value has stood on) marked visited; boxes where the tiles come to rest, in the parent's
+    // space. And the box of the tile area.
+    std::vector<engine::SemanticCell> semanticCells(int currentValue,
+                                                    const std::vector<std::pair<int, int>>& path) const;
+    engine::Rect tileArea() const;
 
 private:
     engine::Node* parentNode = nullptr;
@@ -51,4 +62,5 @@ private:
     G2BaseSprite* startTipSprite = nullptr;
     G2BaseSprite* endTipSprite = nullptr;
     float tileAreaTop = 0.0f;
+    int levelEndValue = 0;
 };

@@ -18,6 +18,7 @@ protected:
     G2GameChanceUseUpLayer() = default;
 
     std::vector<Button> buttons() override;
+    const char* spokenTitleKey() const override { return "game2/chance_use_up/chance_use_up_title.png"; }
 
 private:
     G2BaseSprite* titleSprite = nullptr;

@@ -19,6 +19,7 @@ protected:
     G2GameFinishedLayer() = default;
 
     std::vector<Button> buttons() override;
+    const char* spokenTitleKey() const override { return "game2/result/game_finished.png"; }
     // Twice as late as the other overlays' buttons.
     float clickDelaySeconds() const override;
 

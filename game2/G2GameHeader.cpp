@@ -6,6 +6,7 @@
 #include "engine/nodes/Label.h"
 #include "framework/G2ShowChineseUtil.h"
 #include "framework/G2VisibleRect.h"
+#include "game2/G2SpokenNames.h"
 #include "game2/G2SpriteLayout.h"
 
 namespace {
@@ -63,6 +64,7 @@ void G2GameHeader::build(engine::Node* parent, int z) {
 
     if (G2SpriteLayout::ensureSprite(parent, pauseSprite, "game2/top/top_menu.png", z) != nullptr) {
         pauseSprite->setScale(kPauseScale * scale);
+        G2SpokenNames::table().markPictureButton(pauseSprite, pauseSprite->getNormalPicture());
         pauseSprite->setPosition(left + kPauseInsetOfWidth * pauseSprite->getActualWidth(),
                                  titleY - kPauseDropOfHeight * pauseSprite->getActualHeight());
     }

@@ -15,6 +15,7 @@
 #include "game2/G2NValueSelectorLayer.h"
 #include "game2/G2OnInputValueConfirmMessageEvent.h"
 #include "game2/G2PageNavigationUtil.h"
+#include "game2/G2SpokenNames.h"
 #include "game2/G2SpriteLayout.h"
 #include "shell/GlobalPageTransaction.h"
 
@@ -136,6 +137,8 @@ void G2GameLayer::startNextNewGame() {
 void G2GameLayer::clearGameBoard() {
     hideNValueSelectorLayer();
     board.clear();
+    path.clear();
+    markBoard();
 }
 
 bool G2GameLayer::isChanceUseUp() { return G2DataStorage::getInstance()->getChanceCount() <= 0; }
@@ -152,6 +155,25 @@ void G2GameLayer::startGame() {
     // A grid left from an earlier build would be doubled by the new one.
     if (board.isBuilt()) clearGameBoard();
     board.build(this, {kGridTileZ, kValueTileZ, kMarkerZ}, levelModel);
+    path.clear();
+    if (board.valueTile() != nullptr)
+        path.emplace_back(board.valueTile()->getRowIndex(), board.valueTile()->getColumnIndex());
+    markBoard();
+}
+
+void G2GameLayer::markBoard() {
+    if (!board.isBuilt()) {
+        clearSemantics();
+        return;
+    }
+    engine::Semantics grid;
+    grid.role = engine::SemanticRole::Grid;
+    grid.name = G2SpokenNames::name("board");
+    grid.row = levelModel.rowCount;
+    grid.column = levelModel.columnCount;
+    grid.box = board.tileArea();
+    grid.cells = [this] { return board.semanticCells(levelModel.currentValue, path); };
+    setSemantics(grid);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -242,6 +264,7 @@ void G2GameLayer::moveMainTileToTarget(G2TileSprite* tile, int row, int column) 
         showGameResultLayer(GameResultType::Win);
     }
     board.placeValueTileOn(target);
+    path.emplace_back(row, column);
     const GameTileType kind = target->getGameTileType();
     if (isNTile(kind)) {
         showNValueSelectorLayer();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/nodes/LayerColor.h"
 #include "framework/ButtonPress.h"
@@ -77,6 +79,8 @@ private:
     // Removes the grid, the value tile, the markers and an open keypad, so nothing of the last game
     // can act on the next one.
     void clearGameBoard();
+    // The built grid is this screen's board for a player who does not see it; none while it is not built.
+    void markBoard();
     // Where the last touch began: in the tile area, so its end is a swipe.
     bool swipeStartedOnTiles = false;
     // This screen's game under way in the game's settings (G2DataStorage::beginRunningGame).
@@ -90,6 +94,8 @@ private:
     G2LevelAnnouncement announcement;
     G2GlimmoToast toast;
     G2GameLevelUILayoutModel levelModel;
+    // The cells the value has stood on in this game, from the start.
+    std::vector<std::pair<int, int>> path;
     engine::LayerColor* backgroundColorLayer = nullptr;
     G2BaseSprite* backgroundTopSprite = nullptr;
     G2BaseSprite* backgroundBottomSprite = nullptr;

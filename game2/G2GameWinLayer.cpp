@@ -87,6 +87,10 @@ void G2GameWinLayer::onFailedTitleActionCompleted() {
     showAds(AdsTypeBanner);
 }
 
+const char* G2GameWinLayer::spokenTitleKey() const {
+    return gameResultType == GameResultType::Win ? "game2/result/win.png" : "game2/result/gameover.png";
+}
+
 std::vector<G2OverlayLayer::Button> G2GameWinLayer::buttons() {
     return {{goBackSprite, [this](float dt) { onGoBackSpriteClicked(dt); }, "onGoBackSpriteClicked"},
             {nextSprite, [this](float dt) { onNextSpriteClciked(dt); }, "onNextSpriteClciked"},

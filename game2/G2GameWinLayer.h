@@ -34,6 +34,7 @@ protected:
     G2GameWinLayer() = default;
 
     std::vector<Button> buttons() override;
+    const char* spokenTitleKey() const override;
 
 private:
     // The title drops in, then the two buttons rise into place.

@@ -3,6 +3,7 @@
 
 #include "engine/actions/MoveTo.h"
 #include "framework/G2VisibleRect.h"
+#include "game2/G2SpokenNames.h"
 #include "game2/G2SpriteLayout.h"
 #include "shell/GlobalUserData.h"
 
@@ -23,6 +24,8 @@ void G2GlimmoToast::show(engine::Node* parent, int z) {
     G2SpriteLayout::ensureSprite(parent, gotoGlimmoSprite, "game2/toast_bg.png", z);
     G2SpriteLayout::ensureSprite(parent, closeGotoGlimmoSprite, "game2/close_x.png", z);
     if (gotoGlimmoSprite == nullptr || closeGotoGlimmoSprite == nullptr) return;
+    for (G2BaseSprite* button : {gotoGlimmoSprite, closeGotoGlimmoSprite})
+        G2SpokenNames::table().markPictureButton(button, button->getNormalPicture());
     const engine::Size screen = G2VisibleRect::getScreenSize();
     const float scale = G2SpriteLayout::scaleForWidth(gotoGlimmoSprite, kToastWidthOfScreen * screen.width);
     gotoGlimmoSprite->setScale(scale);

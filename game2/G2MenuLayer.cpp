@@ -10,6 +10,7 @@
 #include "framework/G2VisibleRect.h"
 #include "framework/ShowChineseUtil.h"
 #include "game2/G2PageNavigationUtil.h"
+#include "game2/G2SpokenNames.h"
 #include "game2/G2SpriteLayout.h"
 #include "shell/GlobalPageTransaction.h"
 #include "shell/GlobalUserData.h"
@@ -101,6 +102,8 @@ void G2MenuLayer::initLayout() {
     quitButton->setTargetPosition(
         engine::Point2D(width / 2, 2 * height / 5 - 2 * startButton->getActualHeight()));
 
+    G2SpokenNames::table().markPictureButton(startButton, kStartPicture);
+    G2SpokenNames::table().markPictureButton(quitButton, kQuitPicture);
     showGlimmoSprite();
     showZinqSprite();
     startBtnAction();
@@ -114,6 +117,7 @@ void G2MenuLayer::placeLinkSprite(G2BaseSprite*& link, const char* picture, bool
     const float inset = kLinkInsetOfWidth * link->getActualWidth();
     const float y = startButton != nullptr ? startButton->getTargetPosition().y : 0.0f;
     link->setPosition(atLeftEdge ? inset : width - inset, y);
+    G2SpokenNames::table().markPictureButton(link, picture);
     link->runAction(engine::RepeatForever::create(
         engine::Sequence::create({engine::ScaleTo::create(kLinkPulseSeconds, scale * kLinkPulseLow),
                                   engine::ScaleTo::create(kLinkPulseSeconds, scale * kLinkPulseHigh)})));

@@ -31,6 +31,7 @@ protected:
     G2NValueSelectorLayer() = default;
 
     std::vector<Button> buttons() override;
+    const char* spokenTitleKey() const override { return "game2/nvalue/n_value_selector_title.png"; }
     // The first key in creation order whose box holds the point.
     G2BaseSprite* buttonAt(const engine::Point2D& point) override;
     void onButtonReleased(G2BaseSprite* button) override;

@@ -2,6 +2,7 @@
 #include "game2/G2OverlayLayer.h"
 
 #include "engine/input/Touch.h"
+#include "game2/G2SpokenNames.h"
 
 namespace {
 constexpr uint8_t kBackdropAlpha = 220;
@@ -18,6 +19,12 @@ void G2OverlayLayer::showBackdrop() {
     if (backgroundColorLayer != nullptr) return;
     backgroundColorLayer = engine::LayerColor::create(engine::Color4B(255, 255, 255, kBackdropAlpha));
     if (backgroundColorLayer != nullptr) addChild(backgroundColorLayer, kBackdropZ);
+    SpokenNames::markDialog(this, G2SpokenNames::name(spokenTitleKey()), [this] {
+        for (const Button& button : buttons()) {
+            if (button.sprite != nullptr)
+                G2SpokenNames::table().markPictureButton(button.sprite, button.sprite->getNormalPicture());
+        }
+    });
 }
 
 float G2OverlayLayer::clickDelaySeconds() const { return kClickDelaySeconds; }

@@ -21,8 +21,11 @@ public:
 protected:
     G2OverlayLayer() = default;
 
-    // Made once: white at alpha 220 over the whole window, at z-order 0.
+    // Made once: white at alpha 220 over the whole window, at z-order 0. The overlay is then a dialog for
+    // a player who does not see it, its buttons named by their pictures whenever they are listed.
     void showBackdrop();
+    // The key of the overlay's spoken title in the game's spoken table.
+    virtual const char* spokenTitleKey() const { return "pause_dialog"; }
     // A button and what its release runs, by a one-shot timer under the given key.
     struct Button {
         G2BaseSprite* sprite;

@@ -15,10 +15,13 @@
 #include "framework/BaseSprite.h"
 #include "framework/G3VisibleRect.h"
 #include "framework/ShowChineseUtil.h"
+#include "framework/SpokenNames.h"
+#include "framework/TextFormat.h"
 #include "game3/G3GameOverLayer.h"
 #include "game3/G3Map2048.h"
 #include "game3/G3PageTransaction.h"
 #include "game3/G3Score.h"
+#include "game3/G3SpokenNames.h"
 #include "shell/GlobalPageTransaction.h"
 
 namespace {
@@ -162,8 +165,17 @@ void G3GameLayer::addMapBg() {
             container->addChild(cell);
             // Rows of the model count from the top, the screen's from the bottom.
             map->setTilePos(G3Map2048::kSide - 1 - i, c, corner + engine::Point2D(tile / 2, tile / 2));
+            cellBoxes[G3Map2048::kSide - 1 - i][c] = engine::Rect(corner.x, corner.y, tile, tile);
         }
     }
+    engine::Semantics grid;
+    grid.role = engine::SemanticRole::Grid;
+    grid.name = G3SpokenNames::name("board");
+    grid.row = G3Map2048::kSide;
+    grid.column = G3Map2048::kSide;
+    grid.box = engine::Rect(m, b, w, w);
+    grid.cells = [this] { return semanticCells(); };
+    container->setSemantics(grid);
     map->initStart2();
 }
 
@@ -246,6 +258,8 @@ void G3GameLayer::addScore() {
         bestCentre.x, logoCentre.y - logo->getActualHeight() / 2 + newGameButton->getActualHeight() / 2);
     newGameButton->setPosition(buttonCentre);
     addText(this, texts->getG3NewGameTitle(), kTextFont, kButtonFontDesign * s, kWhiteText, buttonCentre);
+    // Its text lies over it, not in it.
+    SpokenNames::markButton(newGameButton, texts->getG3NewGameTitle());
 
     if (showTip) {
         engine::Label* tip =
@@ -295,6 +309,22 @@ void G3GameLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     }
     touchEnd = touch->getLocation();
     swipe();
+}
+
+std::vector<engine::SemanticCell> G3GameLayer::semanticCells() const {
+    SpokenNames& names = G3SpokenNames::table();
+    const std::string empty = names.name("cell_empty");
+    const std::string place = names.name("cell_place");
+    std::vector<engine::SemanticCell> cells;
+    for (int row = 0; row < G3Map2048::kSide; ++row) {
+        for (int column = 0; column < G3Map2048::kSide; ++column) {
+            const unsigned int value = map->valueAt(row, column);
+            std::string name = value == 0 ? empty : std::to_string(value);
+            name += TextFormat::fill(place, {row + 1, column + 1});
+            cells.push_back({name, row, column, cellBoxes[row][column]});
+        }
+    }
+    return cells;
 }
 
 void G3GameLayer::swipe() {

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/nodes/Semantics.h"
 #include "framework/BaseLayer.h"
 #include "framework/ButtonPress.h"
+#include "game3/G3BoardRules.h"
 
 namespace engine {
 class Event;
@@ -47,6 +50,9 @@ protected:
 private:
     // Turns the swipe from touchStart to touchEnd into a move, if it is long and clear enough.
     void swipe();
+    // The board's 16 cells as a player who does not see them hears them: each tile's value or empty, row 0
+    // at the top.
+    std::vector<engine::SemanticCell> semanticCells() const;
 
     engine::Size winSize;
     G3Map2048* map = nullptr;
@@ -62,4 +68,6 @@ private:
     bool touchBeganOnButton = false;
     bool gameOver = false;
     int gameIndex = 0;
+    // Each cell's box in the board's container, by row from the top and column.
+    engine::Rect cellBoxes[G3BoardRules::kSide][G3BoardRules::kSide];
 };

@@ -11,6 +11,7 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemLabel.h"
 #include "framework/ShowChineseUtil.h"
+#include "framework/SpokenNames.h"
 #include "game3/G3PageTransaction.h"
 #include "shell/GlobalPageTransaction.h"
 
@@ -85,6 +86,7 @@ bool G3GameOverLayer::init() {
                                                   [this](engine::Ref* sender) { startTween(sender); })});
     menu->setPosition(0.0f, 0.0f);
     addChild(menu);
+    SpokenNames::markDialog(this, texts->getG3GameOverTitle());
     return true;
 }
 

@@ -61,14 +61,20 @@ public:
         const AffineTransform toWorld = parentToWorld.concat(node->getNodeToParentTransform());
         SemanticSlot* slot = node->getSemanticSlot();
         int innerGrid = gridId;
+        bool dialog = false;
         if (slot != nullptr && slot->semantics.refresh) {
             const std::function<void()> refresh = slot->semantics.refresh;
             refresh();
         }
         if (slot != nullptr) {
             const Semantics& meaning = slot->semantics;
-            // Everything drawn before a shown overlay lies beneath it.
-            if (meaning.role == SemanticRole::Dialog) found_.clear();
+            // A shown overlay holds the player: what was drawn before it lies beneath it, and what is
+            // drawn after it outside it takes no touch while it is there.
+            dialog = meaning.role == SemanticRole::Dialog;
+            if (dialog) {
+                found_.clear();
+                sealed_ = false;
+            }
             const Rect local = hasArea(meaning.box)
                                    ? meaning.box
                                    : Rect(0, 0, node->getContentSize().width, node->getContentSize().height);
@@ -77,6 +83,7 @@ public:
             if (hasArea(box) && node->getOpacity() > 0) add(node, *slot, box, toWorld, gridId);
         }
         for (Node* child : node->getChildren()) walk(child, toWorld, innerGrid);
+        if (dialog) sealed_ = true;
     }
 
     std::vector<SemanticItem> inReadingOrder() {
@@ -109,6 +116,7 @@ public:
 
 private:
     void add(Node* node, SemanticSlot& slot, const Rect& box, const AffineTransform& toWorld, int gridId) {
+        if (sealed_) return;
         const Semantics& meaning = slot.semantics;
         Found found;
         SemanticItem& item = found.item;
@@ -167,6 +175,8 @@ private:
 
     Size window_;
     std::vector<Found> found_;
+    // A dialog has been walked: nothing outside it is listed.
+    bool sealed_ = false;
 };
 
 }  // namespace

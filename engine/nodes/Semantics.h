@@ -21,7 +21,7 @@ enum class SemanticRole {
     Button,
     Grid,    // a board: its cells follow it in the list
     Cell,    // a board's cell: row 0 at the top, column 0 at the left
-    Dialog,  // an overlay: while one is shown, nothing drawn beneath it is listed
+    Dialog,  // an overlay: while one is shown, only what lies in it is listed
 };
 
 // "button", "grid", "cell", "dialog".
@@ -80,7 +80,8 @@ struct SemanticItem {
 };
 
 // What a player can reach on scene now, in reading order: only nodes drawn (the visible chain; a node of
-// opacity 0 is not listed itself, though its children may be), not under a shown dialog, with a box inside
+// opacity 0 is not listed itself, though its children may be), only those in the last shown dialog while
+// one is (what lies beneath it, or is drawn over it from outside, takes no touch then), with a box inside
 // the window of the given size. A dialog comes first, a grid's cells
 // right after the grid, row by row.
 std::vector<SemanticItem> collectSemantics(Node* scene, const Size& window);
