@@ -1,11 +1,14 @@
 // The number-path game's screen: the level in play, the rules of a move, the overlays and their messages.
 #include "game2/G2GameLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Clock.h"
 #include "engine/input/Touch.h"
+#include "engine/nodes/Semantics.h"
+#include "framework/TextFormat.h"
 #include "game2/G2CalculateManager.h"
 #include "game2/G2DataStorage.h"
 #include "game2/G2GameChanceUseUpLayer.h"
@@ -161,6 +164,11 @@ void G2GameLayer::startGame() {
     markBoard();
 }
 
+void G2GameLayer::announceStep() {
+    engine::announce(TextFormat::fill(G2SpokenNames::name("step_announce"),
+                                      {levelModel.currentValue, std::max(levelModel.currentStepCount, 0)}));
+}
+
 void G2GameLayer::markBoard() {
     if (!board.isBuilt()) {
         clearSemantics();
@@ -275,6 +283,8 @@ void G2GameLayer::moveMainTileToTarget(G2TileSprite* tile, int row, int column) 
         tile->setLabelText(levelModel.currentValue);
     }
     levelModel.currentStepCount -= 1;
+    // The value after an n tile is told once the keypad gives n; the goal reached is told by its overlay.
+    if (!isNTile(kind) && target != board.endTile()) announceStep();
     if (levelModel.currentStepCount == 0) showGameResultLayer(GameResultType::Failed);
     header.showSteps(levelModel.currentStepCount, levelModel.maxStepCount);
 }
@@ -366,6 +376,7 @@ void G2GameLayer::onMessageHandler(G2MessageEvent* event) {
             levelModel.currentValue =
                 G2CalculateManager::getInstance()->reStoreNValue(payload->getNInputValue());
             if (G2TileSprite* tile = board.valueTile()) tile->setLabelText(levelModel.currentValue);
+            announceStep();
             break;
         }
         case G2MSG_RESULT_BACK:

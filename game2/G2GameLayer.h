@@ -81,6 +81,8 @@ private:
     void clearGameBoard();
     // The built grid is this screen's board for a player who does not see it; none while it is not built.
     void markBoard();
+    // Tells the value the step left and the steps that remain.
+    void announceStep();
     // Where the last touch began: in the tile area, so its end is a swipe.
     bool swipeStartedOnTiles = false;
     // This screen's game under way in the game's settings (G2DataStorage::beginRunningGame).

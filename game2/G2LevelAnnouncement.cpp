@@ -9,6 +9,7 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Semantics.h"
 #include "framework/G2ShowChineseUtil.h"
 #include "framework/G2VisibleRect.h"
 #include "framework/TextFormat.h"
@@ -55,6 +56,8 @@ void G2LevelAnnouncement::start(engine::Node* parent, int z, int target, int max
     G2ShowChineseUtil* texts = G2ShowChineseUtil::getInstance();
     targetTipLabel->setString(TextFormat::fill(texts->getTargetTipTitle(), {target}));
     stepTipLabel->setString(TextFormat::fill(texts->getStepTipTitle(), {maxSteps}));
+    engine::announce(targetTipLabel->getString());
+    engine::announce(stepTipLabel->getString());
     targetTipLabel->setPosition(screen.width + targetTipLabel->getContentSize().width / 2,
                                 screen.height / 2 + targetTipLabel->getContentSize().height);
     stepTipLabel->setPosition(screen.width + stepTipLabel->getContentSize().width / 2,

@@ -2,6 +2,7 @@
 #include "game2/G2OverlayLayer.h"
 
 #include "engine/input/Touch.h"
+#include "engine/nodes/Semantics.h"
 #include "game2/G2SpokenNames.h"
 
 namespace {
@@ -19,7 +20,9 @@ void G2OverlayLayer::showBackdrop() {
     if (backgroundColorLayer != nullptr) return;
     backgroundColorLayer = engine::LayerColor::create(engine::Color4B(255, 255, 255, kBackdropAlpha));
     if (backgroundColorLayer != nullptr) addChild(backgroundColorLayer, kBackdropZ);
-    SpokenNames::markDialog(this, G2SpokenNames::name(spokenTitleKey()), [this] {
+    const std::string title = G2SpokenNames::name(spokenTitleKey());
+    engine::announce(title);
+    SpokenNames::markDialog(this, title, [this] {
         for (const Button& button : buttons()) {
             if (button.sprite != nullptr)
                 G2SpokenNames::table().markPictureButton(button.sprite, button.sprite->getNormalPicture());

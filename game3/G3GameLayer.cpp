@@ -346,6 +346,9 @@ void G3GameLayer::swipe() {
     }
     if (!map->doControl(direction)) {
         gameOver = true;
+    } else if (map->getLargestMerge() > 0) {
+        engine::announce(TextFormat::fill(G3SpokenNames::name("merge_announce"),
+                                          {static_cast<int>(map->getLargestMerge()), map->getScore()}));
     }
 }
 

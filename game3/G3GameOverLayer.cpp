@@ -10,6 +10,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemLabel.h"
+#include "engine/nodes/Semantics.h"
 #include "framework/ShowChineseUtil.h"
 #include "framework/SpokenNames.h"
 #include "game3/G3PageTransaction.h"
@@ -87,6 +88,7 @@ bool G3GameOverLayer::init() {
     menu->setPosition(0.0f, 0.0f);
     addChild(menu);
     SpokenNames::markDialog(this, texts->getG3GameOverTitle());
+    engine::announce(texts->getG3GameOverTitle());
     return true;
 }
 

@@ -61,6 +61,7 @@ void G3Map2048::genRandom_2_4() {
 }
 
 bool G3Map2048::doControl(CONTROL direction) {
+    largestMerge = 0;
     setBoard();
     if (isGameOver()) {
         return false;
@@ -103,6 +104,7 @@ void G3Map2048::follow(const std::vector<G3BoardRules::Change>& changes) {
         G3Tile& from = tiles[change.fromRow][change.fromColumn];
         G3Tile& to = tiles[change.toRow][change.toColumn];
         if (change.kind == G3BoardRules::Change::Kind::Merge) {
+            if (change.value > largestMerge) largestMerge = change.value;
             from.sprite->removeFromLayer();
             from.sprite = nullptr;
             to.sprite->removeFromLayer();

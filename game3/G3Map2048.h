@@ -47,6 +47,8 @@ public:
     bool isGameOver() const;
     int getBlankNum() const;
     int getScore() const { return rules.getScore(); }
+    // The largest tile the last move made by a merge; 0 when it merged none.
+    unsigned int getLargestMerge() const { return largestMerge; }
     // The value of a cell, 0 when empty.
     unsigned int valueAt(int row, int column) const { return rules.valueAt(row, column); }
     void genRandom_2_4();
@@ -67,6 +69,7 @@ public:
 
     // [row][column]; row 0 is the top row on screen, column 0 the left column.
     G3Tile tiles[kSide][kSide];
+    unsigned int largestMerge = 0;
 
 private:
     // Moves and replaces the sprites as the rules' changes say, in their order.

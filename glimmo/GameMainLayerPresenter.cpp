@@ -2,7 +2,10 @@
 #include "glimmo/GameMainLayerPresenter.h"
 
 #include "engine/input/Touch.h"
+#include "engine/nodes/Semantics.h"
 #include "framework/AudioUtil.h"
+#include "framework/ShowChineseUtil.h"
+#include "framework/TextFormat.h"
 #include "glimmo/GameMainLayer.h"
 #include "glimmo/GameOverLayer.h"
 #include "glimmo/GamePauseLayer.h"
@@ -113,6 +116,8 @@ void GameMainLayerPresenter::onNormalStarClicked() {
             setGameScore(before);
             board->saveLastStars();
         }
+        engine::announce(TextFormat::fill(StarSpokenNames::name("score_announce"),
+                                          {GlimmoUserData::getInstance()->getGameScore()}));
         tips.praise(before);
         if (from != engine::Point2D()) tips.flyStarPoints(before, from, hud.scorePosition());
         if (board->isGameOver()) startGameOver();
@@ -171,7 +176,11 @@ void GameMainLayerPresenter::onTick(float dt) {
         // The bonus and what it decides (the next level's deal, or the lost game's board gone) are stored
         // together, so the counted board never comes back.
         GlimmoUserData::Transaction outcome;
-        addGameScore(GlimmoData::getInstance()->getBoundsByStarCount(0));
+        const int bonus = GlimmoData::getInstance()->getBoundsByStarCount(0);
+        engine::announce(TextFormat::fill(ShowChineseUtil::getInstance()->getGameOverBoundsTitle(), {bonus}));
+        addGameScore(bonus);
+        engine::announce(TextFormat::fill(StarSpokenNames::name("score_announce"),
+                                          {GlimmoUserData::getInstance()->getGameScore()}));
         gameOver();
     }
     AudioUtil::getInstance()->playStarBrokenAudio();
@@ -187,7 +196,10 @@ void GameMainLayerPresenter::gameOver() {
     }
 }
 
-void GameMainLayerPresenter::winGame() { startNewLevel(); }
+void GameMainLayerPresenter::winGame() {
+    engine::announce(StarSpokenNames::name("level_won"));
+    startNewLevel();
+}
 
 void GameMainLayerPresenter::failedGame() {
     // The lost game's board must not come back through the menu's continue.

@@ -9,6 +9,7 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Semantics.h"
 #include "framework/BaseSprite.h"
 #include "framework/ScaleUtil.h"
 #include "framework/ShowChineseUtil.h"
@@ -166,6 +167,7 @@ void StarGameHud::showGroupWorth(int stars, int points) {
     if (popInfoLabel == nullptr) return;
     popInfoLabel->setString(
         TextFormat::fill(ShowChineseUtil::getInstance()->getPopEliminateTitle(), {stars, points}));
+    engine::announce(popInfoLabel->getString());
     popInfoLabel->setOpacity(255);
     popInfoLabel->setScale(kTipStartScale);
     popInfoLabel->stopAllActions();

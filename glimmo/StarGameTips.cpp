@@ -15,6 +15,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Semantics.h"
 #include "framework/AudioUtil.h"
 #include "framework/BaseSprite.h"
 #include "framework/ScaleUtil.h"
@@ -150,6 +151,7 @@ void StarGameTips::showGameOver(std::function<void()> finished) {
     }
     gameOverLabel->setPosition(screen.width / 2, screen.height / 2);
     gameOverLabel->setScale(kGameOverStartScale);
+    engine::announce(gameOverLabel->getString());
     gameOverLabel->runAction(engine::Sequence::create({
         engine::Spawn::create({engine::ScaleTo::create(kGameOverSpinSeconds, kGameOverSpinScale),
                                engine::RotateBy::create(kGameOverSpinSeconds, kGameOverSpinDegrees)}),
@@ -174,6 +176,8 @@ void StarGameTips::introduceLevel(int level, int target, std::function<void()> f
     ShowChineseUtil* texts = ShowChineseUtil::getInstance();
     levelIntroLabel->setString(TextFormat::fill(texts->getLevelIntroduceTitle(), {level}));
     targetIntroLabel->setString(TextFormat::fill(texts->getTargetIntroduceTitle(), {target}));
+    engine::announce(levelIntroLabel->getString());
+    engine::announce(targetIntroLabel->getString());
 
     engine::Size a = levelIntroLabel->getContentSize();
     engine::Size b = targetIntroLabel->getContentSize();
