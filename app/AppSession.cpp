@@ -1,11 +1,13 @@
 // The frame of a session: clock, host answers, input, main loop.
 #include "app/AppSession.h"
 
+#include "app/ArrowKeySwipe.h"
 #include "app/InProcessHost.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/FrameLength.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/nodes/Semantics.h"
 #include "engine/platform/headless/HeadlessClock.h"
 #include "engine/render/GLView.h"
 #include "engine/store/UserDefault.h"
@@ -37,6 +39,39 @@ void AppSession::runFrame(float dt, engine::Renderer* renderer) {
     InProcessHost::getInstance().deliverPendingAnswers();
     for (const engine::InputEvent& event : due) dispatch(event);
     director->mainLoop(dt, renderer);
+}
+
+void AppSession::pressKey(engine::KeyCode key) {
+    using Kind = KeyboardFocus::Press::Kind;
+    // The list is made only once the focus is taken, or asked to be.
+    const bool tab = key == engine::KeyCode::KEY_TAB || key == engine::KeyCode::KEY_SHIFT_TAB;
+    const KeyboardFocus::Items items =
+        focus_.isTaken() || tab ? engine::semanticsNow().items : KeyboardFocus::Items();
+    const KeyboardFocus::Press press =
+        focus_.press(key, items, engine::Director::getInstance()->getWinSize());
+    // A key's touches follow what is queued already, so two keys in a row never mix theirs.
+    switch (press.kind) {
+        case Kind::None:
+            break;
+        case Kind::Key:
+            input_.add({engine::InputEvent::Kind::Key, engine::Point2D(), key});
+            break;
+        case Kind::Tap:
+            input_.addTap(press.from, input_.framesQueued());
+            break;
+        case Kind::Swipe:
+            input_.addSwipe(press.from, press.to, ArrowKeySwipe::kFrames, input_.framesQueued());
+            break;
+    }
+}
+
+bool AppSession::focusOn(int id) { return focus_.focus(id, engine::semanticsNow().items); }
+
+bool AppSession::activate(int id) {
+    engine::Point2D at;
+    if (!focus_.activate(id, engine::semanticsNow().items, at)) return false;
+    input_.addTap(at, input_.framesQueued());
+    return true;
 }
 
 void AppSession::dispatch(const engine::InputEvent& event) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/InputQueue.h"
+#include "app/KeyboardFocus.h"
 
 namespace engine {
 class Application;
@@ -25,6 +26,18 @@ public:
     // background only the clock moves: no host answer, input or main loop.
     void runFrame(float dt, engine::Renderer* renderer);
     InputQueue& input() { return input_; }
+    // A key of the player's or of a script, for the next frames, through the keyboard focus: Tab moves
+    // the focus, Enter a tap at the focused box's centre, an arrow a swipe or a move on a board, other
+    // keys go to the screens' listeners as they are.
+    void pressKey(engine::KeyCode key);
+    // The page's own focus moved to id; false when id is not listed now.
+    bool focusOn(int id);
+    // Focus on id and a tap at its centre in the next frames; false (nothing happens) when id is not
+    // listed now.
+    bool activate(int id);
+    // The focused item's id in items (the semantics list now), 0 when none.
+    int focusedId(const KeyboardFocus::Items& items) { return focus_.focused(items); }
+    KeyboardFocus& focus() { return focus_; }
 
     void enterBackground();
     void enterForeground();
@@ -44,6 +57,7 @@ private:
     engine::Application& app_;
     engine::HeadlessClock* clock_;
     InputQueue input_;
+    KeyboardFocus focus_;
     EventObserver observer_;
     bool launched_ = false;
     bool inBackground_ = false;

@@ -9,19 +9,21 @@ void InputQueue::add(const engine::InputEvent& event, int framesAhead) {
     frames_[slot].push_back(event);
 }
 
-void InputQueue::addTap(const engine::Point2D& at) {
-    add({engine::InputEvent::Kind::TouchDown, at, engine::KeyCode::KEY_NONE}, 0);
-    add({engine::InputEvent::Kind::TouchUp, at, engine::KeyCode::KEY_NONE}, 1);
+void InputQueue::addTap(const engine::Point2D& at, int framesAhead) {
+    add({engine::InputEvent::Kind::TouchDown, at, engine::KeyCode::KEY_NONE}, framesAhead);
+    add({engine::InputEvent::Kind::TouchUp, at, engine::KeyCode::KEY_NONE}, framesAhead + 1);
 }
 
-int InputQueue::addSwipe(const engine::Point2D& from, const engine::Point2D& to, int frames) {
+int InputQueue::addSwipe(const engine::Point2D& from, const engine::Point2D& to, int frames,
+                         int framesAhead) {
     const int moves = std::max(1, frames);
-    add({engine::InputEvent::Kind::TouchDown, from, engine::KeyCode::KEY_NONE}, 0);
+    add({engine::InputEvent::Kind::TouchDown, from, engine::KeyCode::KEY_NONE}, framesAhead);
     for (int i = 1; i <= moves; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(moves);
-        add({engine::InputEvent::Kind::TouchMove, from + (to - from) * t, engine::KeyCode::KEY_NONE}, i);
+        add({engine::InputEvent::Kind::TouchMove, from + (to - from) * t, engine::KeyCode::KEY_NONE},
+            framesAhead + i);
     }
-    add({engine::InputEvent::Kind::TouchUp, to, engine::KeyCode::KEY_NONE}, moves + 1);
+    add({engine::InputEvent::Kind::TouchUp, to, engine::KeyCode::KEY_NONE}, framesAhead + moves + 1);
     return moves + 2;
 }
 

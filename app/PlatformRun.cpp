@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "app/AppEnvironment.h"
-#include "app/ArrowKeySwipe.h"
 #include "app/CommandLine.h"
 #include "app/InstalledGames.h"
 #include "app/ScriptDriver.h"
@@ -16,6 +15,8 @@
 #include "engine/core/ErrorLines.h"
 #include "engine/core/FrameLength.h"
 #include "engine/core/FramePacer.h"
+#include "engine/core/Geometry.h"
+#include "engine/nodes/Semantics.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/headless/HeadlessClock.h"
 #include "engine/render/GLView.h"
@@ -28,6 +29,30 @@ namespace {
 constexpr double kHeldFrameSeconds = 0.05;
 // Further behind the real clock than this, game time slips instead of racing to catch up.
 constexpr double kMostBehindSeconds = 0.25;
+// The focus ring: a band of a bright yellow between two dark lines, outside the focused box, so that it
+// shows on light screens and dark ones alike.
+constexpr float kRingBandPixels = 3;
+constexpr float kRingEdgePixels = 1;
+const engine::Color4B kRingBand(255, 210, 0, 255);
+const engine::Color4B kRingEdge(0, 0, 0, 255);
+
+// A frame `width` pixels wide just inside the border of rect.
+void drawFrame(engine::Renderer& renderer, const engine::Rect& rect, float width,
+               const engine::Color4B& colour) {
+    const engine::AffineTransform& none = engine::AffineTransform::identity();
+    const engine::Rect& uv = engine::Renderer::kFullTexture;
+    const float x = rect.getMinX(), y = rect.getMinY(), w = rect.size.width, h = rect.size.height;
+    renderer.drawRect(nullptr, none, engine::Rect(x, y, w, width), uv, colour);
+    renderer.drawRect(nullptr, none, engine::Rect(x, y + h - width, w, width), uv, colour);
+    renderer.drawRect(nullptr, none, engine::Rect(x, y + width, width, h - 2 * width), uv, colour);
+    renderer.drawRect(nullptr, none, engine::Rect(x + w - width, y + width, width, h - 2 * width), uv,
+                      colour);
+}
+
+engine::Rect grown(const engine::Rect& rect, float by) {
+    return engine::Rect(rect.getMinX() - by, rect.getMinY() - by, rect.size.width + 2 * by,
+                        rect.size.height + 2 * by);
+}
 
 // Played by hand or from a script, time moves in whole frames from the epoch on every platform; the
 // clock is the engine's, the session advances it.
@@ -55,9 +80,12 @@ PlatformRun::PlatformRun(engine::Application& app, engine::Platform& platform, c
     engine::AudioEngine::getInstance()->setBackend(std::move(audio));
     engine::Director::getInstance()->setWinSize(
         engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
+    engine::Director::getInstance()->setDrawnOverScene(
+        [this](engine::Renderer& renderer) { drawFocusRing(renderer); });
 }
 
 PlatformRun::~PlatformRun() {
+    engine::Director::getInstance()->setDrawnOverScene(nullptr);
     environment_.shutdown();
     engine::AudioEngine::getInstance()->setBackend(nullptr);
     engine::TextRasterizer::setCurrent(nullptr);
@@ -72,10 +100,8 @@ void PlatformRun::launch() {
 void PlatformRun::addPlayerInput(const engine::InputEvent& event) {
     using Kind = engine::InputEvent::Kind;
     if (event.kind == Kind::Background || event.kind == Kind::Foreground || event.kind == Kind::Quit) return;
-    const engine::Size screen(static_cast<float>(options_.width), static_cast<float>(options_.height));
-    engine::Point2D from, to;
-    if (event.kind == Kind::Key && ArrowKeySwipe::ends(event.key, screen, from, to))
-        session_.input().addSwipe(from, to, ArrowKeySwipe::kFrames);
+    if (event.kind == Kind::Key)
+        session_.pressKey(event.key);
     else
         session_.input().add(event);
 }
@@ -174,6 +200,17 @@ void PlatformRun::pump() {
         if (event.kind == Kind::Background) session_.enterBackground();
         if (event.kind == Kind::Foreground) session_.enterForeground();
     }
+}
+
+void PlatformRun::drawFocusRing(engine::Renderer& renderer) {
+    // Nothing is asked of the scene until a key or the page took the focus.
+    if (!showsFocusRing_ || !session_.focus().isTaken()) return;
+    const KeyboardFocus::Items items = engine::semanticsNow().items;
+    const engine::SemanticItem* focused = session_.focus().focusedItem(items);
+    if (focused == nullptr) return;
+    drawFrame(renderer, grown(focused->box, kRingBandPixels + 2 * kRingEdgePixels),
+              kRingBandPixels + 2 * kRingEdgePixels, kRingEdge);
+    drawFrame(renderer, grown(focused->box, kRingBandPixels + kRingEdgePixels), kRingBandPixels, kRingBand);
 }
 
 void PlatformRun::showTitle() {

@@ -21,6 +21,7 @@ namespace engine {
 class Application;
 class FramePacer;
 class Platform;
+class Renderer;
 }  // namespace engine
 
 class PlatformRun {
@@ -68,6 +69,10 @@ public:
     // The frame length the application entry set (1/60 s), by which play in real time is paced.
     static double frameInterval();
 
+    // Whether the keyboard's focus is drawn as a ring over the frame once a key or the page took it (the
+    // default); the page draws its own.
+    void setShowsFocusRing(bool shows) { showsFocusRing_ = shows; }
+
     // What a script's commands need of the run: frames (drawn when drawFrames and the platform shows
     // them; a close ends the main loop) and shots (the scene drawn for the picture unless the frame on
     // show is it).
@@ -79,6 +84,7 @@ public:
 private:
     void pump();
     void showTitle();
+    void drawFocusRing(engine::Renderer& renderer);
 
     engine::Platform& platform_;
     const CommandLine& options_;
@@ -87,6 +93,7 @@ private:
     EventHandler handler_;
     std::vector<engine::InputEvent> events_;
     bool closed_ = false;
+    bool showsFocusRing_ = true;
     Frame frame_;
     std::unique_ptr<engine::FramePacer> pacer_;
 };

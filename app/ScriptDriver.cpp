@@ -114,8 +114,7 @@ void ScriptDriver::perform(const ScriptCommand& c) {
             break;
         }
         case Kind::Key:
-            session_.input().add(
-                {Event::Kind::Key, engine::Point2D(), static_cast<engine::KeyCode>(c.count)});
+            session_.pressKey(static_cast<engine::KeyCode>(c.count));
             break;
         case Kind::Background:
             session_.enterBackground();
@@ -142,9 +141,11 @@ void ScriptDriver::perform(const ScriptCommand& c) {
         case Kind::Dump:
             out_ << JsonDump::line(session_.elapsedSeconds()) << '\n';
             break;
-        case Kind::Semantics:
-            out_ << SemanticsLine::now() << '\n';
+        case Kind::Semantics: {
+            const engine::SemanticsSnapshot snapshot = engine::semanticsNow();
+            out_ << SemanticsLine::line(snapshot, session_.focusedId(snapshot.items)) << '\n';
             break;
+        }
         case Kind::Quit:
             quit_ = true;
             break;

@@ -6,11 +6,21 @@
 #include "app/ScriptHeader.h"
 #include "engine/core/DecimalText.h"
 #include "engine/core/FrameLength.h"
+#include "engine/input/KeyCode.h"
 
 namespace {
 
-constexpr int kBackKeyCode = 6;
-constexpr int kBackspaceKeyCode = 7;
+// The keys a script may name; any other key is given by its code.
+const std::map<std::string, engine::KeyCode>& namedKeys() {
+    static const std::map<std::string, engine::KeyCode> keys = {
+        {"back", engine::KeyCode::KEY_BACK},       {"backspace", engine::KeyCode::KEY_BACKSPACE},
+        {"tab", engine::KeyCode::KEY_TAB},         {"shift-tab", engine::KeyCode::KEY_SHIFT_TAB},
+        {"enter", engine::KeyCode::KEY_ENTER},     {"space", engine::KeyCode::KEY_SPACE},
+        {"left", engine::KeyCode::KEY_LEFT_ARROW}, {"right", engine::KeyCode::KEY_RIGHT_ARROW},
+        {"up", engine::KeyCode::KEY_UP_ARROW},     {"down", engine::KeyCode::KEY_DOWN_ARROW},
+    };
+    return keys;
+}
 // One script line cannot ask for more than an hour of frames.
 constexpr float kMaxWaitSeconds = 3600.0f;
 constexpr int kMaxFrames = 3600 * engine::kFramesPerSecond;
@@ -136,13 +146,12 @@ bool ScriptParser::parse(const std::string& rawLine, ScriptCommand& out, std::st
     } else if (name == "key") {
         out.kind = Kind::Key;
         ok = words.size() == 2;
-        if (ok && words[1] == "back")
-            out.count = kBackKeyCode;
-        else if (ok && words[1] == "backspace")
-            out.count = kBackspaceKeyCode;
+        const auto named = ok ? namedKeys().find(words[1]) : namedKeys().end();
+        if (named != namedKeys().end())
+            out.count = static_cast<int>(named->second);
         else
             ok = ok && engine::DecimalText::readInt(words[1], out.count) && out.count >= 0;
-        if (!ok) why = "needs back, backspace or a key code";
+        if (!ok) why = "needs a key name (back, tab, enter, left...) or a key code";
     } else if (name == "host") {
         out.kind = Kind::Host;
         ok = words.size() >= 2 && engine::DecimalText::readInt(words[1], out.count);

@@ -1,6 +1,6 @@
 // The browser program: reads the options the page passes (store and assets in the tab's file system),
 // starts the runner, and exports what the page calls: animation frames, input, host answers, dump and
-// commands.
+// commands, what a player can reach and the keyboard focus.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "app/AppEnvironment.h"
+#include "app/AppSession.h"
 #include "app/CommandLine.h"
 #include "app/InProcessHost.h"
 #include "app/SemanticsLine.h"
 #include "app/web/WebRunner.h"
 #include "engine/files/FileGroups.h"
+#include "engine/nodes/Semantics.h"
 #include "engine/platform/InputEvent.h"
 #include "shell/AppDelegate.h"
 
@@ -35,6 +37,8 @@ AppDelegate* application = nullptr;
 WebRunner* runner = nullptr;
 // What the last dump or command returned, kept until the next call so the page can read it.
 std::string lastText;
+// The focus the last glimmoSemantics line gave.
+int reportedFocus = SemanticsLine::kNoFocus;
 
 void push(engine::InputEvent::Kind kind, float x = 0, float y = 0,
           engine::KeyCode key = engine::KeyCode::KEY_NONE) {
@@ -94,10 +98,31 @@ EMSCRIPTEN_KEEPALIVE const char* glimmoDumpLine() {
 }
 
 // What a player can reach now, as the runner's `semantics` line prints it, or "" when the list's version is
-// still knownVersion and no announcement waits. Made only when the page asks.
+// still knownVersion, no announcement waits and the focus is where this last said. Made only when the page
+// asks.
 EMSCRIPTEN_KEEPALIVE const char* glimmoSemantics(int knownVersion) {
-    lastText = runner != nullptr ? SemanticsLine::unlessKnown(knownVersion) : "";
+    lastText.clear();
+    if (runner == nullptr) return lastText.c_str();
+    const engine::SemanticsSnapshot snapshot = engine::semanticsNow();
+    const int focus = runner->session().focusedId(snapshot.items);
+    if (snapshot.version != knownVersion || engine::hasAnnouncements() || focus != reportedFocus) {
+        reportedFocus = focus;
+        lastText = SemanticsLine::line(snapshot, focus);
+    }
     return lastText.c_str();
+}
+
+// The page's own focus moved to the element of item id (a screen reader's, say): the program's focus
+// follows it. An id no longer listed is left alone.
+EMSCRIPTEN_KEEPALIVE void glimmoFocus(int id) {
+    if (runner != nullptr) runner->session().focusOn(id);
+}
+
+// A click or a screen reader's activation of the element of item id: focus on it and a tap at its
+// centre, through the same input as a touch, so the game's rules hold (a greyed button stays inert). An
+// id no longer listed (a screen that is leaving) takes nothing.
+EMSCRIPTEN_KEEPALIVE void glimmoActivate(int id) {
+    if (runner != nullptr) runner->session().activate(id);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* glimmoRunCommand(const char* line) {

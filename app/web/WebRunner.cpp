@@ -59,6 +59,8 @@ WebRunner::WebRunner(engine::Application& app, std::unique_ptr<engine::WebPlatfo
         gs_web_host_request(nlohmann::json(request).dump().c_str());
     });
     run_.setEventHandler([this](const engine::InputEvent& event) { run_.addPlayerInput(event); });
+    // The page draws the focus ring around its own elements.
+    run_.setShowsFocusRing(false);
     if (clock_ == Clock::AnimationFrames) run_.launch();
 }
 

@@ -47,6 +47,8 @@ public:
     // One runner command line, run at once (frames undrawn, as headless); what the runner prints for it.
     std::string command(const std::string& line);
     std::string dump();
+    // The game's session: its input and keyboard focus.
+    AppSession& session() { return run_.session(); }
     // Draws the scene as it stands, without running a frame: the page shows the paused game again after
     // its canvas was resized (which clears it) or before the first frame of a game that starts paused.
     void redraw();

@@ -161,6 +161,7 @@ void Director::mainLoop(float dt, Renderer* renderer) {
 void Director::drawScene(Renderer& renderer) {
     renderer.beginFrame(Color4B::BLACK);
     if (runningScene_ != nullptr) runningScene_->visit(renderer, AffineTransform::identity());
+    if (drawnOverScene_) drawnOverScene_(renderer);
     renderer.endFrame();
 }
 

@@ -2,6 +2,7 @@
 // shared services (scheduler, action manager, event dispatcher).
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/FrameLength.h"
@@ -55,6 +56,9 @@ public:
     void mainLoop(float dt, Renderer* renderer);
     // Draws the current picture without advancing time.
     void drawScene(Renderer& renderer);
+    // What the runner draws over every picture, after the scene and before it is shown (none by
+    // default); it is no node, so no dump sees it.
+    void setDrawnOverScene(std::function<void(Renderer&)> draw) { drawnOverScene_ = std::move(draw); }
     // Walks the node (a scene not on the stage, say) as drawing it would, but draws nothing: the current
     // renderer only makes ready ahead what the quads need (Renderer::prepareQuad), so that a later frame
     // that draws the same pictures at the same places only draws. Nothing happens where the renderer
@@ -77,6 +81,7 @@ private:
     void setNextScene();
 
     Size winSize_{480, 800};
+    std::function<void(Renderer&)> drawnOverScene_;
     double animationInterval_ = kFrameSeconds;
     bool animating_ = true;
     bool ended_ = false;

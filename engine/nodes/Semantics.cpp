@@ -129,6 +129,7 @@ private:
         item.column = meaning.column;
         item.grid = meaning.role == SemanticRole::Cell ? gridId : 0;
         item.disabled = meaning.disabled;
+        item.arrowsBetweenCells = meaning.role == SemanticRole::Grid && meaning.arrowsBetweenCells;
         if (meaning.role == SemanticRole::Grid && meaning.cells) {
             for (const SemanticCell& cell : meaning.cells()) {
                 const Rect cellBox = clipToWindow(toWorld.apply(cell.box), window_);
@@ -201,7 +202,7 @@ bool SemanticItem::operator==(const SemanticItem& other) const {
     return id == other.id && role == other.role && name == other.name && box.origin.x == other.box.origin.x &&
            box.origin.y == other.box.origin.y && box.size.width == other.box.size.width &&
            box.size.height == other.box.size.height && row == other.row && column == other.column &&
-           grid == other.grid && disabled == other.disabled;
+           grid == other.grid && disabled == other.disabled && arrowsBetweenCells == other.arrowsBetweenCells;
 }
 
 std::vector<SemanticItem> collectSemantics(Node* scene, const Size& window) {

@@ -45,6 +45,9 @@ struct Semantics {
     int column = -1;
     // A greyed button: listed, but pressing it does nothing.
     bool disabled = false;
+    // A board whose focused cell the arrow keys move between (a board whose arrows are its swipes leaves
+    // them so).
+    bool arrowsBetweenCells = false;
     // The box in the node's own space; without area, the node's content rectangle.
     Rect box;
     // A grid's cells as they are now, asked only when the list is made.
@@ -74,6 +77,7 @@ struct SemanticItem {
     int column = -1;
     int grid = 0;  // a cell's grid id; 0 for every other item
     bool disabled = false;
+    bool arrowsBetweenCells = false;  // a grid's, as its semantics say
 
     bool operator==(const SemanticItem& other) const;
     bool operator!=(const SemanticItem& other) const { return !(*this == other); }

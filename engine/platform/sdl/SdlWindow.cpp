@@ -1,5 +1,6 @@
 // SDL window and event translation: left mouse button as the touch, Escape/Backspace/AC Back as the
-// back keys, arrows passed on, minimise and restore as background and foreground.
+// back keys, Tab (with or without Shift), arrows, Enter and Space passed on, minimise and restore as
+// background and foreground.
 #include "engine/platform/sdl/SdlWindow.h"
 
 #include <SDL.h>
@@ -15,8 +16,10 @@ namespace engine {
 
 namespace {
 
-KeyCode keyCodeOf(SDL_Keycode key) {
+KeyCode keyCodeOf(SDL_Keycode key, Uint16 modifiers) {
     switch (key) {
+        case SDLK_TAB:
+            return (modifiers & KMOD_SHIFT) != 0 ? KeyCode::KEY_SHIFT_TAB : KeyCode::KEY_TAB;
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return KeyCode::KEY_ESCAPE;
@@ -31,6 +34,7 @@ KeyCode keyCodeOf(SDL_Keycode key) {
         case SDLK_DOWN:
             return KeyCode::KEY_DOWN_ARROW;
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             return KeyCode::KEY_ENTER;
         case SDLK_SPACE:
             return KeyCode::KEY_SPACE;
@@ -136,7 +140,7 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out) {
             }
             case SDL_KEYUP:
                 input.kind = InputEvent::Kind::Key;
-                input.key = keyCodeOf(event.key.keysym.sym);
+                input.key = keyCodeOf(event.key.keysym.sym, event.key.keysym.mod);
                 if (input.key == KeyCode::KEY_NONE) continue;
                 break;
             case SDL_WINDOWEVENT:
