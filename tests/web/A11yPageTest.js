@@ -378,6 +378,20 @@ function finished(file, before, end) {
           same: 'one tap',
         },
         {
+          name: 'an activation of the music switch switches it once, as a touch does',
+          screen: 'star-select.txt',
+          picture: 'glimmo/button_music.png',
+          presses: (p, id) => [() => clickElement(p, id)],
+          same: 'one tap',
+        },
+        {
+          name: "a mouse's click on the music switch switches it once",
+          screen: 'star-select.txt',
+          picture: 'glimmo/button_music.png',
+          presses: (p, id) => [() => mouseClick(p, id)],
+          same: 'one tap',
+        },
+        {
           name: "a mouse's click on an element presses once",
           screen: 'star-menu.txt',
           picture: 'glimmo/menu_start.png',
