@@ -118,7 +118,8 @@
       element.dataset.a11yId = String(item.id);
       element.setAttribute('role', ROLES[item.role]);
       if (item.role === 'button') element.tabIndex = 0;
-      if (item.role === 'cell') element.tabIndex = -1;
+      // A board is one stop of the program's focus; its cells are reached from it by the arrows.
+      if (item.role === 'cell' || item.role === 'grid') element.tabIndex = -1;
       if (item.role === 'dialog') element.setAttribute('aria-modal', 'true');
       return {
         element: element,
@@ -276,9 +277,10 @@
       if (focus !== programFocus) {
         programFocus = focus;
         const entry = focus === null ? null : elements.get(focus);
-        // A board's focused cell is the board's one stop (the others are reached by arrows).
+        // A board's focused cell (or the board itself) is its one stop; the others are reached by arrows.
         for (const other of elements.values()) {
-          if (other.role === 'cell') other.element.tabIndex = other === entry ? 0 : -1;
+          if (other.role === 'cell' || other.role === 'grid')
+            other.element.tabIndex = other === entry ? 0 : -1;
         }
         if (entry) moveFocus(entry.element);
       }

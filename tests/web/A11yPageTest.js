@@ -4,10 +4,13 @@
 // page's buttons pressed through their elements keep the game's rules; the keyboard alone (the key
 // scripts of tools/assets/keyboard, replayed as real key events) finishes a star level, a number-path
 // level and a 2048 game; the live region says a pop's score; and a zoomed page keeps the canvas's fit.
-//   node tests/web/A11yPageTest.js --url http://127.0.0.1:PORT/ [--only SCREEN] [--part PART]
+//   node tests/web/A11yPageTest.js --url http://127.0.0.1:PORT/ --program build-ci/glimmospecial
+//        [--only SCREEN] [--part PART]
 'use strict';
 
+const { execFileSync } = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const Cdp = require('./Cdp');
 const PhonePage = require('./PhonePage');
@@ -15,7 +18,8 @@ const D = require('./GameDump');
 
 const ASSETS = path.join(__dirname, '..', '..', 'tools', 'assets');
 const SCREENS_DIR = path.join(ASSETS, 'screens');
-const KEYS_DIR = path.join(ASSETS, 'keyboard');
+// --keys DIR reads the key scripts from elsewhere.
+const KEYS_DIR = option('--keys', path.join(ASSETS, 'keyboard'));
 const LANGUAGES = ['zh', 'en'];
 // A phone whose screen letterboxes the contact sheet's size, so the layer's mapping is not the identity.
 const PHONE = { name: '412x915@2.625', width: 412, height: 915, ratio: 2.625 };
@@ -59,6 +63,7 @@ function option(name, fallback) {
 }
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
 const only = option('--only', '');
+const program = option('--program', 'build-ci/glimmospecial');
 // --part screens|press|keys|live|zoom|axe runs one part (all by default).
 const part = option('--part', '');
 const AXE = path.join(__dirname, '..', '..', 'web', 'node_modules', 'axe-core', 'axe.min.js');
@@ -257,11 +262,43 @@ async function pressKey(page, name) {
 // page has focused, everything else as the runner's own commands on the page's clock, the layer brought
 // in step after each so that the page's focus follows the program's (and must equal it).
 function keyScript(file) {
-  const text = fs.readFileSync(file, 'utf8');
-  const header = {};
-  for (const m of text.matchAll(/^#.*?\b(seed|epoch|lang|size)\b\s*[:=]?\s*(\d[\dx]*|zh|en)/gm))
-    header[m[1]] = m[2];
-  return { header, lines: scriptLines(file) };
+  const options = {};
+  const lines = [];
+  for (const line of scriptLines(file)) {
+    const m = /^option\s+--(\w+)\s+(\S+)$/.exec(line);
+    if (m) options[m[1]] = m[2];
+    else lines.push(line);
+  }
+  return { options, lines };
+}
+// The runner's store and screen at the end of the same script (its options as its command line).
+function headlessEnd(options, lines) {
+  const dataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'glimmo-keys-'));
+  try {
+    const args = [
+      '--headless',
+      '--data-dir',
+      dataDir,
+      '--size',
+      options.size || SIZE.width + 'x' + SIZE.height,
+    ];
+    for (const key of ['seed', 'epoch', 'lang']) if (options[key]) args.push('--' + key, options[key]);
+    const out = execFileSync(program, args, {
+      input: lines.concat(['dump', 'quit']).join('\n') + '\n',
+      stdio: ['pipe', 'pipe', 'ignore'],
+    });
+    const dump = JSON.parse(
+      out
+        .toString()
+        .trim()
+        .split('\n')
+        .filter((l) => l.startsWith('{'))
+        .pop()
+    );
+    return { screen: D.screenClass(dump), store: dump.store };
+  } finally {
+    fs.rmSync(dataDir, { recursive: true, force: true });
+  }
 }
 async function replayKeys(page, lines) {
   const mismatches = [];
@@ -290,19 +327,19 @@ async function replayKeys(page, lines) {
   return { keys, mismatches };
 }
 
-// Whether a key script reached its end: a star level won (the level's number grew), a number-path
-// level finished, a 2048 game over; the dumps before and after it.
-function finished(file, before, end) {
+// Whether a key script reached its end: the star game's next level entered, the number-path game's
+// next level, 2048 played to its game over (its overlay up); the dump and the list at the end.
+function finished(file, end, listed) {
   const store = end.store || {};
-  if (file.startsWith('star')) {
-    const level = Number(store.level_index || 0);
-    return { ok: level >= 2, why: 'the star game at level ' + level + ' on ' + D.screenClass(end) };
-  }
-  const screen = D.screenClass(end);
-  const labels = D.findByClass(end, 'Label')
-    .map((l) => l.text)
-    .join(' | ');
-  return { ok: screen !== D.screenClass(before), why: 'on ' + screen + ': ' + labels.slice(0, 160) };
+  if (file.startsWith('star'))
+    return { ok: Number(store.level_index) >= 2, why: 'the star game at level ' + store.level_index };
+  if (file.startsWith('number-path'))
+    return { ok: Number(store.level) >= 2, why: 'the number-path game at level ' + store.level };
+  const dialog = listed.items.find((i) => i.role === 'dialog');
+  return {
+    ok: D.screenClass(end) === 'G3GameLayer' && !!dialog,
+    why: '2048 ' + (dialog ? 'shows "' + dialog.name + '"' : 'shows no overlay') + ', best ' + store.topscore,
+  };
 }
 
 (async () => {
@@ -453,20 +490,25 @@ function finished(file, before, end) {
       if (!only && keyFiles.length === 0) report(false, 'the key scripts', 'none in ' + KEYS_DIR);
       for (const file of keyFiles) {
         await attempt('the keyboard alone plays ' + file + ' to its end in the page', async () => {
-          const { header, lines } = keyScript(path.join(KEYS_DIR, file));
-          const extra = {};
-          if (header.seed) extra.seed = header.seed;
-          if (header.epoch) extra.epoch = header.epoch;
-          if (header.size) extra.size = header.size;
-          const language = header.lang || 'en';
-          await freshPage(page, pageUrl(language, extra), ['glimmo', 'game2', 'game3']);
-          const before = await page.dump();
+          const { options, lines } = keyScript(path.join(KEYS_DIR, file));
+          const extra = { lang: options.lang || 'zh' };
+          for (const key of ['seed', 'epoch', 'size']) if (options[key]) extra[key] = options[key];
+          await freshPage(page, pageUrl(extra.lang, extra), ['glimmo', 'game2', 'game3']);
+          // The canvas holds the focus at first (a click on it gives it): the keys still reach the game.
+          await page.evaluate('document.getElementById("canvas").focus()');
           const { keys, mismatches } = await replayKeys(page, lines);
           if (mismatches.length)
             throw new Error("the page's focus left the program's: " + mismatches.slice(0, 3).join('; '));
           const end = await page.dump();
-          const done = finished(file, before, end);
-          if (!done.ok) throw new Error(done.why);
+          const listed = await semantics(page);
+          const done = finished(file, end, listed);
+          if (!done.ok) throw new Error('not finished: ' + done.why);
+          const runner = headlessEnd(options, lines);
+          const mine = { screen: D.screenClass(end), store: end.store };
+          if (JSON.stringify(mine) !== JSON.stringify(runner))
+            throw new Error(
+              'the page ends as ' + JSON.stringify(mine) + ', the runner as ' + JSON.stringify(runner)
+            );
           return keys + ' keys, ' + done.why;
         });
       }
