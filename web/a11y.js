@@ -120,7 +120,6 @@
       if (item.role === 'button') element.tabIndex = 0;
       // A board is one stop of the program's focus; its cells are reached from it by the arrows.
       if (item.role === 'cell' || item.role === 'grid') element.tabIndex = -1;
-      if (item.role === 'dialog') element.setAttribute('aria-modal', 'true');
       return {
         element: element,
         role: item.role,
@@ -176,7 +175,7 @@
       }
     }
 
-    function row(gridEntry, gridId, index) {
+    function row(gridId, index) {
       const key = gridId + ':' + index;
       let element = rows.get(key);
       if (!element) {
@@ -239,7 +238,7 @@
           const grid = grids.get(item.grid);
           if (!grid) continue; // a cell whose board is not listed
           update(entry, item, grid.item);
-          const rowElement = row(grid.entry, item.grid, item.row);
+          const rowElement = row(item.grid, item.row);
           if (!grid.rows.has(rowElement)) grid.rows.set(rowElement, []);
           grid.rows.get(rowElement).push(entry.element);
           continue;
@@ -298,7 +297,8 @@
     // While the game takes no input (a phone held sideways, the game given to another tab) its
     // elements can be neither reached nor pressed; when it takes input again the program's focus is
     // the page's again.
-    let inert = false;
+    let inert = false,
+      pending = false; // a task to bring the layer in step is on its way
     function holdStill() {
       const blocked = !!options.blocked();
       if (blocked === inert) return;
@@ -396,9 +396,15 @@
 
     return {
       sync: sync,
-      // After a drawn frame of the game: the layer is brought in step at most every POLL_MS.
+      // After a frame of the game: the layer is brought in step at most every POLL_MS, in a task of its
+      // own after the frame's, so that the frame never waits for it.
       afterFrame: function () {
-        sync(false);
+        if (pending || performance.now() - polledAt < POLL_MS) return;
+        pending = true;
+        setTimeout(function () {
+          pending = false;
+          sync(false);
+        }, 0);
       },
       root: root,
       live: live,
