@@ -41,6 +41,7 @@ TEST(ScriptParserTest, ReadsEveryCommand) {
         {"host 13000 two words", Kind::Host, {}, 13000, "two words"},
         {"shot out/menu.png", Kind::Shot, {}, 0, "out/menu.png"},
         {"dump", Kind::Dump, {}, 0, ""},
+        {"semantics", Kind::Semantics, {}, 0, ""},
         {"quit", Kind::Quit, {}, 0, ""},
         {"", Kind::Empty, {}, 0, ""},
         {"   ", Kind::Empty, {}, 0, ""},
@@ -194,6 +195,7 @@ TEST(ScriptParserTest, BadLinesGiveOneLineNamingTheCommand) {
         {"store-set float level 1", "store-set"},
         {"shot", "shot"},
         {"dump now", "dump"},
+        {"semantics please", "semantics"},
         {"quit please", "quit"},
     };
     for (const Case& c : cases) {

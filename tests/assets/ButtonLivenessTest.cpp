@@ -266,6 +266,36 @@ void inParallel(size_t count, const std::function<void(size_t)>& job) {
     for (auto& thread : pool) thread.join();
 }
 
+// Presses each candidate in turn, one frame each, against the same frames untouched: a candidate that
+// takes a pressed look (or a menu item, or a declared inert button) is a button; one whose look moves by
+// itself is to be tapped as well. False when the runs did not give a dump per candidate.
+bool pressEach(const State& state, const std::vector<Candidate>& candidates, std::vector<bool>& button,
+               std::vector<bool>& toTap) {
+    std::string untouched, pressed;
+    for (const Candidate& c : candidates) {
+        untouched += "frames 1\ndump\n";
+        std::ostringstream down;
+        down << "down " << c.x << " " << c.y << "\nframes 1\ndump\n";
+        pressed += down.str();
+    }
+    const scenario::Result still = play(state, untouched);
+    const scenario::Result held = play(state, pressed);
+    if (still.dumps.size() != candidates.size()) return false;
+    button.assign(candidates.size(), false);
+    toTap.assign(candidates.size(), false);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const std::string resting = lookOf(nodeAt(still.dumps[i], candidates[i].path));
+        const bool moving = lookOf(nodeAt(still.dumps.front(), candidates[i].path)) != resting ||
+                            lookOf(nodeAt(still.dumps.back(), candidates[i].path)) != resting;
+        const bool lookChanged =
+            i < held.dumps.size() && lookOf(nodeAt(held.dumps[i], candidates[i].path)) != resting;
+        const bool menuItem = candidates[i].what == "MenuItemLabel";
+        button[i] = lookChanged || menuItem || kInertButtons.count(candidates[i].picture) != 0;
+        toTap[i] = button[i] || moving;
+    }
+    return true;
+}
+
 void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 struct ScreenName {
@@ -291,29 +321,8 @@ TEST_P(ButtonLiveness, EveryButtonActsOrIsInertAndLeavesTheOthersWorking) {
         ASSERT_FALSE(shown.dumps.empty()) << shown.errorText;
         const std::vector<Candidate> candidates = candidatesOf(shown.lastDump());
         if (candidates.empty()) continue;
-
-        // Pressing each candidate in turn, one frame each, against the same frames untouched.
-        std::string untouched, pressed;
-        for (const Candidate& c : candidates) {
-            untouched += "frames 1\ndump\n";
-            std::ostringstream down;
-            down << "down " << c.x << " " << c.y << "\nframes 1\ndump\n";
-            pressed += down.str();
-        }
-        const scenario::Result still = play(state, untouched);
-        const scenario::Result held = play(state, pressed);
-        ASSERT_EQ(still.dumps.size(), candidates.size());
-        std::vector<bool> button(candidates.size()), toTap(candidates.size());
-        for (size_t i = 0; i < candidates.size(); ++i) {
-            const std::string resting = lookOf(nodeAt(still.dumps[i], candidates[i].path));
-            const bool moving = lookOf(nodeAt(still.dumps.front(), candidates[i].path)) != resting ||
-                                lookOf(nodeAt(still.dumps.back(), candidates[i].path)) != resting;
-            const bool lookChanged =
-                i < held.dumps.size() && lookOf(nodeAt(held.dumps[i], candidates[i].path)) != resting;
-            const bool menuItem = candidates[i].what == "MenuItemLabel";
-            button[i] = lookChanged || menuItem || kInertButtons.count(candidates[i].picture) != 0;
-            toTap[i] = button[i] || moving;
-        }
+        std::vector<bool> button, toTap;
+        ASSERT_TRUE(pressEach(state, candidates, button, toTap));
 
         // Each button tapped on its own, against the same time untouched.
         const std::string reference = noticed(play(state, std::string(kNoTap) + kAfterTap + "dump\n"));
@@ -366,6 +375,132 @@ TEST_P(ButtonLiveness, EveryButtonActsOrIsInertAndLeavesTheOthersWorking) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ButtonLiveness, testing::ValuesIn(screenCases()), ScreenName());
+
+// What a player who does not see the screen is offered (the runner's `semantics` line) holds every button
+// the discovery above finds, in both languages: an item of role button whose box holds the button's centre
+// and whose name is not empty. And it offers no button the discovery does not find (unless the games
+// declare it inert), so a tap at an offered button's centre always presses one.
+class ButtonSemantics : public testing::TestWithParam<ScreenCase> {};
+
+struct Offered {
+    std::string role;
+    std::string name;
+    float x = 0, y = 0, w = 0, h = 0;
+    bool holds(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+};
+
+std::vector<Offered> offeredIn(const State& state, bool english) {
+    scenario::Scenario game;
+    game.option("--host", state.host);
+    if (english) game.option("--lang", "en");
+    const scenario::Result result = game.run(state.script + "semantics\n");
+    std::vector<Offered> out;
+    for (const json& line : result.dumps) {
+        if (!line.contains("semantics")) continue;
+        out.clear();
+        for (const json& item : line["semantics"]["items"]) {
+            out.push_back({item.at("role").get<std::string>(), item.at("name").get<std::string>(),
+                           item.at("x").get<float>(), item.at("y").get<float>(), item.at("w").get<float>(),
+                           item.at("h").get<float>()});
+        }
+    }
+    return out;
+}
+
+// Whether a touch held at x,y gives a node under it a pressed look (one candidate per point hides a button
+// under the same point as another picture, so the offered buttons the discovery does not meet are pressed
+// on their own).
+bool pressedLookAt(const State& state, float x, float y) {
+    std::ostringstream down;
+    down << "down " << x << " " << y << "\nframes 1\ndump\n";
+    const scenario::Result still = play(state, "frames 1\ndump\n");
+    const scenario::Result held = play(state, down.str());
+    if (still.dumps.empty() || held.dumps.empty()) return false;
+    std::vector<Candidate> under;
+    std::vector<size_t> path;
+    const json& scene = still.lastDump().at("scene");
+    if (scene.is_null()) return false;
+    collect(scene, path, scene.value("width", 0.0f), scene.value("height", 0.0f), under);
+    return std::any_of(under.begin(), under.end(), [&](const Candidate& c) {
+        const json* node = nodeAt(still.lastDump(), c.path);
+        if (node == nullptr || !node->contains("bounds")) return false;
+        const json& b = (*node)["bounds"];
+        const bool holds = x >= b[0].get<float>() && x <= b[0].get<float>() + b[2].get<float>() &&
+                           y >= b[1].get<float>() && y <= b[1].get<float>() + b[3].get<float>();
+        return holds && lookOf(node) != lookOf(nodeAt(held.lastDump(), c.path));
+    });
+}
+
+TEST_P(ButtonSemantics, EveryButtonIsOfferedWithANameInBothLanguages) {
+    size_t buttonsSeen = 0;
+    for (const State& state : statesOf(GetParam())) {
+        SCOPED_TRACE(GetParam().name + ", " + state.name);
+        const scenario::Result shown = play(state, "dump\n");
+        ASSERT_EQ(shown.exitCode, 0) << shown.errorText;
+        if (!shown.lines.empty() && shown.lines.back() == "main loop ended") continue;
+        ASSERT_FALSE(shown.dumps.empty()) << shown.errorText;
+        const std::vector<Candidate> candidates = candidatesOf(shown.lastDump());
+        std::vector<bool> button, toTap;
+        if (!candidates.empty()) {
+            ASSERT_TRUE(pressEach(state, candidates, button, toTap));
+        }
+        // What a tap on each candidate to be tapped leads to, against the same time untouched: a node whose
+        // look moves by itself acts when the tap on it does (on a board, the tap may act on the cell beneath
+        // it); a declared inert button that changes nothing here is inert here.
+        const std::string reference = noticed(play(state, std::string(kNoTap) + kAfterTap + "dump\n"));
+        std::vector<bool> acts(candidates.size());
+        inParallel(candidates.size(), [&](size_t i) {
+            if (toTap[i])
+                acts[i] = noticed(play(state, tapAt(candidates[i]) + kAfterTap + "dump\n")) != reference;
+        });
+
+        for (const bool english : {false, true}) {
+            const char* language = english ? "English" : "Chinese";
+            const std::vector<Offered> offered = offeredIn(state, english);
+            const bool dialogShown = std::any_of(offered.begin(), offered.end(),
+                                                 [](const Offered& o) { return o.role == "dialog"; });
+            auto offeredAt = [&](const Candidate& c, bool cellToo) {
+                return std::find_if(offered.begin(), offered.end(), [&](const Offered& o) {
+                    return (o.role == "button" || (cellToo && o.role == "cell")) && o.holds(c.x, c.y);
+                });
+            };
+            for (size_t i = 0; i < candidates.size(); ++i) {
+                const Candidate& c = candidates[i];
+                const bool inert = kInertButtons.count(c.picture) != 0;
+                const bool movingButton = !button[i] && toTap[i] && acts[i];
+                if (!button[i] && !movingButton) continue;
+                // Beneath a shown dialog a player reaches nothing; a declared inert button left there is
+                // not offered.
+                if (inert && !acts[i] && dialogShown && offeredAt(c, false) == offered.end()) continue;
+                ++buttonsSeen;
+                const auto found = offeredAt(c, movingButton);
+                if (found == offered.end()) {
+                    ADD_FAILURE() << language << ": the button " << c.what << " at " << c.x << "," << c.y
+                                  << " is not offered";
+                } else {
+                    EXPECT_FALSE(found->name.empty()) << language << ": the button " << c.what << " at "
+                                                      << c.x << "," << c.y << " has no name";
+                }
+            }
+            for (const Offered& o : offered) {
+                if (o.role != "button") continue;
+                const float x = o.x + o.w / 2, y = o.y + o.h / 2;
+                const bool discovered =
+                    std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& c) {
+                        const size_t i = static_cast<size_t>(&c - candidates.data());
+                        return (button[i] || (toTap[i] && acts[i])) && o.holds(c.x, c.y);
+                    });
+                EXPECT_TRUE(discovered || pressedLookAt(state, x, y))
+                    << language << ": the offered button '" << o.name << "' at " << x << "," << y
+                    << " is no button a touch there presses";
+            }
+        }
+    }
+    // Some state of every screen shows buttons, so the promise is never met by finding none.
+    EXPECT_GT(buttonsSeen, 0u) << "no button was found on any state of the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ButtonSemantics, testing::ValuesIn(screenCases()), ScreenName());
 
 // The rule needs the inert buttons to be met: the states reach both of them.
 TEST(ButtonLivenessStates, TheStatesShowEveryDeclaredInertButton) {

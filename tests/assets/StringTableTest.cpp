@@ -148,6 +148,34 @@ TEST(StringTables, EveryCharacterIsInTheLabelFont) {
     }
 }
 
+// The spoken names (what a screen reader says for pictures, cells and changes) of each game: the same keys
+// in both languages, none empty, the same numbers to fill in each, and every key that names a picture names
+// one the game has.
+TEST(StringTables, SpokenTablesMatchInBothLanguages) {
+    for (const char* table : {"glimmo/chinese/spokenstring.xml", "game2/chinese/spokenstring.xml",
+                              "game3/chinese/spokenstring.xml"}) {
+        const engine::ValueMap chinese =
+            engine::FileUtils::parsePropertyList(readBytes(assetsRoot() + "/" + table));
+        const engine::ValueMap english =
+            engine::FileUtils::parsePropertyList(readBytes(englishRoot() + "/" + table));
+        ASSERT_FALSE(chinese.empty()) << table << " does not parse";
+        ASSERT_EQ(chinese.size(), english.size()) << table;
+        for (const auto& [key, text] : chinese) {
+            const auto other = english.find(key);
+            ASSERT_NE(other, english.end()) << table << ": English lacks " << key;
+            EXPECT_FALSE(text.empty()) << table << " " << key;
+            EXPECT_FALSE(other->second.empty()) << table << " English " << key;
+            EXPECT_EQ(count(text, "%d"), count(other->second, "%d")) << table << " " << key;
+            EXPECT_EQ(count(text, "%"), count(text, "%d")) << table << " " << key << ": " << text;
+            EXPECT_EQ(count(other->second, "%"), count(other->second, "%d")) << table << " " << key;
+            if (key.size() > 4 && key.compare(key.size() - 4, 4, ".png") == 0) {
+                EXPECT_FALSE(readBytes(assetsRoot() + "/" + key).empty())
+                    << table << " names no picture " << key;
+            }
+        }
+    }
+}
+
 // The English set is found first when its root leads the search path; without it the Chinese text shows.
 TEST(StringTables, EnglishRootOverridesTheChineseTable) {
     auto* files = engine::FileUtils::getInstance();
