@@ -60,6 +60,8 @@ void GameMainLayerPresenter::markBoard() {
     grid.column = StarBoardRules::kColumns;
     grid.box = StarInstantiatePresenter::boardBox();
     grid.cells = [this] { return board->semanticCells(); };
+    // The keyboard's arrows move between its cells and Enter taps the one focused, as a finger would.
+    grid.arrowsBetweenCells = true;
     layer->setSemantics(grid);
 }
 

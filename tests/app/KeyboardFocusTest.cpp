@@ -114,8 +114,8 @@ TEST(KeyboardFocusTest, TabStepsThroughButtonsAndBoardsInReadingOrderAndWraps) {
         const char* keys;
         const char* focus;
     } cases[] = {
-        {"the first Tab takes the first stop, then each stop once, wrapping",
-         "tab tab tab tab tab tab tab", "1 2 100 20 3 1 2"},
+        {"the first Tab takes the first stop, then each stop once, wrapping", "tab tab tab tab tab tab tab",
+         "1 2 100 20 3 1 2"},
         {"the first Shift+Tab takes the last stop, then backwards, wrapping",
          "shift-tab shift-tab shift-tab shift-tab shift-tab shift-tab", "3 20 100 2 1 3"},
         {"Tab and Shift+Tab undo each other", "tab tab shift-tab tab tab shift-tab", "1 2 1 2 100 2"},
@@ -133,7 +133,8 @@ TEST(KeyboardFocusTest, KeysAreWhatTheyWereUntilTheFocusIsTaken) {
     for (const char* name : {"enter", "space", "left", "right", "up", "down", "back"}) {
         KeyboardFocus focus;
         const KeyboardFocus::Press press = focus.press(keyNamed(name), screen, kWindow);
-        const bool arrow = std::string(name) != "enter" && name != std::string("space") && name != std::string("back");
+        const bool arrow =
+            std::string(name) != "enter" && name != std::string("space") && name != std::string("back");
         EXPECT_EQ(press.kind, arrow ? PressKind::Swipe : PressKind::Key) << name;
         if (arrow) {
             // Across the middle of the window, as arrows always were.
@@ -159,15 +160,23 @@ TEST(KeyboardFocusTest, EachKeyOnEachKindOfFocus) {
     } cases[] = {
         {"Enter taps the focused button's centre", menu, "tab enter", PressKind::Tap, 1, {50, 720}},
         {"Space as well", menu, "tab space", PressKind::Tap, 1, {50, 720}},
-        {"a greyed button is tapped too: the game leaves it inert", menu, "tab tab enter", PressKind::Tap, 2,
+        {"a greyed button is tapped too: the game leaves it inert",
+         menu,
+         "tab tab enter",
+         PressKind::Tap,
+         2,
          {50, 620}},
         {"Enter taps the focused cell", cells, "tab tab down enter", PressKind::Tap, 103, {20, 160}},
         {"arrows move between the cells", cells, "tab tab right right down", PressKind::None, 105, {}},
         {"at a board's edge the focus stays", cells, "tab tab left up", PressKind::None, 100, {}},
         {"over a place without a cell to the next", cells, "tab tab down right", PressKind::None, 105, {}},
         {"past the last cell the focus stays", cells, "tab tab down right right", PressKind::None, 105, {}},
-        {"a board played by swipes is one focus; its arrows stay swipes", swipes, "tab tab left",
-         PressKind::Swipe, 20, {}},
+        {"a board played by swipes is one focus; its arrows stay swipes",
+         swipes,
+         "tab tab left",
+         PressKind::Swipe,
+         20,
+         {}},
         {"on a button beside such a board too", swipes, "tab down", PressKind::Swipe, 1, {}},
         {"Enter on such a board taps nothing", swipes, "tab tab enter", PressKind::None, 20, {}},
         {"elsewhere the arrows move between the stops", menu, "tab down right", PressKind::None, 3, {}},
@@ -223,9 +232,7 @@ TEST(KeyboardFocusTest, AFocusedItemThatGoesAwayLeavesTheFocusOnANeighbour) {
     } cases[] = {
         {"to the one after it", three, 2, {button(1, 0, 700), button(3, 0, 500)}, 3},
         {"the last: to the one before it", three, 3, {button(1, 0, 700), button(2, 0, 600)}, 2},
-        {"a cell: to the cell in its place",
-         board(10, 100, 2, 2, true),
-         103,
+        {"a cell: to the cell in its place", board(10, 100, 2, 2, true), 103,
          join({board(10, 100, 2, 1, true), {[] {
                    SemanticItem cell;
                    cell.id = 900;
@@ -277,7 +284,8 @@ TEST(KeyboardFocusTest, TheFocusIsNeverLostWhileSomethingTakesIt) {
                     if (item.role == SemanticRole::Button && roll(2) == 0) next.push_back(item);
                 }
                 if (roll(5) == 0) next.insert(next.begin(), dialog(nextId++));
-                for (int i = roll(4); i > 0; --i) next.push_back(button(nextId++, 0, 10.0f * roll(70), roll(3) == 0));
+                for (int i = roll(4); i > 0; --i)
+                    next.push_back(button(nextId++, 0, 10.0f * roll(70), roll(3) == 0));
                 if (roll(4) == 0) {
                     const Items grid = board(nextId, nextId + 1, 1 + roll(3), 1 + roll(3), roll(2) == 0);
                     nextId += 20;
