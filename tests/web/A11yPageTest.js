@@ -311,8 +311,7 @@ async function replayKeys(page, lines) {
       const name = KEY_NUMBERS[words[1]] || words[1];
       await pressKey(page, name);
       ++keys;
-      // The key reaches the program as it runs its next frame, as the runner's does.
-      await run(page, 'frames 1');
+      // The key waits for the program's next frame, which the script's next wait runs, as in the runner.
     } else {
       await run(page, line);
     }
