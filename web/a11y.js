@@ -92,6 +92,23 @@
     live.className = 'a11y-hidden';
     live.setAttribute('aria-live', 'polite');
     root.parentNode.insertBefore(live, root.nextSibling);
+    // Elements that went while a finger was down on one of them: a touch's later events go to the
+    // element it started on, and reach the page's listeners only while that element is in the document,
+    // so gone elements wait here, out of sight and out of the tree, until no finger is down.
+    const gone = document.createElement('div');
+    gone.hidden = true;
+    gone.setAttribute('aria-hidden', 'true');
+    live.parentNode.insertBefore(gone, live.nextSibling);
+    let fingers = 0;
+    function countFingers(event) {
+      fingers = event.touches ? event.touches.length : 0;
+      if (fingers === 0 && gone.firstChild)
+        setTimeout(function () {
+          if (fingers === 0) gone.textContent = '';
+        }, 0);
+    }
+    for (const type of ['touchstart', 'touchend', 'touchcancel'])
+      document.addEventListener(type, countFingers, { capture: true, passive: true });
 
     // The elements by the program's id, with what each was last made from.
     const elements = new Map();
@@ -256,6 +273,12 @@
         if (dialog) dialog.children.push(entry.element);
         else top.push(entry.element);
       }
+      for (const [id, entry] of elements) {
+        if (seen.has(id)) continue;
+        if (fingers > 0) gone.appendChild(entry.element);
+        else entry.element.remove();
+        elements.delete(id);
+      }
       for (const grid of grids.values()) {
         const ordered = Array.from(grid.rows.keys());
         for (const rowElement of ordered) arrange(rowElement, grid.rows.get(rowElement));
@@ -263,11 +286,6 @@
       }
       for (const dialog of dialogs) arrange(dialog.entry.element, dialog.children);
       arrange(root, top);
-      for (const [id, entry] of elements) {
-        if (seen.has(id)) continue;
-        entry.element.remove();
-        elements.delete(id);
-      }
       for (const [key, element] of rows) if (!element.isConnected) rows.delete(key);
       // A focused element that was moved into place keeps its focus.
       if (active && active !== document.activeElement && active.isConnected && root.contains(active))

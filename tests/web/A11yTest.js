@@ -342,6 +342,34 @@ async function key(page, name, modifiers = 0) {
       JSON.stringify(await page.evaluate('calls'))
     );
 
+    // A finger down on an element that goes before the finger lifts: the touch's end still reaches the
+    // page's listeners (on the document, as page/input.js's, which take the touch from the browser), and
+    // the element leaves the tree at once.
+    await page.evaluate(
+      'show(' +
+        JSON.stringify(MENU) +
+        '); window.ends = 0; document.addEventListener("touchend", () => ++ends);' +
+        ' document.addEventListener("touchstart", (e) => e.preventDefault(), { passive: false })'
+    );
+    const under = (await elementBoxes(page))[1];
+    await page.send('Input.dispatchTouchEvent', {
+      type: 'touchStart',
+      touchPoints: [{ x: under.cx, y: under.cy, id: 1 }],
+    });
+    await page.evaluate('show(' + JSON.stringify([MENU[2]]) + ')');
+    ax = await axNodes(page);
+    const goneFromTree = !ax.byId[1];
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    check(
+      (await page.evaluate('ends')) === 1 &&
+        goneFromTree &&
+        (await page.evaluate('!document.querySelector(\'[data-a11y-id="1"]\')')),
+      'a touch whose element went before it ended still ends on the page, and the element is gone',
+      (await page.evaluate('ends')) + ' ends, gone from the tree ' + goneFromTree
+    );
+    await page.evaluate('show(' + JSON.stringify(MENU) + ', 1)');
+
     // While the game takes no input, its elements are out of the tree and out of reach; then back.
     await page.evaluate('blocked = true; layer.sync(true)');
     ax = await axNodes(page);
