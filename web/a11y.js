@@ -358,12 +358,25 @@
       programFocus = found.id;
       options.focus(found.id);
     });
-    // A mouse press on an element reaches the game as a touch (page.js) without moving the page's
-    // focus; the click that follows it is that press, not another.
+    // A mouse press on an element reaches the game as a touch (page/input.js) without moving the page's
+    // focus; the click that follows it is that press, not another. A press said to be on an element but
+    // away from it is no pointer's (a screen reader's activation, made up of a press, a release and a
+    // click): it goes no further, and its click activates.
     root.addEventListener('mousedown', function (event) {
       const found = idOf(event.target);
       if (!found) return;
       event.preventDefault();
+      const box = found.entry.element.getBoundingClientRect();
+      const onIt =
+        event.clientX >= box.left - 1 &&
+        event.clientX <= box.right + 1 &&
+        event.clientY >= box.top - 1 &&
+        event.clientY <= box.bottom + 1;
+      if (!onIt) {
+        event.stopPropagation();
+        pressedByPointer = null;
+        return;
+      }
       pressedByPointer = found.entry.element;
     });
     document.addEventListener(

@@ -310,6 +310,30 @@ async function key(page, name, modifiers = 0) {
       "after a mouse's click, a click without a pointer activates again"
     );
 
+    // A screen reader's activation made of mouse events: at the element's centre it is a pointer's press
+    // (it goes on to the page, and its click is not a second press); away from the element (at 0, 0) it
+    // goes no further and its click activates.
+    const sequence = (x, y) =>
+      page.evaluate(
+        '(() => { calls.length = 0; window.downs = 0; const el = document.querySelector(\'[data-a11y-id="1"]\');' +
+          ' const count = () => ++downs; document.addEventListener("mousedown", count);' +
+          ' for (const type of ["mousedown", "mouseup", "click"]) el.dispatchEvent(new MouseEvent(type,' +
+          ' { bubbles: true, cancelable: true, clientX: ' +
+          x +
+          ', clientY: ' +
+          y +
+          ', button: 0, detail: 0 }));' +
+          ' document.removeEventListener("mousedown", count); return JSON.stringify([downs, calls]); })()'
+      );
+    check(
+      (await sequence(start.cx, start.cy)) === JSON.stringify([1, []]),
+      "a made-up press at an element's centre goes on as a pointer's, and its click is no second press"
+    );
+    check(
+      (await sequence(0, 0)) === JSON.stringify([0, [['activate', 1]]]),
+      'a made-up press away from the element goes no further, and its click activates'
+    );
+
     // Keys: Tab, Shift+Tab, Enter and Space reach the program and the browser does not move its focus
     // or click; Control+Tab stays the browser's; nothing is sent while the game takes no input, nor
     // from the page's own views.
