@@ -223,9 +223,15 @@ TEST_F(SemanticsTest, TheVersionGrowsWhenTheListChangesAndOnlyThen) {
         std::function<void()> apply;
     };
     std::vector<Change> changes = {
-        {"a name", [&] { a->setSemantics({SemanticRole::Button, "b", -1, -1, false, Rect(), nullptr, nullptr}); }},
+        {"a name",
+         [&] {
+             a->setSemantics({SemanticRole::Button, "b", -1, -1, false, Rect(), nullptr, nullptr});
+         }},
         {"a move", [&] { a->setPosition(10, 0); }},
-        {"greyed", [&] { a->setSemantics({SemanticRole::Button, "b", -1, -1, true, Rect(), nullptr, nullptr}); }},
+        {"greyed",
+         [&] {
+             a->setSemantics({SemanticRole::Button, "b", -1, -1, true, Rect(), nullptr, nullptr});
+         }},
         {"hidden", [&] { a->setVisible(false); }},
         {"shown", [&] { a->setVisible(true); }},
         {"a new item", [&] { add(scene, Rect(100, 0, 50, 50), SemanticRole::Button, "c"); }},
