@@ -45,9 +45,6 @@ struct Semantics {
     int column = -1;
     // A greyed button: listed, but pressing it does nothing.
     bool disabled = false;
-    // A board whose focused cell the arrow keys move between (a board whose arrows are its swipes leaves
-    // them so).
-    bool arrowsBetweenCells = false;
     // The box in the node's own space; without area, the node's content rectangle.
     Rect box;
     // A grid's cells as they are now, asked only when the list is made.
@@ -55,6 +52,9 @@ struct Semantics {
     // Run when the list is made, before the node's children are read: it may set the semantics of the
     // node's descendants (an overlay naming the buttons it shows now), never the node's own.
     std::function<void()> refresh;
+    // A board whose focused cell the arrow keys move between (a board whose arrows are its swipes leaves
+    // them so).
+    bool arrowsBetweenCells = false;
 };
 
 // A node's semantics and the ids given with them (Node keeps one while semantics are set).
