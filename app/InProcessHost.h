@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/HostCode.h"
 #include "host/HostTransport.h"
 
 class InProcessHost : public HostTransport {
@@ -35,8 +36,8 @@ public:
     // Records one request and queues the answer it calls for.
     void send(const std::map<std::string, std::string>& request) override;
 
-    static constexpr int kCanShowOtherGameCode = 10000;
-    static constexpr int kWallPointsCode = 12000;
+    static constexpr int kCanShowOtherGameCode = static_cast<int>(HostCode::CAN_SHOW_OTHER_GAME);
+    static constexpr int kWallPointsCode = static_cast<int>(HostCode::WALL_POINTS);
 
 private:
     InProcessHost() = default;

@@ -2,14 +2,15 @@
 #include "shell/GlobalScreenHost.h"
 
 #include "host/HostAnswerNumber.h"
+#include "host/HostCode.h"
 #include "host/PersonalJni.h"
 #include "shell/GlobalIntergration.h"
 #include "shell/GlobalUserData.h"
 
 namespace {
-constexpr int kCodeCanShowGlimmo = 10000;
-constexpr int kCodeWallPoints = 12000;
-constexpr int kCodeCreditPoints = 13000;
+constexpr int kCodeCanShowGlimmo = static_cast<int>(HostCode::CAN_SHOW_OTHER_GAME);
+constexpr int kCodeWallPoints = static_cast<int>(HostCode::WALL_POINTS);
+constexpr int kCodeCreditPoints = static_cast<int>(HostCode::CREDIT_POINTS);
 }  // namespace
 
 void GlobalScreenHost::install() {
@@ -20,7 +21,7 @@ void GlobalScreenHost::install() {
 void GlobalScreenHost::layerEntered(engine::Layer* layer) {
     registerJniListener(layer);
     if (!GlobalUserData::isCanShowGlimmoGame()) {
-        askAndroid("can_show_other_game", "10000");
+        askAndroid("can_show_other_game", std::to_string(kCodeCanShowGlimmo));
     }
 }
 

@@ -52,7 +52,7 @@ echo "check-format: web/ and tests/web/ pass ESLint"
 # written: tools/web/package.py finds its script and style tags by their exact text).
 prettier=web/node_modules/.bin/prettier
 [ -x "$prettier" ] || { echo "check-format: $prettier is missing (tools/install-deps.sh installs it)" >&2; exit 2; }
-"$prettier" --check --log-level warn 'web/*.js' 'web/page/*.js' 'web/*.mjs' 'web/*.css' 'tests/web/*.js' ||
+"$prettier" --check --log-level warn 'web/*.js' 'web/page/*.js' 'web/storage/*.js' 'web/*.mjs' 'web/*.css' 'tests/web/*.js' ||
     { echo "check-format: these files differ from .prettierrc.json ($prettier --write FILE formats one)" >&2; exit 1; }
 echo "check-format: web/ and tests/web/ keep to .prettierrc.json"
 

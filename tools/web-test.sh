@@ -2,7 +2,8 @@
 # Builds the browser version, serves it on 127.0.0.1 and plays it in headless Chromium: at two phone
 # sizes (tests/web/WebTest.js), every contact-sheet screen against the headless runner of build-ci/
 # (ScreenTest.js), the text's sharpness on a phone's pixels (SharpnessTest.js), as a phone app
-# (PageTest.js: back, quitting, sound, the screen's shape, storage failures, two tabs), the layer of
+# (PageTest.js: back, quitting, sound, the screen's shape, storage failures, two tabs), the store's
+# parts one at a time (StorePartsTest.js: files, writes and retries, the tab lock), the layer of
 # elements for screen readers and the keyboard, alone (A11yTest.js) and over every contact-sheet screen,
 # played by keyboard (A11yPageTest.js), and as an
 # installed one (PwaTest.js: packs, manifest, offline, a new build over an old one).
@@ -47,6 +48,7 @@ tools/web-build.sh --package-only --label "update-test" --out "$update" >/dev/nu
 status=0
 node tests/web/WebTest.js --url "http://127.0.0.1:$port/" --program "$program" || status=1
 node tests/web/PageTest.js --url "http://127.0.0.1:$port/" || status=1
+node tests/web/StorePartsTest.js --url "http://127.0.0.1:$port/" || status=1
 node tests/web/A11yTest.js || status=1
 node tests/web/A11yPageTest.js --url "http://127.0.0.1:$port/" --program "$program" || status=1
 node tests/web/ScreenTest.js --url "http://127.0.0.1:$port/" --program "$program" || status=1

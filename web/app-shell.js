@@ -12,7 +12,7 @@
   const MIN_DESIGN_HEIGHT = 800;
   const MAX_DESIGN_HEIGHT = 984;
   const MAX_SIDE_PIXELS = 8192;
-  const BACK_KEY = 6;
+  const BACK_KEY = GlimmoCodes.KEY.KEY_BACK;
   // How long a note stays up unless the player taps it away.
   const NOTE_MS = 12000;
   // The narrowest room beside the game a note is put in (CSS pixels), and its margin there.

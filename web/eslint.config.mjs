@@ -8,14 +8,21 @@ export default [
   {
     // The page's scripts are classic scripts in one browser page: each keeps its names in a closure and
     // shares what the others need through window.
-    files: ['web/*.js', 'web/page/*.js'],
+    files: ['web/*.js', 'web/page/*.js', 'web/storage/*.js'],
     ignores: ['web/sw.js'],
     languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
   },
   {
     // The page's own scripts stay readable by a browser too old for the game, so that page.js can tell its
     // player so instead of failing to parse: the language of 2015, and catch clauses that name the error.
-    files: ['web/page.js', 'web/page/*.js', 'web/storage.js', 'web/app-shell.js', 'web/a11y.js'],
+    files: [
+      'web/page.js',
+      'web/page/*.js',
+      'web/storage.js',
+      'web/storage/*.js',
+      'web/app-shell.js',
+      'web/a11y.js',
+    ],
     languageOptions: { ecmaVersion: 2015 },
     rules: { 'no-unused-vars': ['error', { caughtErrors: 'none' }] },
   },
@@ -37,6 +44,18 @@ export default [
         GlimmoA11y: 'readonly',
       },
     },
+  },
+  {
+    // The game's key and host codes, which tools/web/package.py writes into the page (from the C++
+    // headers, by tools/web/codes.py) before the page's own scripts.
+    files: ['web/*.js', 'web/page/*.js'],
+    ignores: ['web/sw.js', 'web/loader.js'],
+    languageOptions: { globals: { GlimmoCodes: 'readonly' } },
+  },
+  {
+    // The store's parts (web/storage/), which the page loads before storage.js, share one name.
+    files: ['web/storage.js', 'web/storage/*.js'],
+    languageOptions: { globals: { GlimmoStore: 'readonly' } },
   },
   {
     // tools/web/package.py writes the build's name and file lists above the worker's code.

@@ -121,7 +121,12 @@
   // the program lists its semantics; ?a11y=0 leaves it out (the page's benchmark compares the two). ---
   // The program's codes of the keys the layer sends it; Tab and Shift+Tab only to a program that keeps
   // a focus of its own (otherwise they stay the browser's).
-  const LAYER_KEYS = { enter: 35, space: 59, tab: 8, shiftTab: 9 };
+  const LAYER_KEYS = {
+    enter: GlimmoCodes.KEY.KEY_ENTER,
+    space: GlimmoCodes.KEY.KEY_SPACE,
+    tab: GlimmoCodes.KEY.KEY_TAB,
+    shiftTab: GlimmoCodes.KEY.KEY_SHIFT_TAB,
+  };
   function startLayer() {
     if (!window.GlimmoA11y || typeof Module._glimmoSemantics !== 'function' || params.get('a11y') === '0')
       return null;

@@ -11,9 +11,10 @@ before any fault is tried. Slow: about a minute per fault, more for the ones the
 --parallel P tries P faults at a time, each in a clone of its own (DIR/src, DIR/src-2, ...), each
 building with J jobs and testing with T: P x J build jobs in all. --faults FILE tries the faults of
 another list (one kept outside the repository, say) instead of faults.txt. A fault of the page (web/*.js)
-names "page NAME" tests: the browser test tests/web/NAME.js (PageTest, WebTest or ScreenTest), run on
-the page packaged again (tools/web-build.sh --package-only) and served on --web-port (and the ports
-after it, one per clone); the clean build then compiles the browser build once."""
+names "page NAME" tests: the browser test tests/web/NAME.js (PageTest, StorePartsTest, WebTest or
+ScreenTest), run on the page packaged again (tools/web-build.sh --package-only) and served on
+--web-port (and the ports after it, one per clone); the clean build then compiles the browser build
+once."""
 
 import argparse
 import concurrent.futures
@@ -97,7 +98,7 @@ def prepare_clone(work, rev, number=1):
 
 
 # The browser tests a page fault may name, and whether each needs the headless runner beside it.
-PAGE_TESTS = {"PageTest": False, "WebTest": True, "ScreenTest": True}
+PAGE_TESTS = {"PageTest": False, "StorePartsTest": False, "WebTest": True, "ScreenTest": True}
 PAGE_TEST_TIMEOUT_SECONDS = 1800
 
 

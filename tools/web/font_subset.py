@@ -3,8 +3,8 @@
 
 The characters are every text of every string table (both languages), printable ASCII, which covers
 the digits, signs and separators of the scores, levels, targets and counters the games format at run
-time (their code holds no other text), and every character of the page's own scripts (web/*.js and
-web/page/*.js), whose notes, views and loading texts are set in the game's font too.
+time (their code holds no other text), and every character of the page's own scripts (web/*.js,
+web/page/*.js and web/storage/*.js), whose notes, views and loading texts are set in the game's font too.
 
     tools/web/font_subset.py --assets assets --out DIR   writes DIR/<font path> for every font
 """
@@ -51,9 +51,9 @@ def table_texts(path):
 
 
 def page_scripts(page_dir=PAGE_DIR):
-    """The page's own scripts (and its parts in page/), sorted."""
+    """The page's own scripts (and its parts in page/ and storage/), sorted."""
     found = []
-    for folder in (page_dir, os.path.join(page_dir, "page")):
+    for folder in (page_dir, os.path.join(page_dir, "page"), os.path.join(page_dir, "storage")):
         if os.path.isdir(folder):
             found.extend(os.path.join(folder, f) for f in os.listdir(folder) if f.endswith(".js"))
     return sorted(found)

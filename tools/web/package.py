@@ -25,6 +25,7 @@ import threading
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
+import codes  # noqa: E402
 import font_subset  # noqa: E402
 
 LANGUAGES = ["zh", "en"]
@@ -55,12 +56,20 @@ PICTURE_MIN_PSNR_DB = 42.0
 PICTURE_COLOURS = (64, 128, 256)
 NAME = "GlimmoSpecial"
 SHORT_NAME = "Glimmo"
-# The page's scripts and styles: every local one that web/index.html names (web/page/ holds the page's
-# parts) is written into the page.
-PAGE_SCRIPT = re.compile(r'<script src="((?:page/)?[\w.-]+\.js)"></script>')
+# The page's scripts and styles: every local one that web/index.html names (in web/ or a folder of it:
+# web/page/ holds the page's parts, web/storage/ the store's) is written into the page.
+PAGE_SCRIPT = re.compile(r'<script src="((?:[\w-]+/)?[\w.-]+\.js)"></script>')
 PAGE_STYLE = re.compile(r'<link rel="stylesheet" href="([\w.-]+\.css)">')
 # The program's files, by their names in Emscripten's output.
 PROGRAM_FILES = ["glimmospecial.js", "glimmospecial.wasm"]
+
+
+def without_comment_lines(script):
+    """A script without its lines that hold only a // comment: the page's bytes are mostly its scripts'
+    comments. A script with a template literal (whose lines may start with //) is left as it is."""
+    if "`" in script:
+        return script
+    return re.sub(r"(?m)^[ \t]*//[^\n]*\n", "", script)
 
 
 def pattern_regex(pattern):
@@ -379,10 +388,16 @@ def main():
     # The page's own scripts and styles are small: written into the page, they cost no round trip.
     def written_in(tag):
         def replace(match):
-            with open(os.path.join(args.web, match.group(1)), encoding="utf-8") as f:
-                text = f.read()
+            if match.group(1) == codes.MODULE:
+                # The game's key and host codes, from the C++ headers that define them.
+                text = codes.module_text(ROOT)
+            else:
+                with open(os.path.join(args.web, match.group(1)), encoding="utf-8") as f:
+                    text = f.read()
             if "</script" in text or "</style" in text:
                 sys.exit(f"package: web/{match.group(1)} holds a closing tag and cannot be written into the page")
+            if tag == "script":
+                text = without_comment_lines(text)
             return f"<{tag}>\n{text}</{tag}>"
         return replace
 

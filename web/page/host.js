@@ -3,8 +3,9 @@
 (function () {
   'use strict';
 
-  const CAN_SHOW_OTHER_GAME_CODE = 10000;
-  const WALL_POINTS_CODE = 12000;
+  // The answers' codes, from host/HostCode.h.
+  const CAN_SHOW_OTHER_GAME_CODE = GlimmoCodes.HOST.CAN_SHOW_OTHER_GAME;
+  const WALL_POINTS_CODE = GlimmoCodes.HOST.WALL_POINTS;
 
   // Sets window.glimmoHost (unless the page's opener set one) and window.glimmoHostAnswer, by the page's
   // options (params).

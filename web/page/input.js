@@ -5,7 +5,15 @@
   const TOUCH_DOWN = 0,
     TOUCH_MOVE = 1,
     TOUCH_UP = 2;
-  const KEYS = { Escape: 6, Backspace: 7, ArrowLeft: 26, ArrowRight: 27, ArrowUp: 28, ArrowDown: 29 };
+  // The keys the game takes, by the page's key names (the codes come from engine/input/KeyCode.h).
+  const KEYS = {
+    Escape: GlimmoCodes.KEY.KEY_ESCAPE,
+    Backspace: GlimmoCodes.KEY.KEY_BACKSPACE,
+    ArrowLeft: GlimmoCodes.KEY.KEY_LEFT_ARROW,
+    ArrowRight: GlimmoCodes.KEY.KEY_RIGHT_ARROW,
+    ArrowUp: GlimmoCodes.KEY.KEY_UP_ARROW,
+    ArrowDown: GlimmoCodes.KEY.KEY_DOWN_ARROW,
+  };
 
   // Sends the page's input to the game from now on: wiring.canvas for a game of wiring.width x
   // wiring.height, wiring.shell (app-shell.js), wiring.audio (sound.js) unlocked by a gesture, and
