@@ -9,7 +9,7 @@
 (function () {
   'use strict';
 
-  // The program is asked what changed at most this often (only after a drawn frame, by version).
+  // The program is asked what changed at most this often (after a frame, by version).
   const POLL_MS = 100;
   // The smallest target, in CSS pixels a side: a smaller box is grown around its centre.
   const MIN_TARGET_PX = 24;
