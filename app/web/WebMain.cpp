@@ -18,6 +18,7 @@
 #include "engine/files/FileGroups.h"
 #include "engine/nodes/Semantics.h"
 #include "engine/platform/InputEvent.h"
+#include "engine/platform/web/WebGlRenderer.h"
 #include "shell/AppDelegate.h"
 
 // clang-format off
@@ -90,6 +91,12 @@ EMSCRIPTEN_KEEPALIVE void glimmoFilesArrived(const char* group) {
 
 EMSCRIPTEN_KEEPALIVE void glimmoFilesFailed(const char* group) {
     if (group != nullptr) engine::FileGroups::getInstance()->failed(group);
+}
+
+// How many frames so far drew the screen's edges differently from the frame before them.
+EMSCRIPTEN_KEEPALIVE unsigned glimmoEdgeChanges() {
+    auto* renderer = dynamic_cast<engine::WebGlRenderer*>(engine::Renderer::current());
+    return renderer != nullptr ? renderer->edgeChanges() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* glimmoDumpLine() {

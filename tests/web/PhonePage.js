@@ -73,6 +73,13 @@ class PhonePage {
         'typeof window.glimmoLoadMilliseconds === "number" ? window.glimmoLoadMilliseconds : -1'
       ).catch(() => -1);
       if (loaded >= 0) {
+        // Until a frame drawn after the page began to listen for touches is on screen, the browser
+        // does not know the page takes them and drops a touch sent meanwhile: wait for two animation
+        // frames (the first may have been begun already), or a while for a page that draws none.
+        await this.evaluate(
+          'new Promise((resolve) => { setTimeout(resolve, 1000);' +
+            ' requestAnimationFrame(() => requestAnimationFrame(resolve)); })'
+        );
         if (preload)
           await this.evaluate(
             'window.glimmoLoader && Promise.all(glimmoLoader.packs().map(glimmoLoader.load))'

@@ -562,6 +562,43 @@ async function openEveryGame(page) {
         return 'started offline in ' + Math.round(ms) + ' ms';
       }
     );
+    if (!server) server = await serve(buildDir);
+    await run(
+      'after a first visit on a phone link has kept its packs and left in the number-path menu, offline, a relaunch opens there and its star-game button goes to the star menu',
+      async (cdp, proxy) => {
+        let page = await PhonePage.open(cdp, PHONE);
+        await page.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+        await page.load(url + '?seed=4', undefined, { preload: false });
+        const menu = await menuOf(page);
+        const zinq2 = D.centreOf(D.findByPicture(menu, 'glimmo/zinq2.png'));
+        await page.tap(zinq2.x, zinq2.y);
+        await waitScreen(page, 'G2MenuLayer');
+        await untilWorkerReady(page);
+        await untilKept(page);
+        await page.evaluate('glimmoStoreSynced()');
+        await server.stop();
+        server = null;
+        proxy.offline();
+        // A new launch: a tab of its own, the network gone.
+        await page.send('Page.close').catch(() => {});
+        page = await PhonePage.open(cdp, PHONE);
+        await page.send('Network.enable');
+        await page.send('Network.emulateNetworkConditions', {
+          offline: true,
+          latency: 0,
+          downloadThroughput: -1,
+          uploadThroughput: -1,
+        });
+        await page.load(url + '?seed=4', undefined, { preload: false });
+        await page.command('wait 1');
+        const g2 = await waitScreen(page, 'G2MenuLayer');
+        const glimmo = D.centreOf(D.findByPicture(g2, 'game2/menu/glimmo.png'));
+        await page.tap(glimmo.x, glimmo.y);
+        await waitScreen(page, 'GameMenuLayer');
+        check(page.errors.length === 0, 'the page threw: ' + page.errors.join('; '));
+      },
+      PHONE_LINK
+    );
     if (updateDir) {
       if (!server) server = await serve(buildDir);
       await run(

@@ -1,6 +1,7 @@
 // The room beside the game: each side outside the canvas shows that edge of the canvas carried
 // on (its colours along the edge, smoothed, fading to their average away from it), read back from
-// the drawing buffer after a drawn frame, at most every EDGE_SAMPLE_MS and after every resize.
+// the drawing buffer after a drawn frame that drew the edges differently, at most every EDGE_SAMPLE_MS,
+// and after every resize.
 (function () {
   'use strict';
 
@@ -20,6 +21,7 @@
     let gl = null,
       drawn = false,
       sampledAt = -Infinity,
+      sampledChanges = NaN,
       box = null;
     for (const side of ['top', 'bottom', 'left', 'right']) {
       const bar = document.createElement('canvas');
@@ -156,9 +158,13 @@
       sample: function (force) {
         if (!gl || !box || !drawn) return;
         drawn = false;
+        // The program counts the frames that drew the edges differently (none: read them every time).
+        const changes = typeof Module._glimmoEdgeChanges === 'function' ? Module._glimmoEdgeChanges() : NaN;
+        if (!force && changes === sampledChanges) return;
         const now = performance.now();
         if (!force && now - sampledAt < EDGE_SAMPLE_MS) return;
         sampledAt = now;
+        sampledChanges = changes;
         const started = performance.now();
         const bound = gl.getParameter(gl.FRAMEBUFFER_BINDING);
         if (bound) gl.bindFramebuffer(gl.FRAMEBUFFER, null);

@@ -27,6 +27,17 @@ constexpr size_t kMaxQuadsPerBatch = 16000;
 // in is shrunk once it stands still, not every frame. Drawn larger later, it is uploaded again from its
 // file.
 constexpr unsigned kFramesBeforeShrinking = 30;
+// Quads reaching this close to a side of the screen (game units) count as drawn at its edge.
+constexpr float kEdgeBandUnits = 2.0f;
+constexpr uint32_t kHashSeed = 2166136261u;
+constexpr uint32_t kHashPrime = 16777619u;
+
+uint32_t mixBytes(uint32_t hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * kHashPrime;
+    return hash;
+}
+
 // Shrinking gives back less than this share of a texture's pixels is not worth the redraw.
 constexpr double kLeastShareShrunk = 0.25;
 constexpr GLint kPositionAttribute = 0;
@@ -103,6 +114,8 @@ struct WebGlRenderer::Texture {
     int drawnWidth = 0;
     int drawnHeight = 0;
     unsigned grewAt = 0;
+    // Changes whenever the texture's pixels may have changed (new, uploaded again, drawn into).
+    unsigned version = 0;
 };
 
 struct WebGlRenderer::Gl {
@@ -229,6 +242,7 @@ void* WebGlRenderer::createTexture(const uint8_t* rgba, int width, int height) {
     flush();
     auto* texture = new Texture();
     texture->name = makeTexture(width, height, rgba);
+    texture->version = ++textureVersions_;
     texture->width = width;
     texture->height = height;
     otherTextureBytes_ += static_cast<size_t>(width) * height * kBytesPerPixel;
@@ -273,6 +287,11 @@ void WebGlRenderer::beginFrame(const Color4B& clearColor) {
     batchTexture_ = nullptr;
     if (target_ == nullptr) drawCalls_ = 0;
     applyTarget();
+    if (target_ == nullptr) {
+        const int frame[] = {bufferWidth_, bufferHeight_, clearColor.r,
+                             clearColor.g, clearColor.b,  clearColor.a};
+        edgeHash_ = mixBytes(kHashSeed, frame, sizeof frame);
+    }
     glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f, clearColor.a / 255.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -280,11 +299,29 @@ void WebGlRenderer::beginFrame(const Color4B& clearColor) {
 void WebGlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
     Texture* picture = texture != nullptr ? static_cast<Texture*>(texture) : &gl_->white;
     if (!picture->path.empty()) noteDrawnSize(*picture, quad);
+    if (target_ == nullptr) noteEdge(*picture, quad);
     if (picture != batchTexture_ || vertices_.size() >= kMaxQuadsPerBatch * kVerticesPerQuad) {
         flush();
         batchTexture_ = picture;
     }
     vertices_.insert(vertices_.end(), quad, quad + kVerticesPerQuad);
+}
+
+void WebGlRenderer::noteEdge(const Texture& picture, const Vertex quad[4]) {
+    float left = quad[0].x, right = quad[0].x, bottom = quad[0].y, top = quad[0].y;
+    for (int i = 1; i < kVerticesPerQuad; ++i) {
+        left = std::min(left, quad[i].x);
+        right = std::max(right, quad[i].x);
+        bottom = std::min(bottom, quad[i].y);
+        top = std::max(top, quad[i].y);
+    }
+    const auto w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const bool onScreen = right > 0.0f && left < w && top > 0.0f && bottom < h;
+    const bool atEdge = left < kEdgeBandUnits || right > w - kEdgeBandUnits || bottom < kEdgeBandUnits ||
+                        top > h - kEdgeBandUnits;
+    if (!onScreen || !atEdge) return;
+    edgeHash_ = mixBytes(edgeHash_, &picture.version, sizeof picture.version);
+    edgeHash_ = mixBytes(edgeHash_, quad, sizeof(Vertex) * kVerticesPerQuad);
 }
 
 void WebGlRenderer::flush() {
@@ -328,6 +365,7 @@ void WebGlRenderer::noteDrawnSize(Texture& picture, const Vertex quad[4]) {
         if (batchTexture_ == &picture) flush();
         glBindTexture(GL_TEXTURE_2D, picture.name);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, fileWidth, fileHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        picture.version = ++textureVersions_;
         picture.width = fileWidth;
         picture.height = fileHeight;
     }
@@ -367,6 +405,7 @@ void WebGlRenderer::shrinkToDrawnSize(Texture& picture) {
         glEnable(GL_BLEND);
         glDeleteTextures(1, &picture.name);
         picture.name = shrunk;
+        picture.version = ++textureVersions_;
         picture.width = width;
         picture.height = height;
     } else {
@@ -381,6 +420,8 @@ void WebGlRenderer::endFrame() {
     lastFrameDrawCalls_ = drawCalls_;
     if (target_ != nullptr) return;
     ++frameNumber_;
+    if (edgeHash_ != lastEdgeHash_) ++edgeChanges_;
+    lastEdgeHash_ = edgeHash_;
     for (Texture* picture : pictures_) shrinkToDrawnSize(*picture);
 }
 
@@ -422,6 +463,7 @@ void* WebGlRenderer::createRenderTarget(int width, int height) {
 void WebGlRenderer::setRenderTarget(void* target) {
     flush();
     target_ = static_cast<Texture*>(target);
+    if (target_ != nullptr) target_->version = ++textureVersions_;
     applyTarget();
 }
 

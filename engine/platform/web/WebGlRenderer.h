@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -38,6 +39,10 @@ public:
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     bool savePng(const std::string& path) override;
     unsigned getLastFrameDrawCalls() const override { return lastFrameDrawCalls_; }
+    // Goes up after each frame that drew the screen's outermost pixels differently from the frame before
+    // (other quads there, or other pictures, colours or clear colour): the page reads the edges back only
+    // then.
+    unsigned edgeChanges() const { return edgeChanges_; }
 
     // The bytes of the textures made from picture files, and of all the others (text, render targets).
     struct TextureBytes {
@@ -51,6 +56,8 @@ private:
     struct Texture;
     WebGlRenderer(int width, int height, std::unique_ptr<Gl> gl);
     void flush();
+    // Folds a quad drawn on the screen into the frame's hash of what its edges show, if it reaches them.
+    void noteEdge(const Texture& picture, const Vertex quad[4]);
     // The viewport and projection of the output or of the current render target.
     void applyTarget();
     // Notes the size a quad draws a picture from a file at, and brings the picture back to its own size
@@ -77,6 +84,10 @@ private:
     float pixelsPerUnitY_ = 1.0f;
     unsigned drawCalls_ = 0;
     unsigned lastFrameDrawCalls_ = 0;
+    unsigned textureVersions_ = 0;
+    uint32_t edgeHash_ = 0;
+    uint32_t lastEdgeHash_ = 0;
+    unsigned edgeChanges_ = 0;
 };
 
 }  // namespace engine
