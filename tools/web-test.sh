@@ -3,7 +3,9 @@
 # sizes (tests/web/WebTest.js), every contact-sheet screen against the headless runner of build-ci/
 # (ScreenTest.js), the text's sharpness on a phone's pixels (SharpnessTest.js), as a phone app
 # (PageTest.js: back, quitting, sound, the screen's shape, storage failures, two tabs), the store's
-# parts one at a time (StorePartsTest.js: files, writes and retries, the tab lock) and as an
+# parts one at a time (StorePartsTest.js: files, writes and retries, the tab lock), the layer of
+# elements for screen readers and the keyboard, alone (A11yTest.js) and over every contact-sheet screen,
+# played by keyboard (A11yPageTest.js), and as an
 # installed one (PwaTest.js: packs, manifest, offline, a new build over an old one).
 #   tools/web-test.sh [--port N] [--bench]   (--bench also prints the page's frame times, its load
 #                                            times on an emulated phone behind a throttled link shared
@@ -47,6 +49,8 @@ status=0
 node tests/web/WebTest.js --url "http://127.0.0.1:$port/" --program "$program" || status=1
 node tests/web/PageTest.js --url "http://127.0.0.1:$port/" || status=1
 node tests/web/StorePartsTest.js --url "http://127.0.0.1:$port/" || status=1
+node tests/web/A11yTest.js || status=1
+node tests/web/A11yPageTest.js --url "http://127.0.0.1:$port/" --program "$program" || status=1
 node tests/web/ScreenTest.js --url "http://127.0.0.1:$port/" --program "$program" || status=1
 node tests/web/SharpnessTest.js --url "http://127.0.0.1:$port/" --phones 412x915@2.6 || status=1
 node tests/web/PwaTest.js --build build-web --update-build "$update" --port "$((port + 1))" || status=1

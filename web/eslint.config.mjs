@@ -15,7 +15,14 @@ export default [
   {
     // The page's own scripts stay readable by a browser too old for the game, so that page.js can tell its
     // player so instead of failing to parse: the language of 2015, and catch clauses that name the error.
-    files: ['web/page.js', 'web/page/*.js', 'web/storage.js', 'web/storage/*.js', 'web/app-shell.js'],
+    files: [
+      'web/page.js',
+      'web/page/*.js',
+      'web/storage.js',
+      'web/storage/*.js',
+      'web/app-shell.js',
+      'web/a11y.js',
+    ],
     languageOptions: { ecmaVersion: 2015 },
     rules: { 'no-unused-vars': ['error', { caughtErrors: 'none' }] },
   },
@@ -26,10 +33,16 @@ export default [
     languageOptions: { globals: { Module: 'writable', FS: 'readonly' } },
   },
   {
-    // Set by app-shell.js, storage.js and the page's parts (web/page/), which the page loads before page.js.
+    // Set by app-shell.js, storage.js, a11y.js and the page's parts (web/page/), which the page loads
+    // before page.js.
     files: ['web/page.js', 'web/page/*.js'],
     languageOptions: {
-      globals: { GlimmoShell: 'readonly', GlimmoStorage: 'readonly', GlimmoPage: 'readonly' },
+      globals: {
+        GlimmoShell: 'readonly',
+        GlimmoStorage: 'readonly',
+        GlimmoPage: 'readonly',
+        GlimmoA11y: 'readonly',
+      },
     },
   },
   {

@@ -74,8 +74,12 @@
   GlimmoShell.onSafeAreaChange(fitCanvas);
 
   // The game's frames, from its start to its end or until the page stops them.
+  let layer = null;
   const frames = GlimmoPage.frames.create({
     edges: edges,
+    afterFrame: function () {
+      if (layer) layer.afterFrame();
+    },
     ended: function () {
       shell.ended();
     },
@@ -112,6 +116,49 @@
 
   const audio = GlimmoPage.sound.create();
   GlimmoPage.host.install(params);
+
+  // --- The layer of real elements over the canvas for screen readers and the keyboard (a11y.js), when
+  // the program lists its semantics; ?a11y=0 leaves it out (the page's benchmark compares the two). ---
+  // The program's codes of the keys the layer sends it; Tab and Shift+Tab only to a program that keeps
+  // a focus of its own (otherwise they stay the browser's).
+  const LAYER_KEYS = {
+    enter: GlimmoCodes.KEY.KEY_ENTER,
+    space: GlimmoCodes.KEY.KEY_SPACE,
+    tab: GlimmoCodes.KEY.KEY_TAB,
+    shiftTab: GlimmoCodes.KEY.KEY_SHIFT_TAB,
+  };
+  function startLayer() {
+    if (!window.GlimmoA11y || typeof Module._glimmoSemantics !== 'function' || params.get('a11y') === '0')
+      return null;
+    const call = function (name, id) {
+      if (typeof Module[name] === 'function') Module[name](id);
+    };
+    const started = GlimmoA11y.create({
+      canvas: canvas,
+      size: GAME_SIZE,
+      semantics: function (version) {
+        return Module.UTF8ToString(Module._glimmoSemantics(version));
+      },
+      focus: function (id) {
+        call('_glimmoFocus', id);
+      },
+      activate: function (id) {
+        call('_glimmoActivate', id);
+      },
+      key: function (code) {
+        Module._glimmoKey(code);
+      },
+      keyCodes:
+        typeof Module._glimmoFocus === 'function'
+          ? LAYER_KEYS
+          : { enter: LAYER_KEYS.enter, space: LAYER_KEYS.space },
+      blocked: function () {
+        return shell.inputBlocked();
+      },
+    });
+    window.glimmoLayer = started;
+    return started;
+  }
 
   // --- The program. ---
   const args = ['--data-dir', DATA_DIR, '--assets', ASSETS_DIR, '--size', GAME_WIDTH + 'x' + GAME_HEIGHT];
@@ -176,6 +223,7 @@
         audio: audio,
         syncStore: syncStore,
       });
+      layer = startLayer();
       frames.start();
     },
     glimmoHostRequest: function (request) {

@@ -1,7 +1,9 @@
 // The page's figures: load time, the sizes of the .wasm and of the packed assets, and the frame time on
 // the busy star screen (a full board, popping a group a second) from the browser's own frame timing:
 // the intervals between animation frames and the time the game's frame takes inside each.
-//   node tests/web/WebBench.js --url http://127.0.0.1:PORT/ [--seconds N]
+// --no-layer leaves out the layer of elements over the canvas (web/a11y.js), for its cost against a run
+// with it; with it, the layer's own figures are printed too.
+//   node tests/web/WebBench.js --url http://127.0.0.1:PORT/ [--seconds N] [--no-layer]
 'use strict';
 
 const fs = require('fs');
@@ -19,6 +21,7 @@ function option(name, fallback) {
 }
 const baseUrl = option('--url', 'http://127.0.0.1:8080/');
 const seconds = Number(option('--seconds', '10'));
+const noLayer = process.argv.includes('--no-layer');
 const buildDir = path.join(__dirname, '..', '..', 'build-web');
 
 function percentile(values, share) {
@@ -47,7 +50,7 @@ const packsMib = (language) =>
   const cdp = await Cdp.launch();
   try {
     const page = await PhonePage.open(cdp, PHONE);
-    const loadMs = await page.load(baseUrl + '?seed=1&size=480x800&lang=zh');
+    const loadMs = await page.load(baseUrl + '?seed=1&size=480x800&lang=zh' + (noLayer ? '&a11y=0' : ''));
     const navigation = await page.evaluate('JSON.stringify(performance.getEntriesByType("navigation")[0])');
     const menu = await page.waitFor(
       'the star menu',
@@ -58,7 +61,10 @@ const packsMib = (language) =>
     await page.command('wait ' + INTO_STAR_PLAY);
     await page.waitFor('a full board', (d) => D.starBoard(d).size === 100);
 
-    await page.evaluate('glimmoFrameStats.intervals.length = 0; glimmoFrameStats.work.length = 0');
+    await page.evaluate(
+      'glimmoFrameStats.intervals.length = 0; glimmoFrameStats.work.length = 0;' +
+        ' if (window.glimmoLayer) { glimmoLayer.stats.ms.length = 0; glimmoLayer.stats.polls = 0; glimmoLayer.stats.changes = 0; }'
+    );
     const until = Date.now() + seconds * 1000;
     while (Date.now() < until) {
       const group = D.largestGroup(D.starBoard(await page.dump()));
@@ -70,7 +76,9 @@ const packsMib = (language) =>
       await new Promise((resolve) => setTimeout(resolve, 1000));
     }
     const stats = await page.evaluate(
-      '({ intervals: glimmoFrameStats.intervals.slice(), work: glimmoFrameStats.work.slice() })'
+      '({ intervals: glimmoFrameStats.intervals.slice(), work: glimmoFrameStats.work.slice(),' +
+        ' layer: window.glimmoLayer ? { polls: glimmoLayer.stats.polls, changes: glimmoLayer.stats.changes,' +
+        ' ms: glimmoLayer.stats.ms.slice(), elements: document.querySelectorAll("#a11y-layer [data-a11y-id]").length } : null })'
     );
     const domComplete = JSON.parse(navigation).domContentLoadedEventEnd;
     console.log('web bench (' + PHONE.name + ', headless Chromium, WebGL on SwiftShader):');
@@ -105,6 +113,21 @@ const packsMib = (language) =>
         ', 95th percentile ' +
         ms(percentile(stats.work, 0.95))
     );
+    if (stats.layer)
+      console.log(
+        '    layer over the canvas: ' +
+          stats.layer.polls +
+          ' polls, ' +
+          stats.layer.changes +
+          ' brought in step (median ' +
+          ms(percentile(stats.layer.ms, 0.5)) +
+          ', 95th percentile ' +
+          ms(percentile(stats.layer.ms, 0.95)) +
+          '), ' +
+          stats.layer.elements +
+          ' elements at the end'
+      );
+    else console.log('    layer over the canvas: left out');
   } finally {
     await cdp.close();
   }

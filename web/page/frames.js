@@ -11,7 +11,8 @@
   }
 
   // The game's frames: start() runs them until stop() or the game's end, after each one options.edges
-  // samples the game's edges; options.ended() is called when the game ended.
+  // samples the game's edges and options.afterFrame(), when given, runs; options.ended() is called when
+  // the game ended.
   function create(options) {
     const edges = options.edges;
     let framesStopped = false;
@@ -24,6 +25,7 @@
       const before = performance.now();
       const running = Module._glimmoFrame(now);
       edges.sample(false);
+      if (options.afterFrame) options.afterFrame();
       keep(frameStats.work, performance.now() - before);
       if (!running) {
         options.ended();
