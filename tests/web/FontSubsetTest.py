@@ -6,6 +6,7 @@ Checks, against the subsets tools/web/font_subset.py writes:
   - every label text the headless runner shows on every contact-sheet screen, in both languages;
   - every text the page's scripts quote (its notes, views and loading screen, both languages), which the
     page sets in the game's font;
+  - that the same font and text give the same bytes at another moment (the build's names are hashes of them);
   - that the check itself catches a subset made without one of the tables' characters, or without the
     page's.
     FontSubsetTest.py --assets assets --program build-ci/glimmospecial --screens tools/assets/screens
@@ -121,6 +122,26 @@ def check_subset(out, assets, program, screens):
             check(shown > 0, f"no label on any screen in {language}: the screens did not run")
 
 
+def same_bytes_later(assets):
+    """Subsets one font twice, the clock moved a day between: the bytes must not differ."""
+    import fontTools.ttLib.tables._h_e_a_d as head
+
+    now = head.timestampNow
+    source = os.path.join(assets, NUMBER_FONT)
+    made = []
+    try:
+        with tempfile.TemporaryDirectory() as out:
+            for day in (0, 1):
+                head.timestampNow = lambda day=day: now() + day * 86400
+                target = os.path.join(out, f"{day}.ttf")
+                font_subset.subset_font(source, target, "0123456789")
+                with open(target, "rb") as f:
+                    made.append(f.read())
+    finally:
+        head.timestampNow = now
+    return check(made[0] == made[1], f"{NUMBER_FONT}'s subset differs when made a day later")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--assets", required=True)
@@ -130,6 +151,7 @@ def main():
     with tempfile.TemporaryDirectory() as out:
         font_subset.subset_all(args.assets, out, font_subset.needed_text(args.assets))
         check_subset(out, args.assets, args.program, args.screens)
+        same_bytes_later(args.assets)
         good = not failures
         for failure in failures:
             print("FAIL: " + failure)

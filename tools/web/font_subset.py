@@ -93,7 +93,10 @@ def subset_font(source, target, text):
     # A collection gives its first face, the one the game's text engines load.
     with open(source, "rb") as f:
         collection = f.read(4) == b"ttcf"
-    font = TTFont(source, fontNumber=0) if collection else TTFont(source)
+    # The source's own date stays in the subset, so the same fonts give the same bytes (and the same
+    # hashed names) every build, and a rebuilt but unchanged page is not a new one to the worker.
+    face = {"fontNumber": 0} if collection else {}
+    font = TTFont(source, recalcTimestamp=False, **face)
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=text)
     subsetter.subset(font)
