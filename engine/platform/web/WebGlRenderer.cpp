@@ -353,7 +353,8 @@ void WebGlRenderer::drawRecorded(size_t from) {
     for (size_t i = from; i < frameBatches_.size(); ++i) {
         const Batch& batch = frameBatches_[i];
         glBindTexture(GL_TEXTURE_2D, batch.texture->name);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.count * kVerticesPerQuad * sizeof(Vertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(batch.count * kVerticesPerQuad * sizeof(Vertex)),
                      frameVertices_.data() + batch.first * kVerticesPerQuad, GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count * kIndicesPerQuad), GL_UNSIGNED_SHORT,
                        nullptr);
