@@ -299,15 +299,21 @@ const CASES = [
       await page.load(url());
       // The screens: the star menu, the way into a game (a transition), a settled board, a popped group.
       const screens = [['the star menu', () => starMenu(page)]];
-      screens.push(['the way into a game', async () => {
-        const menu = await starMenu(page);
-        await tapNode(page, D.findByPicture(menu, 'glimmo/menu_start.png'));
-      }]);
-      screens.push(['a settled board', async () => {
-        await page.command('wait ' + INTO_STAR_PLAY);
-        await page.waitFor('a full board', (d) => D.findByClass(d, 'GameStarSprite').length === 100);
-        await page.evaluate('new Promise((ok) => setTimeout(ok, 3000))');
-      }]);
+      screens.push([
+        'the way into a game',
+        async () => {
+          const menu = await starMenu(page);
+          await tapNode(page, D.findByPicture(menu, 'glimmo/menu_start.png'));
+        },
+      ]);
+      screens.push([
+        'a settled board',
+        async () => {
+          await page.command('wait ' + INTO_STAR_PLAY);
+          await page.waitFor('a full board', (d) => D.findByClass(d, 'GameStarSprite').length === 100);
+          await page.evaluate('new Promise((ok) => setTimeout(ok, 3000))');
+        },
+      ]);
       screens.push(['a popped group', () => popLargest(page)]);
       const undrawn = {};
       for (const [name, reach] of screens) {
