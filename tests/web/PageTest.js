@@ -147,24 +147,38 @@ async function watchFrames(page, frames) {
       return hash;
     }
     const real = gl.drawElements, frame = Module._glimmoFrame;
+    const screenFrames = () => Module._glimmoFramesDrawn() + Module._glimmoFramesSkipped();
     let inFrame = false, drew = false, shown = null;
     const seen = [];
     gl.drawElements = function () {
       if (inFrame && gl.getParameter(gl.FRAMEBUFFER_BINDING) === null) drew = true;
       return real.apply(gl, arguments);
     };
+    // The renderer makes a texture smaller once it has been drawn smaller for a while: a new texture
+    // replaces it, after the frame was drawn or left undrawn.
+    const realDelete = gl.deleteTexture;
+    let replaced = false;
+    gl.deleteTexture = function () {
+      if (inFrame) replaced = true;
+      return realDelete.apply(gl, arguments);
+    };
     Module._glimmoFrame = function (now) {
       inFrame = true;
       drew = false;
+      replaced = false;
+      const before = screenFrames();
       const running = frame(now);
+      // Not every animation frame runs a game frame: the game keeps its own pace.
+      const ran = screenFrames() > before;
       inFrame = false;
       Module._glimmoRedraw();
       const expected = picture();
-      seen.push({ drew: drew, same: shown === expected });
+      seen.push({ ran: ran, drew: drew, replaced: replaced, same: shown === expected });
       shown = expected;
       if (seen.length === ${frames}) {
         Module._glimmoFrame = frame;
         gl.drawElements = real;
+        gl.deleteTexture = realDelete;
         done(seen);
       }
       return running;
@@ -316,17 +330,28 @@ const CASES = [
       ]);
       screens.push(['a popped group', () => popLargest(page)]);
       const undrawn = {};
+      const shrunk = {};
       for (const [name, reach] of screens) {
         await reach();
         const seen = await watchFrames(page, 40);
-        // Undrawn, the canvas shows the last picture drawn: it must be the frame's.
-        const wrong = seen.findIndex((f, i) => i > 0 && !f.drew && !f.same);
-        check(wrong < 0, name + ': frame ' + wrong + ' changed the picture but was left undrawn');
-        undrawn[name] = seen.filter((f) => !f.drew).length;
+        // A game frame left undrawn leaves the canvas showing the last picture drawn: it must be the
+        // frame's. Not promised: an animation frame that ran no game frame, and a frame that deleted a
+        // texture after it was left undrawn: one made smaller (the forced drawing then samples the smaller
+        // one; the next game frame draws it, its version having changed) or one no longer used.
+        const strict = (f) => f.ran && !f.drew && !f.replaced;
+        const wrong = seen.findIndex((f, i) => i > 0 && strict(f) && !f.same);
+        const around = seen
+          .slice(Math.max(0, wrong - 3), wrong + 3)
+          .map((f, i) => Math.max(0, wrong - 3) + i + ':' + JSON.stringify(f))
+          .join(' ');
+        check(wrong < 0, name + ': frame ' + wrong + ' changed the picture but was left undrawn; ' + around);
+        undrawn[name] = seen.filter(strict).length;
+        shrunk[name] = seen.filter((f, i) => i > 0 && f.ran && !f.drew && f.replaced && !f.same).length;
       }
       check(undrawn['a settled board'] > 0, 'a settled board drew every frame: ' + JSON.stringify(undrawn));
       check(undrawn['the way into a game'] < 40, 'the transition drew no frame: ' + JSON.stringify(undrawn));
-      console.log('# frames left undrawn of 40: ' + JSON.stringify(undrawn));
+      console.log('# game frames left undrawn in 40 animation frames: ' + JSON.stringify(undrawn));
+      console.log('# left undrawn, then a texture made smaller: ' + JSON.stringify(shrunk));
     },
   ],
   [
