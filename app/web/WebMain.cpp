@@ -51,6 +51,10 @@ void push(engine::InputEvent::Kind kind, float x = 0, float y = 0,
     runner->push(event);
 }
 
+engine::WebGlRenderer* webRenderer() {
+    return dynamic_cast<engine::WebGlRenderer*>(engine::Renderer::current());
+}
+
 }  // namespace
 
 extern "C" {
@@ -75,8 +79,10 @@ EMSCRIPTEN_KEEPALIVE void glimmoVisibility(int hidden) {
     push(hidden != 0 ? engine::InputEvent::Kind::Background : engine::InputEvent::Kind::Foreground);
 }
 
-// The scene drawn once as it stands (nothing runs): for a paused game whose canvas was resized.
+// The scene drawn once as it stands (nothing runs): for a paused game whose canvas was resized. It is
+// drawn even when it holds what the last frame drew, since the resize cleared the canvas.
 EMSCRIPTEN_KEEPALIVE void glimmoRedraw() {
+    if (auto* renderer = webRenderer()) renderer->redrawNextFrame();
     if (runner != nullptr) runner->redraw();
 }
 
@@ -95,8 +101,20 @@ EMSCRIPTEN_KEEPALIVE void glimmoFilesFailed(const char* group) {
 
 // How many frames so far drew the screen's edges differently from the frame before them.
 EMSCRIPTEN_KEEPALIVE unsigned glimmoEdgeChanges() {
-    auto* renderer = dynamic_cast<engine::WebGlRenderer*>(engine::Renderer::current());
+    auto* renderer = webRenderer();
     return renderer != nullptr ? renderer->edgeChanges() : 0;
+}
+
+// How many frames of the screen were drawn so far, and how many were left undrawn because they would
+// have drawn what the canvas already showed.
+EMSCRIPTEN_KEEPALIVE unsigned glimmoFramesDrawn() {
+    auto* renderer = webRenderer();
+    return renderer != nullptr ? renderer->framesDrawn() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE unsigned glimmoFramesSkipped() {
+    auto* renderer = webRenderer();
+    return renderer != nullptr ? renderer->framesSkipped() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* glimmoDumpLine() {

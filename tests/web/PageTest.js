@@ -131,6 +131,61 @@ async function seedDatabase(page, records) {
   })`);
 }
 
+// Watches the page's own animation frames: for each, whether the game's frame drew the screen, and, when it
+// left the screen undrawn, whether the picture shown (the last one drawn) is the one drawing the scene
+// again gives. Each frame is drawn again, forced, to know what it shows.
+async function watchFrames(page, frames) {
+  return page.evaluate(`new Promise((done) => {
+    const gl = document.querySelector('#canvas').getContext('webgl');
+    const w = gl.drawingBufferWidth, h = gl.drawingBufferHeight, pixels = new Uint8Array(w * h * 4);
+    function picture() {
+      gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+      gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+      let hash = 2166136261;
+      const words = new Uint32Array(pixels.buffer);
+      for (let i = 0; i < words.length; ++i) hash = Math.imul(hash ^ words[i], 16777619) >>> 0;
+      return hash;
+    }
+    const real = gl.drawElements, frame = Module._glimmoFrame;
+    const screenFrames = () => Module._glimmoFramesDrawn() + Module._glimmoFramesSkipped();
+    let inFrame = false, drew = false, shown = null;
+    const seen = [];
+    gl.drawElements = function () {
+      if (inFrame && gl.getParameter(gl.FRAMEBUFFER_BINDING) === null) drew = true;
+      return real.apply(gl, arguments);
+    };
+    // The renderer makes a texture smaller once it has been drawn smaller for a while: a new texture
+    // replaces it, after the frame was drawn or left undrawn.
+    const realDelete = gl.deleteTexture;
+    let replaced = false;
+    gl.deleteTexture = function () {
+      if (inFrame) replaced = true;
+      return realDelete.apply(gl, arguments);
+    };
+    Module._glimmoFrame = function (now) {
+      inFrame = true;
+      drew = false;
+      replaced = false;
+      const before = screenFrames();
+      const running = frame(now);
+      // Not every animation frame runs a game frame: the game keeps its own pace.
+      const ran = screenFrames() > before;
+      inFrame = false;
+      Module._glimmoRedraw();
+      const expected = picture();
+      seen.push({ ran: ran, drew: drew, replaced: replaced, same: shown === expected });
+      shown = expected;
+      if (seen.length === ${frames}) {
+        Module._glimmoFrame = frame;
+        gl.drawElements = real;
+        gl.deleteTexture = realDelete;
+        done(seen);
+      }
+      return running;
+    };
+  })`);
+}
+
 // --- Playing. ---
 async function starMenu(page) {
   return page.waitFor(
@@ -251,6 +306,54 @@ async function browserBack(page) {
 }
 
 const CASES = [
+  [
+    'a frame that would show what the canvas shows is left undrawn, and every frame that changes is drawn',
+    async (cdp) => {
+      const page = await openPage(cdp);
+      await page.load(url());
+      // The screens: the star menu, the way into a game (a transition), a settled board, a popped group.
+      const screens = [['the star menu', () => starMenu(page)]];
+      screens.push([
+        'the way into a game',
+        async () => {
+          const menu = await starMenu(page);
+          await tapNode(page, D.findByPicture(menu, 'glimmo/menu_start.png'));
+        },
+      ]);
+      screens.push([
+        'a settled board',
+        async () => {
+          await page.command('wait ' + INTO_STAR_PLAY);
+          await page.waitFor('a full board', (d) => D.findByClass(d, 'GameStarSprite').length === 100);
+          await page.evaluate('new Promise((ok) => setTimeout(ok, 3000))');
+        },
+      ]);
+      screens.push(['a popped group', () => popLargest(page)]);
+      const undrawn = {};
+      const shrunk = {};
+      for (const [name, reach] of screens) {
+        await reach();
+        const seen = await watchFrames(page, 40);
+        // A game frame left undrawn leaves the canvas showing the last picture drawn: it must be the
+        // frame's. Not promised: an animation frame that ran no game frame, and a frame that deleted a
+        // texture after it was left undrawn: one made smaller (the forced drawing then samples the smaller
+        // one; the next game frame draws it, its version having changed) or one no longer used.
+        const strict = (f) => f.ran && !f.drew && !f.replaced;
+        const wrong = seen.findIndex((f, i) => i > 0 && strict(f) && !f.same);
+        const around = seen
+          .slice(Math.max(0, wrong - 3), wrong + 3)
+          .map((f, i) => Math.max(0, wrong - 3) + i + ':' + JSON.stringify(f))
+          .join(' ');
+        check(wrong < 0, name + ': frame ' + wrong + ' changed the picture but was left undrawn; ' + around);
+        undrawn[name] = seen.filter(strict).length;
+        shrunk[name] = seen.filter((f, i) => i > 0 && f.ran && !f.drew && f.replaced && !f.same).length;
+      }
+      check(undrawn['a settled board'] > 0, 'a settled board drew every frame: ' + JSON.stringify(undrawn));
+      check(undrawn['the way into a game'] < 40, 'the transition drew no frame: ' + JSON.stringify(undrawn));
+      console.log('# game frames left undrawn in 40 animation frames: ' + JSON.stringify(undrawn));
+      console.log('# left undrawn, then a texture made smaller: ' + JSON.stringify(shrunk));
+    },
+  ],
   [
     "the history back opens the star game's pause overlay and the page stays; back again on the menu quits",
     async (cdp) => {

@@ -1,7 +1,7 @@
 // The room beside the game: each side outside the canvas shows that edge of the canvas carried
 // on (its colours along the edge, smoothed, fading to their average away from it), read back from
-// the drawing buffer after a drawn frame that drew the edges differently, at most every EDGE_SAMPLE_MS,
-// and after every resize.
+// the drawing buffer after a drawn frame that drew the edges differently, at most every EDGE_SAMPLE_MS
+// (drawing the scene again when it has stood still since), and after every resize.
 (function () {
   'use strict';
 
@@ -22,6 +22,7 @@
       drawn = false,
       sampledAt = -Infinity,
       sampledChanges = NaN,
+      framesDrawn = NaN,
       box = null;
     for (const side of ['top', 'bottom', 'left', 'right']) {
       const bar = document.createElement('canvas');
@@ -146,6 +147,7 @@
       watch: function (context) {
         if (!context || gl) return;
         gl = context;
+        if (typeof Module._glimmoFramesDrawn === 'function') framesDrawn = Module._glimmoFramesDrawn();
         for (const name of ['drawArrays', 'drawElements']) {
           const real = gl[name];
           gl[name] = function () {
@@ -156,13 +158,28 @@
       },
       // After the game's frame, in the same task (the drawing buffer is not kept past it).
       sample: function (force) {
-        if (!gl || !box || !drawn) return;
+        if (!gl || !box) return;
+        // The program counts the frames it drew (it leaves undrawn one that would show what the canvas
+        // shows); an older one draws every frame that calls a draw.
+        const counted = typeof Module._glimmoFramesDrawn === 'function';
+        const frames = counted ? Module._glimmoFramesDrawn() : NaN;
+        const drewNow = counted ? frames !== framesDrawn : drawn;
+        framesDrawn = frames;
         drawn = false;
+        if (!counted && !drewNow) return;
         // The program counts the frames that drew the edges differently (none: read them every time).
         const changes = typeof Module._glimmoEdgeChanges === 'function' ? Module._glimmoEdgeChanges() : NaN;
         if (!force && changes === sampledChanges) return;
         const now = performance.now();
         if (!force && now - sampledAt < EDGE_SAMPLE_MS) return;
+        // The edges changed in a frame drawn too soon after the last read, and the screen has stood still
+        // since: the drawing buffer holds no picture now, so the scene is drawn again to be read.
+        if (!drewNow) {
+          Module._glimmoRedraw();
+          const redrawn = Module._glimmoFramesDrawn();
+          if (redrawn === framesDrawn) return;
+          framesDrawn = redrawn;
+        }
         sampledAt = now;
         sampledChanges = changes;
         const started = performance.now();

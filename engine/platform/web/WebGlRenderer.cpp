@@ -254,6 +254,14 @@ void WebGlRenderer::destroyTexture(void* texture) {
     auto* doomed = static_cast<Texture*>(texture);
     if (batchTexture_ == doomed) flush();
     if (target_ == doomed) setRenderTarget(nullptr);
+    const auto drawsDoomed = [doomed](const Batch& batch) { return batch.texture == doomed; };
+    if (std::any_of(frameBatches_.begin(), frameBatches_.end(), drawsDoomed)) {
+        // What the screen's frame drew with it so far goes to the drawing buffer now, and the kept frame
+        // can no longer be drawn again: the next one is drawn whatever it holds.
+        if (inFrame_) drawRecorded(batchesDrawn_);
+        frameLost_ = true;
+        drawNextFrame_ = true;
+    }
     if (pictures_.erase(doomed) == 0)
         otherTextureBytes_ -= static_cast<size_t>(doomed->width) * doomed->height * kBytesPerPixel;
     glDeleteTextures(1, &doomed->name);
@@ -283,28 +291,78 @@ void WebGlRenderer::applyTarget() {
 }
 
 void WebGlRenderer::beginFrame(const Color4B& clearColor) {
-    vertices_.clear();
-    batchTexture_ = nullptr;
-    if (target_ == nullptr) drawCalls_ = 0;
-    applyTarget();
-    if (target_ == nullptr) {
-        const int frame[] = {bufferWidth_, bufferHeight_, clearColor.r,
-                             clearColor.g, clearColor.b,  clearColor.a};
-        edgeHash_ = mixBytes(kHashSeed, frame, sizeof frame);
+    if (target_ != nullptr) {
+        // Drawn into a render target at once: its picture is sampled by the screen's frame after it.
+        vertices_.clear();
+        batchTexture_ = nullptr;
+        applyTarget();
+        glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f,
+                     clearColor.a / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
     }
-    glClearColor(clearColor.r / 255.0f, clearColor.g / 255.0f, clearColor.b / 255.0f, clearColor.a / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // The screen's frame is recorded and drawn at its end, unless it draws what the last drawn one did.
+    drawCalls_ = 0;
+    frameVertices_.clear();
+    frameBatches_.clear();
+    frameClear_ = clearColor;
+    inFrame_ = true;
+    batchesDrawn_ = 0;
+    frameInBuffer_ = false;
+    frameLost_ = false;
+    // The page sizes the canvas to the device's pixels, again whenever the screen turns.
+    emscripten_webgl_get_drawing_buffer_size(gl_->context, &bufferWidth_, &bufferHeight_);
+    pixelsPerUnitX_ = static_cast<float>(bufferWidth_) / static_cast<float>(width_);
+    pixelsPerUnitY_ = static_cast<float>(bufferHeight_) / static_cast<float>(height_);
+    const int frame[] = {bufferWidth_, bufferHeight_, clearColor.r, clearColor.g, clearColor.b, clearColor.a};
+    edgeHash_ = mixBytes(kHashSeed, frame, sizeof frame);
+    frameHash_ = edgeHash_;
 }
 
 void WebGlRenderer::drawQuad(void* texture, const Vertex quad[4]) {
     Texture* picture = texture != nullptr ? static_cast<Texture*>(texture) : &gl_->white;
     if (!picture->path.empty()) noteDrawnSize(*picture, quad);
-    if (target_ == nullptr) noteEdge(*picture, quad);
+    if (target_ == nullptr) {
+        noteEdge(*picture, quad);
+        frameHash_ = mixBytes(frameHash_, &picture->version, sizeof picture->version);
+        frameHash_ = mixBytes(frameHash_, quad, sizeof(Vertex) * kVerticesPerQuad);
+        if (frameBatches_.size() <= batchesDrawn_ || frameBatches_.back().texture != picture ||
+            frameBatches_.back().count >= kMaxQuadsPerBatch)
+            frameBatches_.push_back(Batch{picture, frameVertices_.size() / kVerticesPerQuad, 0});
+        ++frameBatches_.back().count;
+        frameVertices_.insert(frameVertices_.end(), quad, quad + kVerticesPerQuad);
+        return;
+    }
     if (picture != batchTexture_ || vertices_.size() >= kMaxQuadsPerBatch * kVerticesPerQuad) {
         flush();
         batchTexture_ = picture;
     }
     vertices_.insert(vertices_.end(), quad, quad + kVerticesPerQuad);
+}
+
+void WebGlRenderer::drawRecorded(size_t from) {
+    Texture* const drawingInto = target_;
+    target_ = nullptr;
+    applyTarget();
+    if (from == 0) {
+        const Color4B& clear = frameClear_;
+        glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gl_->vertexBuffer);
+    for (size_t i = from; i < frameBatches_.size(); ++i) {
+        const Batch& batch = frameBatches_[i];
+        glBindTexture(GL_TEXTURE_2D, batch.texture->name);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(batch.count * kVerticesPerQuad * sizeof(Vertex)),
+                     frameVertices_.data() + batch.first * kVerticesPerQuad, GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.count * kIndicesPerQuad), GL_UNSIGNED_SHORT,
+                       nullptr);
+        ++drawCalls_;
+    }
+    batchesDrawn_ = frameBatches_.size();
+    target_ = drawingInto;
+    if (target_ != nullptr) applyTarget();
 }
 
 void WebGlRenderer::noteEdge(const Texture& picture, const Vertex quad[4]) {
@@ -417,8 +475,22 @@ void WebGlRenderer::shrinkToDrawnSize(Texture& picture) {
 
 void WebGlRenderer::endFrame() {
     flush();
+    if (target_ != nullptr) {
+        lastFrameDrawCalls_ = drawCalls_;
+        return;
+    }
+    // A frame partly drawn already (a texture it drew went away meanwhile) is drawn to its end.
+    if (drawNextFrame_ || batchesDrawn_ > 0 || frameHash_ != drawnHash_) {
+        drawRecorded(batchesDrawn_);
+        frameInBuffer_ = true;
+        drawnHash_ = frameHash_;
+        drawNextFrame_ = false;
+        ++framesDrawn_;
+    } else {
+        ++framesSkipped_;
+    }
+    inFrame_ = false;
     lastFrameDrawCalls_ = drawCalls_;
-    if (target_ != nullptr) return;
     ++frameNumber_;
     if (edgeHash_ != lastEdgeHash_) ++edgeChanges_;
     lastEdgeHash_ = edgeHash_;
@@ -469,6 +541,13 @@ void WebGlRenderer::setRenderTarget(void* target) {
 
 bool WebGlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     flush();
+    // A frame left undrawn (it showed what the canvas showed) is drawn now: the drawing buffer holds a
+    // frame only in the task that drew it.
+    if (!inFrame_ && !frameInBuffer_) {
+        if (frameLost_ || framesDrawn_ + framesSkipped_ == 0) return false;
+        drawRecorded(0);
+        frameInBuffer_ = true;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     emscripten_webgl_get_drawing_buffer_size(gl_->context, &width, &height);
     if (width <= 0 || height <= 0) return false;

@@ -43,6 +43,14 @@ public:
     // (other quads there, or other pictures, colours or clear colour): the page reads the edges back only
     // then.
     unsigned edgeChanges() const { return edgeChanges_; }
+    // A frame of the screen is drawn only when it differs from the last one drawn (its quads, their
+    // pictures, colours and blending, the clear colour, the buffer's size): an unchanged one issues no GL
+    // call, and the canvas keeps showing the last picture. The next frame is drawn whatever it holds, as
+    // after the page resized the canvas.
+    void redrawNextFrame() { drawNextFrame_ = true; }
+    // The frames of the screen drawn so far, and those left undrawn because nothing had changed.
+    unsigned framesDrawn() const { return framesDrawn_; }
+    unsigned framesSkipped() const { return framesSkipped_; }
 
     // The bytes of the textures made from picture files, and of all the others (text, render targets).
     struct TextureBytes {
@@ -56,6 +64,8 @@ private:
     struct Texture;
     WebGlRenderer(int width, int height, std::unique_ptr<Gl> gl);
     void flush();
+    // Draws the screen frame's recorded quads from batch `from` on (clearing first from the start).
+    void drawRecorded(size_t from);
     // Folds a quad drawn on the screen into the frame's hash of what its edges show, if it reaches them.
     void noteEdge(const Texture& picture, const Vertex quad[4]);
     // The viewport and projection of the output or of the current render target.
@@ -88,6 +98,26 @@ private:
     uint32_t edgeHash_ = 0;
     uint32_t lastEdgeHash_ = 0;
     unsigned edgeChanges_ = 0;
+    // The screen's frame as drawn so far, kept until the next one begins: runs of quads of one texture.
+    struct Batch {
+        Texture* texture;
+        size_t first;
+        size_t count;
+    };
+    std::vector<Vertex> frameVertices_;
+    std::vector<Batch> frameBatches_;
+    Color4B frameClear_;
+    bool inFrame_ = false;
+    // The batches of the frame already drawn, and whether the whole frame is in the drawing buffer.
+    size_t batchesDrawn_ = 0;
+    bool frameInBuffer_ = false;
+    // A texture the kept frame draws was destroyed: it can be drawn no more.
+    bool frameLost_ = false;
+    uint32_t frameHash_ = 0;
+    uint32_t drawnHash_ = 0;
+    bool drawNextFrame_ = true;
+    unsigned framesDrawn_ = 0;
+    unsigned framesSkipped_ = 0;
 };
 
 }  // namespace engine
